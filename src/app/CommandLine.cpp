@@ -1,0 +1,179 @@
+// The program's parameters and the test run's check boxes -> the run options.
+#include "app/CommandLine.h"
+
+#include "common/TextHelpers.h"
+#include "outlook/Outlook.h"
+#include "platform/Dialogs.h"
+#include "platform/ProgramInfo.h"
+#include "sources/ListFiles.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace wfw {
+namespace {
+
+bool AnySource(const RunOptions &options) {
+    return options.UseOutlook || options.UseBirthdayFile || options.UseAppointmentFile ||
+           options.UseIcs;
+}
+
+void ResetSources(RunOptions &options, const ParseEnvironment &environment) {
+    options.ParameterErrors = 0;
+    options.ProgramDir = environment.programDir;
+    options.UseOutlook = false;
+    options.UseBirthdayFile = false;
+    options.UseAppointmentFile = false;
+    options.UseIcs = false;
+    options.IcsForBirthdays = false;
+}
+
+} // namespace
+
+ParseEnvironment SystemEnvironment() {
+    return {ProgramDirectory(), [](const QString &path) { return QFileInfo(path).isFile(); },
+            OutlookAvailable};
+}
+
+bool ParseParameters(const QStringList &parameters, const ParseEnvironment &environment,
+                     RunOptions &options) {
+    ResetSources(options, environment);
+    options.IcsFileName.clear();
+    options.RoundBirthdayInterval = 3;
+    options.SoundOn = true;
+
+    // From the last to the first, so that of a repeated /r or /i the first one wins.
+    for (qsizetype i = parameters.size() - 1; i >= 0; --i) {
+        const QString &parameter = parameters.at(i);
+        const QString upper = UpperAscii(parameter);
+        if (!upper.startsWith(QLatin1Char('/'))) {
+            options.ParameterErrors |= NoSlash;
+            continue;
+        }
+        const QChar letter = upper.size() > 1 ? upper.at(1) : QChar();
+        if (letter == QLatin1Char('G')) {
+            if (environment.fileExists(options.ProgramDir + kBirthdayFileName))
+                options.UseBirthdayFile = true;
+            else
+                options.ParameterErrors |= BirthdayFileMissing;
+        } else if (letter == QLatin1Char('T')) {
+            if (environment.fileExists(options.ProgramDir + kAppointmentFileName))
+                options.UseAppointmentFile = true;
+            else
+                options.ParameterErrors |= AppointmentFileMissing;
+        } else if (letter == QLatin1Char('O')) {
+            if (environment.outlookAvailable())
+                options.UseOutlook = true;
+            else
+                options.ParameterErrors |= OutlookMissing;
+        } else if (letter == QLatin1Char('N')) {
+            options.SoundOn = false;
+        } else if (letter == QLatin1Char('R')) {
+            options.RoundBirthdayInterval = (upper.size() > 2 ? upper.at(2).unicode() : 0) - '0';
+        } else if (letter == QLatin1Char('I')) {
+            // The file name keeps its case: a Linux file system tells the cases apart.
+            const qsizetype colon = parameter.indexOf(QLatin1Char(':'));
+            options.IcsFileName = colon < 0 ? QString() : parameter.mid(colon + 1);
+            if (environment.fileExists(options.IcsFileName)) {
+                options.UseIcs = true;
+                options.IcsForBirthdays = upper.size() > 2 && upper.at(2) == QLatin1Char('+');
+            } else {
+                options.ParameterErrors |= IcsFileMissing;
+            }
+        } else {
+            options.ParameterErrors |= UnknownOption;
+        }
+    }
+    if (options.ParameterErrors != 0)
+        ReportParameterErrors(options.ParameterErrors, true, options);
+    return options.ParameterErrors != 0 || !AnySource(options);
+}
+
+bool ParseCommandLine() {
+    return ParseParameters(QCoreApplication::arguments().mid(1), SystemEnvironment(),
+                           GlobalRunOptions());
+}
+
+bool CheckTestParameters(bool useOutlook, bool useBirthdayFile, bool useAppointmentFile,
+                         bool useIcs, bool icsForBirthdays, bool soundOn,
+                         const QString &icsFileName, int roundBirthdayInterval,
+                         const ParseEnvironment &environment, RunOptions &options) {
+    ResetSources(options, environment);
+    if (useOutlook) {
+        if (environment.outlookAvailable())
+            options.UseOutlook = true;
+        else
+            options.ParameterErrors |= OutlookMissing;
+    }
+    if (useBirthdayFile) {
+        if (environment.fileExists(options.ProgramDir + kBirthdayFileName))
+            options.UseBirthdayFile = true;
+        else
+            options.ParameterErrors |= BirthdayFileMissing;
+    }
+    if (useAppointmentFile) {
+        if (environment.fileExists(options.ProgramDir + kAppointmentFileName))
+            options.UseAppointmentFile = true;
+        else
+            options.ParameterErrors |= AppointmentFileMissing;
+    }
+    options.SoundOn = soundOn;
+    options.RoundBirthdayInterval = roundBirthdayInterval;
+    if (useIcs) {
+        if (environment.fileExists(icsFileName)) {
+            options.UseIcs = true;
+            options.IcsForBirthdays = icsForBirthdays;
+        } else {
+            options.ParameterErrors |= IcsFileMissing;
+        }
+    }
+    if (options.ParameterErrors != 0)
+        ReportParameterErrors(options.ParameterErrors, false, options);
+    return options.ParameterErrors == 0 && AnySource(options);
+}
+
+QString ParameterErrorText(int errors, bool forCommandLine, const RunOptions &options) {
+    const QString &dir = options.ProgramDir;
+    QStringList lines;
+    lines << (forCommandLine ? QStringLiteral("Fehler beim Programmaufruf:")
+                             : QStringLiteral("Fehler bei den Testparametern:"))
+          << QString();
+    if (errors & NoSlash)
+        lines << QStringLiteral("Parameter müssen mit \"/\" beginnen!");
+    if (errors & UnknownOption)
+        lines << QStringLiteral("falscher Parameter, nur /o /g /t /n /r /i zulässig!");
+    if (errors & BirthdayFileMissing)
+        lines << QStringLiteral("Datei ") + dir + QStringLiteral("Wiegenfestwacht.dat nicht gefunden!");
+    if (errors & AppointmentFileMissing)
+        lines << QStringLiteral("Datei ") + dir + QStringLiteral("Termine.dat nicht gefunden!");
+    if (errors & OutlookMissing)
+        lines << QStringLiteral("Outlook nicht oder unkorrekt installiert!");
+    if (errors & IcsFileMissing)
+        lines << QStringLiteral("ICS-Datei ") + options.IcsFileName + QStringLiteral(" nicht gefunden!");
+    lines << QString();
+    if (forCommandLine) {
+        lines << QString(54, QLatin1Char('_')) << QString()
+              << QStringLiteral("Ein richtiger Programmaufruf muss so aussehen:") << QString()
+              << QStringLiteral("Wiegenfeswacht [/o] [/g] [/t] [/n] [/r#] [/i:icsdateiname]")
+              << QString() << QStringLiteral("Dabei bedeuten:") << QString()
+              << QStringLiteral("/o : Benutze Outlook-Daten")
+              << QStringLiteral("/g : Benutze die Datei ") + dir + QStringLiteral("Wiegenfestwacht.dat")
+              << QStringLiteral("/t : Benutze die Datei ") + dir + QStringLiteral("Termine.dat")
+              << QStringLiteral("/n : Stummschaltung (no sound)")
+              << QStringLiteral("/r0 : Keine lange Vorwarnung vor runden Geburtstagen")
+              << QStringLiteral("/r# : Vorwarnung vor runden Geburtstagen ab 60 Tagen vorher aller # Tage.")
+              << QStringLiteral("/i:icsdateiname : Benutze die Kalender-Datei im ICS-Format")
+              << QString();
+    }
+    lines << QStringLiteral("Lesen Sie auch die Hilfe zum Programm!");
+    QString text;
+    for (const QString &line : lines)
+        text += line + QStringLiteral("\r\n");
+    return text;
+}
+
+void ReportParameterErrors(int errors, bool forCommandLine, const RunOptions &options) {
+    dialogs().ShowMessage(ParameterErrorText(errors, forCommandLine, options), MessageKind::Error);
+}
+
+} // namespace wfw

@@ -1,0 +1,49 @@
+// The program's parameters and the test run's check boxes -> the run options.
+#pragma once
+
+#include "reminder/RunOptions.h"
+
+#include <QStringList>
+#include <functional>
+
+namespace wfw {
+
+// Parameter error bits.
+enum ParameterError : int {
+    NoSlash = 1,
+    UnknownOption = 2,
+    BirthdayFileMissing = 4,
+    AppointmentFileMissing = 8,
+    OutlookMissing = 16,
+    IcsFileMissing = 32,
+};
+
+// What the parse asks of the system; tests pass their own.
+struct ParseEnvironment {
+    QString programDir;                            // with trailing separator
+    std::function<bool(const QString &)> fileExists; // a file (not a folder) is there
+    std::function<bool()> outlookAvailable;
+};
+// The program folder, the file system and the PIM store of this process.
+ParseEnvironment SystemEnvironment();
+
+// Fills options from the parameters (the arguments after the program name) and reports
+// wrong ones; true = configuration mode.
+bool ParseParameters(const QStringList &parameters, const ParseEnvironment &environment,
+                     RunOptions &options);
+// ParseParameters with the process's own arguments and the global run options.
+bool ParseCommandLine();
+
+// Fills options from the test check boxes; true when no error and at least one source.
+// IcsFileName is only read.
+bool CheckTestParameters(bool useOutlook, bool useBirthdayFile, bool useAppointmentFile,
+                         bool useIcs, bool icsForBirthdays, bool soundOn,
+                         const QString &icsFileName, int roundBirthdayInterval,
+                         const ParseEnvironment &environment, RunOptions &options);
+
+// The German report of parameter errors; the usage block only for the command line.
+QString ParameterErrorText(int errors, bool forCommandLine, const RunOptions &options);
+// Shows that report in a message box.
+void ReportParameterErrors(int errors, bool forCommandLine, const RunOptions &options);
+
+} // namespace wfw

@@ -1,0 +1,28 @@
+// Date helpers: serial day numbers, the German date form, weekdays.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace wfw {
+
+// Whole days since 30 December 1899 (14 December 2025 is 46005).
+qint64 SerialDay(const QDate &date);
+QDate DateFromSerial(qint64 serial);
+
+// DD.MM.YYYY with the year unpadded (31.12.999).
+QString FormatDateDMY(const QDate &date);
+
+// Reads a date in the German short form D.M.YYYY (one or two digits for day and month,
+// four for the year, nothing else); nothing when it is no real date (year 0 is none).
+std::optional<QDate> ParseDateDMY(QStringView text);
+
+// The day and month of a date text like "29.02." placed in a year; 29 February falls on
+// 1 March in a year without that day when leapToMarch is set.
+std::optional<QDate> PlaceDayMonth(QStringView dayMonthDot, int year, bool leapToMarch);
+
+bool IsMonday(const QDate &date);
+bool IsFriday(const QDate &date);
+
+} // namespace wfw

@@ -1,0 +1,164 @@
+// Byte <-> text conversion for the encodings the list files come in.
+#include "common/TextCodec.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <array>
+
+namespace wfw {
+namespace {
+
+// Characters of the bytes 0x80..0x9F; the rest of the code page equals Latin-1.
+constexpr std::array<char16_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QChar Windows1252Char(unsigned char u) {
+    return (u >= 0x80 && u <= 0x9F) ? QChar(kHighControls[u - 0x80]) : QChar(u);
+}
+
+int Utf8SequenceLength(const unsigned char *p, qsizetype remaining) {
+    const unsigned char c = p[0];
+    int length;
+    char32_t min;
+    if (c < 0x80)
+        return 1;
+    if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+        min = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        min = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (remaining < length)
+        return 0;
+    char32_t value = c & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        value = (value << 6) | (p[i] & 0x3F);
+    }
+    if (value < min || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+} // namespace
+
+QString DecodeWindows1252(const QByteArray &bytes) {
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (const char b : bytes) {
+        *out++ = Windows1252Char(static_cast<unsigned char>(b));
+    }
+    return text;
+}
+
+std::optional<QByteArray> EncodeWindows1252(const QString &text) {
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char *out = bytes.data();
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            *out++ = char(u);
+            continue;
+        }
+        int found = -1;
+        for (int i = 0; i < 32; ++i) {
+            if (kHighControls[i] == u) {
+                found = i;
+                break;
+            }
+        }
+        if (found < 0)
+            return std::nullopt;
+        *out++ = char(0x80 + found);
+    }
+    return bytes;
+}
+
+bool IsValidUtf8(const QByteArray &bytes) {
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    qsizetype i = 0;
+    const qsizetype n = bytes.size();
+    while (i < n) {
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const int length = Utf8SequenceLength(p + i, n - i);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+QString DecodeUtf8Lenient(const QByteArray &bytes) {
+    QString text;
+    text.reserve(bytes.size());
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    qsizetype i = 0;
+    const qsizetype n = bytes.size();
+    while (i < n) {
+        const int length = p[i] < 0x80 ? 1 : Utf8SequenceLength(p + i, n - i);
+        if (length <= 1) {
+            text += Windows1252Char(p[i]);
+            ++i;
+            continue;
+        }
+        text += QString::fromUtf8(reinterpret_cast<const char *>(p + i), length);
+        i += length;
+    }
+    return text;
+}
+
+QString DecodeText(const QByteArray &bytes, TextEncoding encoding) {
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return QString::fromUtf8(bytes);
+    case TextEncoding::Utf16LE:
+        return QStringDecoder(QStringConverter::Utf16LE).decode(bytes);
+    case TextEncoding::Utf16BE:
+        return QStringDecoder(QStringConverter::Utf16BE).decode(bytes);
+    case TextEncoding::Windows1252:
+        return DecodeWindows1252(bytes);
+    }
+    return {};
+}
+
+std::optional<QByteArray> EncodeText(const QString &text, TextEncoding encoding) {
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return text.toUtf8();
+    case TextEncoding::Utf16LE:
+        return QByteArray(QStringEncoder(QStringConverter::Utf16LE).encode(text));
+    case TextEncoding::Utf16BE:
+        return QByteArray(QStringEncoder(QStringConverter::Utf16BE).encode(text));
+    case TextEncoding::Windows1252:
+        return EncodeWindows1252(text);
+    }
+    return std::nullopt;
+}
+
+QByteArray ByteOrderMark(TextEncoding encoding) {
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return QByteArray("\xEF\xBB\xBF", 3);
+    case TextEncoding::Utf16LE:
+        return QByteArray("\xFF\xFE", 2);
+    case TextEncoding::Utf16BE:
+        return QByteArray("\xFE\xFF", 2);
+    case TextEncoding::Windows1252:
+        return {};
+    }
+    return {};
+}
+
+} // namespace wfw

@@ -1,0 +1,30 @@
+// Byte <-> text conversion for the encodings the list files come in.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace wfw {
+
+enum class TextEncoding { Utf8, Utf16LE, Utf16BE, Windows1252 };
+
+// Decodes Windows-1252; the five bytes the code page leaves undefined map to the
+// C1 control characters of the same value, so every byte survives a round trip.
+QString DecodeWindows1252(const QByteArray &bytes);
+// Encodes into Windows-1252; nothing when a character has no byte there.
+std::optional<QByteArray> EncodeWindows1252(const QString &text);
+
+// True when the bytes are well-formed UTF-8.
+bool IsValidUtf8(const QByteArray &bytes);
+// Decodes well-formed UTF-8 sequences and takes every other byte as Windows-1252.
+QString DecodeUtf8Lenient(const QByteArray &bytes);
+
+// Decodes text in the given encoding (without a byte-order mark).
+QString DecodeText(const QByteArray &bytes, TextEncoding encoding);
+// Encodes text; nothing when the encoding cannot carry a character of it.
+std::optional<QByteArray> EncodeText(const QString &text, TextEncoding encoding);
+// The byte-order mark of an encoding (empty for Windows-1252).
+QByteArray ByteOrderMark(TextEncoding encoding);
+
+} // namespace wfw

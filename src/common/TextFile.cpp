@@ -1,0 +1,103 @@
+// Reading and atomically replacing the user's text files, keeping their encoding.
+#include "common/TextFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace wfw {
+
+QStringList SplitLines(const QString &text) {
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+TextFileContent DecodeTextFile(const QByteArray &bytes) {
+    TextFileContent content;
+    content.rawBytes = bytes;
+    QByteArray body = bytes;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        content.encoding = TextEncoding::Utf8;
+        content.hasByteOrderMark = true;
+        body = bytes.mid(3);
+    } else if (bytes.startsWith("\xFF\xFE")) {
+        content.encoding = TextEncoding::Utf16LE;
+        content.hasByteOrderMark = true;
+        body = bytes.mid(2);
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        content.encoding = TextEncoding::Utf16BE;
+        content.hasByteOrderMark = true;
+        body = bytes.mid(2);
+    } else {
+        content.encoding = IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+    }
+    const QString text = DecodeText(body, content.encoding);
+    content.endsWithLineBreak = text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'));
+    content.lines = SplitLines(text);
+    return content;
+}
+
+TextFileContent ReadTextFile(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2")
+                            .arg(path, file.errorString())
+                            .toStdString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw FileError(QStringLiteral("Fehler beim Lesen der Datei %1: %2")
+                            .arg(path, file.errorString())
+                            .toStdString());
+    return DecodeTextFile(bytes);
+}
+
+QByteArray EncodeLines(const QStringList &lines, TextEncoding encoding, bool byteOrderMark) {
+    QString text;
+    qsizetype size = 0;
+    for (const QString &line : lines)
+        size += line.size() + 2;
+    text.reserve(size);
+    for (const QString &line : lines) {
+        text += line;
+        text += QLatin1String("\r\n");
+    }
+    std::optional<QByteArray> body = EncodeText(text, encoding);
+    if (!body) {
+        encoding = TextEncoding::Utf8;
+        byteOrderMark = true;
+        body = text.toUtf8();
+    }
+    return byteOrderMark ? ByteOrderMark(encoding) + *body : *body;
+}
+
+void WriteFileAtomic(const QString &path, const QByteArray &bytes) {
+    // Keep the old file's permissions on the replacement.
+    const bool existed = QFileInfo::exists(path);
+    const QFileDevice::Permissions permissions = QFile::permissions(path);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw FileError(QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2")
+                            .arg(path, file.errorString())
+                            .toStdString());
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw FileError(QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2")
+                            .arg(path, file.errorString())
+                            .toStdString());
+    if (existed)
+        QFile::setPermissions(path, permissions);
+}
+
+} // namespace wfw

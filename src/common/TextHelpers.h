@@ -1,0 +1,34 @@
+// Small text and path routines with 1-based positions in UTF-16 text.
+#pragma once
+
+#include <QString>
+
+namespace wfw {
+
+// Position of the last occurrence of sep in text (1-based); 0 when absent or either is empty.
+int LastPos(const QString &sep, const QString &text);
+
+// The part of text after the last occurrence of sep; empty when sep does not occur.
+QString TextAfterLast(const QString &sep, const QString &text);
+
+// Cuts the part before the first sep off the front of text into token (sep removed too);
+// without sep the whole text becomes the token and text becomes empty.
+void CutToken(const QString &sep, QString &text, QString &token);
+
+// The path with the platform's folder separator appended unless it already ends in one.
+QString AddBackslash(const QString &path);
+
+// The system's message for the calling thread's last error code (errno).
+QString SysErrorText();
+QString SysErrorText(int errorCode);
+
+// A line as read in the 8-bit code page, with the UTF-8 sequences in it decoded.
+QString DecodeUtf8Text(const QString &line);
+
+// Removes blanks and control characters (everything up to U+0020) at both ends.
+QString TrimControl(const QString &text);
+
+// Upper-cases the ASCII letters a-z only.
+QString UpperAscii(const QString &text);
+
+} // namespace wfw

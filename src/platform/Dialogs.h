@@ -1,0 +1,32 @@
+// Every modal interaction of the program goes through this interface.
+#pragma once
+
+#include <QString>
+
+namespace wfw {
+
+enum class MessageKind {
+    Info,  // a reminder or a notice
+    Error, // an error report (goes to standard error in a terminal)
+};
+
+class Dialogs {
+  public:
+    virtual ~Dialogs() = default;
+    // A modal message box with one OK button, captioned with the application title.
+    virtual void ShowMessage(const QString &text, MessageKind kind = MessageKind::Info) = 0;
+    // A Yes/No question; true for Yes.
+    virtual bool Confirm(const QString &text) = 0;
+    // A file-open dialog; empty when cancelled.
+    virtual QString OpenFileName(const QString &title, const QString &folder,
+                                 const QString &filter) = 0;
+};
+
+// The dialogs in use; terminal dialogs until something else is installed.
+Dialogs &dialogs();
+// Installs dialogs (not owned); nullptr goes back to the terminal dialogs.
+void SetDialogs(Dialogs *dialogs);
+
+inline const QString kApplicationTitle = QStringLiteral("Wiegenfestwacht");
+
+} // namespace wfw

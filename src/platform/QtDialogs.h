@@ -1,0 +1,21 @@
+// Real modal dialogs of the desktop.
+#pragma once
+
+#include "platform/Dialogs.h"
+
+class QWidget;
+
+namespace wfw {
+
+// Text for a message box: each CR LF and each lone CR becomes a line break.
+QString MessageBoxText(const QString &text);
+
+class QtDialogs : public Dialogs {
+  public:
+    void ShowMessage(const QString &text, MessageKind kind = MessageKind::Info) override;
+    bool Confirm(const QString &text) override;
+    QString OpenFileName(const QString &title, const QString &folder,
+                         const QString &filter) override;
+};
+
+} // namespace wfw

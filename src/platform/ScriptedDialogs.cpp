@@ -1,0 +1,30 @@
+// Dialogs for tests: record every message and answer from a script.
+#include "platform/ScriptedDialogs.h"
+
+namespace wfw {
+
+void ScriptedDialogs::ShowMessage(const QString &text, MessageKind kind) {
+    messages.push_back({text, kind});
+}
+
+bool ScriptedDialogs::Confirm(const QString &text) {
+    questions.append(text);
+    if (confirmAnswers.empty())
+        return false;
+    const bool answer = confirmAnswers.front();
+    confirmAnswers.pop_front();
+    return answer;
+}
+
+QString ScriptedDialogs::OpenFileName(const QString &, const QString &folder,
+                                      const QString &filter) {
+    fileDialogFolders.append(folder);
+    fileDialogFilters.append(filter);
+    if (fileAnswers.empty())
+        return {};
+    QString answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer;
+}
+
+} // namespace wfw

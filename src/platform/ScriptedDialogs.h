@@ -1,0 +1,40 @@
+// Dialogs for tests: record every message and answer from a script.
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <QStringList>
+#include <deque>
+
+namespace wfw {
+
+class ScriptedDialogs : public Dialogs {
+  public:
+    struct Shown {
+        QString text;
+        MessageKind kind;
+    };
+
+    void ShowMessage(const QString &text, MessageKind kind = MessageKind::Info) override;
+    bool Confirm(const QString &text) override;
+    QString OpenFileName(const QString &title, const QString &folder,
+                         const QString &filter) override;
+
+    std::deque<bool> confirmAnswers;   // answers to questions, in order; missing means No
+    std::deque<QString> fileAnswers;   // file names for file dialogs; missing means cancel
+    std::vector<Shown> messages;       // every message shown
+    QStringList questions;             // every question asked
+    QStringList fileDialogFolders;     // the start folder of every file dialog
+    QStringList fileDialogFilters;     // the filter of every file dialog
+};
+
+// Installs scripted dialogs for the lifetime of the object.
+class ScopedScriptedDialogs : public ScriptedDialogs {
+  public:
+    ScopedScriptedDialogs() { SetDialogs(this); }
+    ~ScopedScriptedDialogs() override { SetDialogs(nullptr); }
+    ScopedScriptedDialogs(const ScopedScriptedDialogs &) = delete;
+    ScopedScriptedDialogs &operator=(const ScopedScriptedDialogs &) = delete;
+};
+
+} // namespace wfw

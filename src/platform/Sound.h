@@ -1,0 +1,31 @@
+// The reminder sound: count of output devices, synchronous wave playback, the beep.
+#pragma once
+
+#include <QByteArray>
+#include <functional>
+
+namespace wfw {
+
+class Sound {
+  public:
+    virtual ~Sound() = default;
+    // How many sound cards can play a wave (ALSA's null device does not count).
+    virtual int WaveOutDeviceCount() = 0;
+    // Plays a RIFF wave held in memory and returns when it has ended.
+    virtual void PlayWave(const QByteArray &wave) = 0;
+    // The default beep: the desktop bell, or BEL on a terminal.
+    virtual void Beep() = 0;
+};
+
+// The sound in use (ALSA playback with the beep set by SetBeep).
+Sound &sound();
+// Installs a sound (not owned); nullptr goes back to the default one.
+void SetSound(Sound *sound);
+// How the default sound beeps; the entry point sets the desktop bell or the terminal BEL.
+void SetBeep(std::function<void()> beep);
+
+// Writes BEL to the terminal, when standard output or standard error is one (never into
+// a pipe).
+void TerminalBeep();
+
+} // namespace wfw

@@ -1,0 +1,25 @@
+// Dialogs for a session without a graphical display: messages go to the terminal.
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <cstdio>
+
+namespace wfw {
+
+// Every CR LF and every lone CR becomes a newline, for a terminal.
+QString TerminalText(const QString &text);
+
+class TerminalDialogs : public Dialogs {
+  public:
+    explicit TerminalDialogs(FILE *out = stdout, FILE *err = stderr) : out_(out), err_(err) {}
+    void ShowMessage(const QString &text, MessageKind kind = MessageKind::Info) override;
+    bool Confirm(const QString &text) override; // nobody can answer: No
+    QString OpenFileName(const QString &, const QString &, const QString &) override { return {}; }
+
+  private:
+    FILE *out_;
+    FILE *err_;
+};
+
+} // namespace wfw

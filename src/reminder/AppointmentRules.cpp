@@ -1,0 +1,87 @@
+// Appointment record lines -> labelled reminder lines, sorted and without duplicates.
+#include "reminder/AppointmentRules.h"
+
+#include "common/DateHelpers.h"
+#include "common/TextHelpers.h"
+#include "sources/ListFiles.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <algorithm>
+#include <optional>
+
+namespace wfw {
+namespace {
+
+// The label of an occurrence d days from today; nothing when that day gives no line.
+std::optional<QString> DayLabel(qint64 d, const QDate &today) {
+    switch (d) {
+    case -3:
+        return IsMonday(today) ? std::optional(QStringLiteral("Vorvorgestern: ")) : std::nullopt;
+    case -2:
+        return QStringLiteral("Vorgestern: ");
+    case -1:
+        return QStringLiteral("Gestern: ");
+    case 0:
+        return QStringLiteral("Heute: ");
+    case 1:
+        return QStringLiteral("Morgen: ");
+    case 2:
+        return QStringLiteral("Übermorgen: ");
+    case 3:
+        return IsFriday(today) ? std::optional(QStringLiteral("Überübermorgen: ")) : std::nullopt;
+    default:
+        return QString();
+    }
+}
+
+// The count of an anniversary: empty for "0000", the occurrence's own year or a year
+// that is no number.
+QString AnniversarySuffix(const QString &yearText, int occurrenceYear) {
+    if (yearText == QLatin1String("0000"))
+        return {};
+    bool ok = false;
+    const int year = yearText.toInt(&ok);
+    if (!ok || year == occurrenceYear)
+        return {};
+    return QStringLiteral(", %1. Jahrestag").arg(occurrenceYear - year);
+}
+
+} // namespace
+
+QStringList BuildAppointmentReminders(const QStringList &records, const QDate &today) {
+    QStringList lines;
+    lines.reserve(records.size());
+    for (const QString &record : records) {
+        QString text = record.mid(11);
+        const bool oneTime = text.startsWith(QLatin1Char('@'));
+        const std::optional<QDate> date =
+            AppointmentOccurrence(QStringView(record).left(6), oneTime, today);
+        if (oneTime)
+            text.remove(0, 1);
+        else
+            text += AnniversarySuffix(record.mid(6, 4), date ? date->year() : today.year());
+        // An undated entry counts as day 0 of the calendar: far outside every label.
+        const qint64 distance = today.daysTo(date.value_or(QDate(1899, 12, 30)));
+        const std::optional<QString> label = DayLabel(distance, today);
+        if (!label)
+            continue;
+        const QString line = TrimControl(*label + text);
+        if (!line.isEmpty())
+            lines.append(line);
+    }
+
+    QCollator collator(QLocale(QLocale::German, QLocale::Germany));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(lines.begin(), lines.end(), [&collator](const QString &a, const QString &b) {
+        return collator.compare(a, b) < 0;
+    });
+    const auto end = std::unique(lines.begin(), lines.end(), [&collator](const QString &a,
+                                                                        const QString &b) {
+        return collator.compare(a, b) == 0;
+    });
+    lines.erase(end, lines.end());
+    return lines;
+}
+
+} // namespace wfw

@@ -1,0 +1,14 @@
+// Appointment record lines -> labelled reminder lines, sorted and without duplicates.
+#pragma once
+
+#include <QDate>
+#include <QStringList>
+
+namespace wfw {
+
+// Each line gets its day label ("Heute: ", ...) and, for an anniversary, its count; the
+// "@" of a one-time appointment is dropped. Sorted by German collation ignoring case; a
+// line equal to another but for case is left out.
+QStringList BuildAppointmentReminders(const QStringList &records, const QDate &today);
+
+} // namespace wfw

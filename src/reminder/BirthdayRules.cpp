@@ -1,0 +1,203 @@
+// Birthday record lines -> German day sentences and round-birthday pre-warnings.
+#include "reminder/BirthdayRules.h"
+
+#include "common/DateHelpers.h"
+#include "common/TextHelpers.h"
+
+#include <QHash>
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+namespace wfw {
+namespace {
+
+constexpr int kFirstDayOffset = -3;
+constexpr int kLastDayOffset = 3;
+constexpr int kFirstPrewarnOffset = 4;
+constexpr int kLastPrewarnOffset = 60;
+constexpr std::array kRoundAges = {20, 25, 30, 40, 50, 60, 65, 70, 75, 80, 85, 90, 95, 100};
+
+const QString kLeapDayNote = QStringLiteral("\tEigentlicher Geburtstag ist der 29.02.!\r");
+
+// One calendar day of the window and the record day-month texts that fall on it.
+struct WindowDay {
+    int offset;
+    QDate date;
+    QString text; // DD.MM.YYYY
+};
+
+struct Match {
+    int dayIndex;
+    bool leapDayNote;
+};
+
+struct Sentence {
+    QDate date;
+    QString text;
+};
+
+// The opening of a day sentence, or nothing when the day is not reported today.
+QString Opening(int offset, const QDate &today, const QString &dayText) {
+    const QString tail = QStringLiteral(", am %1, hat").arg(dayText);
+    switch (offset) {
+    case -3:
+        return IsMonday(today) ? QStringLiteral("Vorvorgestern") + tail : QString();
+    case -2:
+        return QStringLiteral("Vorgestern") + tail;
+    case -1:
+        return QStringLiteral("Gestern") + tail;
+    case 0:
+        return QStringLiteral("Heute") + tail;
+    case 1:
+        return QStringLiteral("Morgen") + tail;
+    case 2:
+        return QStringLiteral("Übermorgen") + tail;
+    case 3:
+        return IsFriday(today) ? QStringLiteral("Überübermorgen") + tail : QString();
+    default:
+        return {};
+    }
+}
+
+// Positions 7-10 read as a decimal number: their leading digits, 0 when there are none.
+int BirthYear(const QString &record) {
+    int year = 0;
+    for (qsizetype i = 6; i < std::min<qsizetype>(record.size(), 10); ++i) {
+        const QChar c = record.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            break;
+        year = year * 10 + (c.unicode() - '0');
+    }
+    return year;
+}
+
+QString Pronoun(const QString &person) {
+    if (person.startsWith(QLatin1Char('H')))
+        return QStringLiteral(" seinen ");
+    if (person.startsWith(QLatin1Char('F')))
+        return QStringLiteral(" ihren ");
+    return QStringLiteral(" den ");
+}
+
+// "seinen 45. Geburtstag !"-part; without a known birth year only " Geburtstag !".
+QString AgePart(const QString &person, int birthYear, int year) {
+    if (birthYear == 0)
+        return QStringLiteral(" Geburtstag !");
+    return Pronoun(person) + QString::number(year - birthYear).rightJustified(2, QLatin1Char(' ')) +
+           QStringLiteral(". Geburtstag !");
+}
+
+QString Finish(QString sentence, bool leapDayNote) {
+    sentence += QLatin1Char('\r');
+    if (leapDayNote)
+        sentence += kLeapDayNote;
+    return TrimControl(sentence);
+}
+
+void SortByDate(std::vector<Sentence> &sentences) {
+    std::stable_sort(sentences.begin(), sentences.end(),
+                     [](const Sentence &a, const Sentence &b) { return a.date < b.date; });
+}
+
+} // namespace
+
+bool PrewarningDay(const QDate &today, int roundBirthdayInterval) {
+    if (roundBirthdayInterval == 0)
+        return false;
+    return SerialDay(today) % std::llabs(qint64(roundBirthdayInterval)) == 0;
+}
+
+QStringList BuildBirthdayReminders(const QStringList &records, const QDate &today,
+                                   int roundBirthdayInterval) {
+    const bool prewarning = PrewarningDay(today, roundBirthdayInterval);
+    const int lastOffset = prewarning ? kLastPrewarnOffset : kLastDayOffset;
+
+    // The days of the window, and for each "DD.MM" the days it falls on. 29 February
+    // falls on 1 March in a year without it, with the note.
+    std::vector<WindowDay> days;
+    QHash<QString, std::vector<Match>> matches;
+    for (int offset = kFirstDayOffset; offset <= lastOffset; ++offset) {
+        const QDate date = today.addDays(offset);
+        days.push_back({offset, date, FormatDateDMY(date)});
+        const int index = int(days.size()) - 1;
+        matches[days.back().text.left(5)].push_back({index, false});
+        if (date.month() == 3 && date.day() == 1 && !QDate::isLeapYear(date.year()))
+            matches[QStringLiteral("29.02")].push_back({index, true});
+    }
+
+    std::vector<Sentence> daySentences;
+    std::vector<Sentence> prewarnings;
+    std::vector<Match> prefixMatches;
+    for (const QString &record : records) {
+        const QString dayMonth = record.left(5);
+        const std::vector<Match> *found = nullptr;
+        if (dayMonth.size() == 5) {
+            auto it = matches.constFind(dayMonth);
+            if (it == matches.constEnd())
+                continue;
+            found = &*it;
+        } else {
+            // A shortened date matches every day whose text begins with it.
+            if (dayMonth.isEmpty())
+                continue;
+            prefixMatches.clear();
+            for (int i = 0; i < int(days.size()); ++i) {
+                if (days[i].text.startsWith(dayMonth))
+                    prefixMatches.push_back({i, false});
+            }
+            found = &prefixMatches;
+        }
+        const int birthYear = BirthYear(record);
+        const QString person = record.mid(11);
+        for (const Match &match : *found) {
+            const WindowDay &day = days[match.dayIndex];
+            const int age = day.date.year() - birthYear;
+            if (day.offset <= kLastDayOffset) {
+                QString opening = Opening(day.offset, today, day.text);
+                if (opening.isEmpty())
+                    continue;
+                if (day.offset < 0)
+                    opening += QStringLiteral("te");
+                daySentences.push_back(
+                    {day.date, Finish(opening + QLatin1Char(' ') + person +
+                                          AgePart(person, birthYear, day.date.year()),
+                                      match.leapDayNote)});
+            } else if (birthYear != 0 && std::find(kRoundAges.begin(), kRoundAges.end(), age) !=
+                                             kRoundAges.end()) {
+                prewarnings.push_back(
+                    {day.date,
+                     Finish(QStringLiteral("Am ") + day.text + QStringLiteral(" hat ") + person +
+                                AgePart(person, birthYear, day.date.year()),
+                            match.leapDayNote)});
+            }
+        }
+    }
+
+    SortByDate(daySentences);
+    QStringList lines;
+    lines.reserve(qsizetype(daySentences.size() + prewarnings.size() + 2));
+    for (Sentence &sentence : daySentences)
+        lines.append(std::move(sentence.text));
+    if (!prewarnings.empty()) {
+        SortByDate(prewarnings);
+        if (!lines.isEmpty())
+            lines.append(QStringLiteral("\r\r"));
+        lines.append(QStringLiteral("Vorwarnung auf runde Geburtstage!\r\r"));
+        for (Sentence &sentence : prewarnings)
+            lines.append(std::move(sentence.text));
+    }
+    return lines;
+}
+
+int CompareReminderDates(const QString &first, const QString &second) {
+    const auto dateOf = [](const QString &line) {
+        const qsizetype at = line.indexOf(QLatin1String("m "));
+        const QString text = at < 0 ? QString() : line.mid(at + 2, 10);
+        return ParseDateDMY(text).value_or(QDate(1899, 12, 30));
+    };
+    return int(dateOf(second).daysTo(dateOf(first)));
+}
+
+} // namespace wfw

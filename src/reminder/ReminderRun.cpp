@@ -1,0 +1,83 @@
+// One reminder run: gather the sources, build the sentences, sound, show.
+#include "reminder/ReminderRun.h"
+
+#include "Resources.h"
+#include "platform/Dialogs.h"
+#include "platform/Sound.h"
+#include "reminder/AppointmentRules.h"
+#include "reminder/BirthdayRules.h"
+#include "sources/ListFiles.h"
+
+namespace wfw {
+namespace {
+
+const QString kRule = QString(49, QLatin1Char('_'));
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kCreditLine = QStringLiteral("Wiegenfestwacht wünscht Ihnen einen schönen Tag!");
+
+QString BlockText(const QStringList &lines) {
+    QString text;
+    for (const QString &line : lines)
+        text += line + kCrLf;
+    return text;
+}
+
+} // namespace
+
+RunOptions &GlobalRunOptions() {
+    static RunOptions options;
+    return options;
+}
+
+QString ComposeReminderText(const QStringList &birthdayReminderLines,
+                            const QStringList &appointmentReminderLines) {
+    QString text;
+    if (!birthdayReminderLines.isEmpty()) {
+        text += QStringLiteral("Geburtstage stehen an:") + kCrLf + kRule + kCrLf + kCrLf +
+                BlockText(birthdayReminderLines) + kCrLf + kRule + kCrLf + kCrLf;
+    }
+    if (!appointmentReminderLines.isEmpty()) {
+        text += QStringLiteral("Termine stehen an:") + kCrLf + kRule + kCrLf + kCrLf +
+                BlockText(appointmentReminderLines) + kCrLf;
+    }
+    if (text.isEmpty())
+        return text;
+    return text + kCrLf + kRule + kCrLf + kCreditLine;
+}
+
+ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today) {
+    ReminderLines result;
+    QStringList recordLines;
+    if (options.UseBirthdayFile)
+        ReadBirthdayFile(options.ProgramDir, recordLines);
+    if (!recordLines.isEmpty())
+        result.birthdays =
+            BuildBirthdayReminders(recordLines, today, options.RoundBirthdayInterval);
+
+    recordLines.clear();
+    if (options.UseAppointmentFile)
+        ReadAppointmentFile(options.ProgramDir, today, recordLines);
+    if (!recordLines.isEmpty())
+        result.appointments = BuildAppointmentReminders(recordLines, today);
+    return result;
+}
+
+bool RunReminder(const RunOptions &options, const QDate &today, Dialogs &dialogs, Sound &sound) {
+    const ReminderLines lines = GatherReminderLines(options, today);
+    const QString text = ComposeReminderText(lines.birthdays, lines.appointments);
+    if (text.isEmpty())
+        return false;
+    if (options.SoundOn) {
+        const QByteArray wave = ResourceBytes(QStringLiteral("WAVE"), QStringLiteral("ERINNER"));
+        if (sound.WaveOutDeviceCount() > 0 && !wave.isEmpty()) {
+            sound.PlayWave(wave);
+        } else {
+            for (int i = 0; i < 3; ++i)
+                sound.Beep();
+        }
+    }
+    dialogs.ShowMessage(text);
+    return true;
+}
+
+} // namespace wfw

@@ -1,0 +1,31 @@
+// One reminder run: gather the sources, build the sentences, sound, show.
+#pragma once
+
+#include "reminder/RunOptions.h"
+
+#include <QDate>
+#include <QStringList>
+
+namespace wfw {
+
+class Dialogs;
+class Sound;
+
+// The message of a run: the birthday block and the appointment block under their
+// headings, closed by the rule and the credit line; empty when both are empty.
+QString ComposeReminderText(const QStringList &birthdayReminderLines,
+                            const QStringList &appointmentReminderLines);
+
+// The birthday lines and appointment lines of the sources the options switch on.
+struct ReminderLines {
+    QStringList birthdays;
+    QStringList appointments;
+};
+ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today);
+
+// Gathers, sounds (the chime, or three beeps without a sound card) and shows the message;
+// false when there was nothing to show (then nothing sounds either). Reader errors pass
+// to the caller.
+bool RunReminder(const RunOptions &options, const QDate &today, Dialogs &dialogs, Sound &sound);
+
+} // namespace wfw

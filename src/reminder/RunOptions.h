@@ -1,0 +1,24 @@
+// The run options: which sources a reminder run reads and how it reminds.
+#pragma once
+
+#include <QString>
+
+namespace wfw {
+
+struct RunOptions {
+    bool UseOutlook = false;
+    bool UseBirthdayFile = false;
+    bool UseAppointmentFile = false;
+    bool UseIcs = false;
+    bool IcsForBirthdays = false;
+    bool SoundOn = true;
+    int RoundBirthdayInterval = 3;
+    QString IcsFileName;
+    int ParameterErrors = 0;
+    QString ProgramDir;
+};
+
+// The options of this process, filled by the command line or the test run.
+RunOptions &GlobalRunOptions();
+
+} // namespace wfw
