@@ -12,4 +12,6 @@ for kind in normal asan; do
   echo "== tests ($kind build)"
   ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 600 || status=1
 done
+echo "== fuzzing"
+bash scripts/fuzz.sh || status=1
 exit $status
