@@ -40,9 +40,11 @@ std::optional<QString> DayLabel(qint64 d, const QDate &today) {
 QString AnniversarySuffix(const QString &yearText, int occurrenceYear) {
     if (yearText == QLatin1String("0000"))
         return {};
-    bool ok = false;
-    const int year = yearText.toInt(&ok);
-    if (!ok || year == occurrenceYear)
+    if (yearText.size() != 4 ||
+        !std::all_of(yearText.begin(), yearText.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+        return {};
+    const int year = yearText.toInt();
+    if (year == occurrenceYear)
         return {};
     return QStringLiteral(", %1. Jahrestag").arg(occurrenceYear - year);
 }
@@ -59,7 +61,7 @@ QStringList BuildAppointmentReminders(const QStringList &records, const QDate &t
             AppointmentOccurrence(QStringView(record).left(6), oneTime, today);
         if (oneTime)
             text.remove(0, 1);
-        else
+        else if (!text.isEmpty()) // an entry without text gets its label alone
             text += AnniversarySuffix(record.mid(6, 4), date ? date->year() : today.year());
         // An undated entry counts as day 0 of the calendar: far outside every label.
         const qint64 distance = today.daysTo(date.value_or(QDate(1899, 12, 30)));

@@ -1,0 +1,83 @@
+// Text files: encoding detection, line splitting, encoding back, atomic replacement.
+#include "common/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace wfw;
+
+TEST(TextFile, SplitsAtCrLfCrAndLf) {
+    EXPECT_EQ(SplitLines("a\r\nb\rc\nd"), QStringList({"a", "b", "c", "d"}));
+    EXPECT_EQ(SplitLines("a\r\n\r\nb\r\n"), QStringList({"a", "", "b"}));
+    EXPECT_EQ(SplitLines(""), QStringList());
+}
+
+TEST(TextFile, DetectsEncodingFromMarkOrContent) {
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        TextEncoding encoding;
+        bool bom;
+    };
+    const QString expected = QString::fromUtf8("Müller €");
+    const Case cases[] = {
+        {"utf8", QByteArray("M\xC3\xBCller \xE2\x82\xAC"), TextEncoding::Utf8, false},
+        {"utf8 bom", QByteArray("\xEF\xBB\xBFM\xC3\xBCller \xE2\x82\xAC"), TextEncoding::Utf8, true},
+        {"cp1252", QByteArray("M\xFCller \x80"), TextEncoding::Windows1252, false},
+        {"utf16le", QByteArray("\xFF\xFEM\0\xFC\0l\0l\0e\0r\0 \0\xAC\x20", 18),
+         TextEncoding::Utf16LE, true},
+        {"utf16be", QByteArray("\xFE\xFF\0M\0\xFC\0l\0l\0e\0r\0 \x20\xAC", 18),
+         TextEncoding::Utf16BE, true},
+    };
+    for (const Case &c : cases) {
+        const TextFileContent content = DecodeTextFile(c.bytes);
+        EXPECT_EQ(content.lines, QStringList({expected})) << c.name;
+        EXPECT_EQ(content.encoding, c.encoding) << c.name;
+        EXPECT_EQ(content.hasByteOrderMark, c.bom) << c.name;
+        // Written back in the same encoding, only the line end is added.
+        EXPECT_EQ(EncodeLines(content.lines, c.encoding, c.bom),
+                  c.bytes + EncodeLines({QString()}, c.encoding, false))
+            << c.name;
+    }
+}
+
+TEST(TextFile, EveryWindows1252ByteSurvivesARoundTrip) {
+    QByteArray all;
+    for (int b = 1; b < 256; ++b) {
+        if (b != '\r' && b != '\n')
+            all += char(b);
+    }
+    all[0] = 'x'; // not valid UTF-8 as a whole, so read as the code page
+    const TextFileContent content = DecodeTextFile(all);
+    ASSERT_EQ(content.encoding, TextEncoding::Windows1252);
+    EXPECT_EQ(EncodeLines(content.lines, content.encoding, false), all + "\r\n");
+}
+
+TEST(TextFile, CharacterTheEncodingCannotCarrySwitchesToUtf8WithMark) {
+    const QByteArray bytes = EncodeLines({QString::fromUtf8("Zoë ♥")}, TextEncoding::Windows1252, false);
+    EXPECT_EQ(bytes, QByteArray("\xEF\xBB\xBFZo\xC3\xAB \xE2\x99\xA5\r\n"));
+}
+
+TEST(TextFile, AtomicWriteReplacesOrLeavesTheOldFileWhole) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Termine.dat");
+    WriteFileAtomic(path, "alt\r\n");
+    WriteFileAtomic(path, "neu\r\n");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "neu\r\n");
+    file.close();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"Termine.dat"}));
+
+    // A folder that cannot be written: a German error, the old file untouched.
+    if (geteuid() != 0) {
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        EXPECT_THROW(WriteFileAtomic(path, "kaputt"), FileError);
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner);
+    }
+    EXPECT_THROW(WriteFileAtomic(dir.filePath("fehlt/Termine.dat"), "x"), FileError);
+    EXPECT_THROW(ReadTextFile(dir.filePath("fehlt.dat")), FileError);
+}

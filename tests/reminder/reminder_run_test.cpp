@@ -1,0 +1,81 @@
+// The composed reminder message and one whole run over the list files.
+#include "platform/ScriptedDialogs.h"
+#include "platform/Sound.h"
+#include "reminder/ReminderRun.h"
+#include "sources/ListFiles.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace wfw;
+
+namespace {
+const QString kRule(49, '_');
+
+class CountingSound : public Sound {
+  public:
+    int cards = 0;
+    int played = 0;
+    int beeps = 0;
+    int WaveOutDeviceCount() override { return cards; }
+    void PlayWave(const QByteArray &) override { ++played; }
+    void Beep() override { ++beeps; }
+};
+
+void WriteFile(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+} // namespace
+
+TEST(ReminderText, BlocksUnderTheirHeadings) {
+    const QString both = ComposeReminderText(
+        {"Heute, am 14.12.2025, hat Herr Max Mustermann seinen 45. Geburtstag !"},
+        {"Heute: Weihnachtsfeier"});
+    EXPECT_EQ(both, "Geburtstage stehen an:\r\n" + kRule + "\r\n\r\n" +
+                        "Heute, am 14.12.2025, hat Herr Max Mustermann seinen 45. Geburtstag !\r\n" +
+                        "\r\n" + kRule + "\r\n\r\n" + "Termine stehen an:\r\n" + kRule +
+                        "\r\n\r\n" + "Heute: Weihnachtsfeier\r\n" + "\r\n" + "\r\n" + kRule +
+                        "\r\n" + both.section("\r\n", -1));
+    EXPECT_FALSE(both.endsWith("\n"));
+    EXPECT_FALSE(both.section("\r\n", -1).isEmpty()) << "a credit line closes the text";
+
+    const QString onlyAppointments = ComposeReminderText({}, {"Morgen: X"});
+    EXPECT_TRUE(onlyAppointments.startsWith("Termine stehen an:\r\n"));
+
+    const QString onlyBirthdays = ComposeReminderText({"B"}, {});
+    EXPECT_TRUE(onlyBirthdays.contains("B\r\n\r\n" + kRule + "\r\n\r\n\r\n" + kRule + "\r\n"))
+        << "two rules one after the other";
+    EXPECT_TRUE(ComposeReminderText({}, {}).isEmpty());
+}
+
+TEST(ReminderRun, SoundsShowsAndStartsAfreshEachRun) {
+    QTemporaryDir dir;
+    RunOptions options;
+    options.ProgramDir = dir.path() + "/";
+    WriteFile(options.ProgramDir + kBirthdayFileName, "14.12.1980 Herr Max Mustermann\r\n");
+    WriteFile(options.ProgramDir + kAppointmentFileName, "14.12.0000 Weihnachtsfeier\r\n");
+    const QDate today(2025, 12, 14);
+    ScriptedDialogs dialogs;
+    CountingSound sound;
+
+    options.UseBirthdayFile = true;
+    EXPECT_TRUE(RunReminder(options, today, dialogs, sound));
+    EXPECT_EQ(sound.beeps, 3) << "no sound card: three beeps";
+
+    options.UseBirthdayFile = false;
+    options.UseAppointmentFile = true;
+    options.SoundOn = false;
+    EXPECT_TRUE(RunReminder(options, today, dialogs, sound));
+    EXPECT_EQ(sound.beeps, 3) << "silent run";
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith("Geburtstage stehen an:"));
+    EXPECT_TRUE(dialogs.messages[1].text.startsWith("Termine stehen an:"))
+        << "the second run shows no birthday block";
+
+    EXPECT_FALSE(RunReminder(options, QDate(2025, 6, 1), dialogs, sound))
+        << "nothing due: nothing shown";
+    EXPECT_EQ(dialogs.messages.size(), 2u);
+}

@@ -1,0 +1,124 @@
+// The birthday and appointment list files: entries, the due window, the purge.
+#include "sources/ListFiles.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace wfw;
+
+namespace {
+
+QByteArray ReadBytes(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+TEST(BirthdayFile, SkipsBlankAndCommentLinesOnly) {
+    const QStringList lines = {"; Geburtstagsliste", "29.02.1972 Herr Dieter Eifrig", "",
+                               "   \t", " ; kein Kommentar", "03.05.1980 Frau Erika Fleißig"};
+    EXPECT_EQ(BirthdayEntries(lines),
+              QStringList({"29.02.1972 Herr Dieter Eifrig", " ; kein Kommentar",
+                           "03.05.1980 Frau Erika Fleißig"}));
+}
+
+TEST(AppointmentFile, KeepsEntriesFromYesterdayToThreeDaysAhead) {
+    struct Case {
+        QDate today;
+        QString line;
+        bool kept;
+    };
+    const QDate dec14(2025, 12, 14);
+    const Case cases[] = {
+        {dec14, "13.12.0000 A", true},
+        {dec14, "14.12.1990 B", true},
+        {dec14, "17.12.2030 C", true},
+        {dec14, "15.12.2007 @9 Uhr D", true},
+        {dec14, "12.12.0000 E", false},
+        {dec14, "18.12.0000 F", false},
+        {dec14, "  14.12.0000 eingerückt", true},
+        {dec14, " ; 14.12.0000 Kommentar", false},
+        {dec14, "14.12 kein Datum", false},
+        {dec14, "4.12.0000 ohne Null", false},
+        // Across the new year the occurrence is the one in the window.
+        {QDate(2025, 12, 30), "01.01.0000 Neujahr", true},
+        {QDate(2025, 12, 30), "02.01.2026 @Sekt", true},
+        {QDate(2026, 1, 1), "31.12.0000 Silvester", true},
+        {QDate(2026, 1, 1), "30.12.0000 zu früh", false},
+        // 29 February falls on 1 March in a year without it, except for one-time entries.
+        {QDate(2025, 3, 1), "29.02.1972 Hochzeitstag", true},
+        {QDate(2025, 3, 1), "29.02.2024 @einmalig", false},
+        {QDate(2024, 2, 29), "29.02.1972 Hochzeitstag", true},
+    };
+    for (const Case &c : cases) {
+        const QStringList due = DueAppointmentEntries({c.line}, c.today);
+        EXPECT_EQ(due.size() == 1, c.kept) << c.line.toStdString();
+        if (c.kept) {
+            EXPECT_EQ(due.front(), c.line) << "handed on untrimmed";
+        }
+    }
+}
+
+TEST(AppointmentFile, PurgeRemovesOnlyExpiredOneTimeEntries) {
+    const QDate today(2025, 3, 10);
+    const QStringList lines = {"; 08.03.2025 @Kommentar", "08.03.2025 @10.00 X",
+                               "09.03.2025 @10.00 Y",    "08.03.0000 @Z",
+                               "08.03.2025 Arzt",         "",
+                               "  01.01.2024 @eingerückt", "29.02.2025 @kein Datum",
+                               "1.3.2025 @ohne Nullen"};
+    EXPECT_EQ(PurgeLines(lines, today),
+              QStringList({"; 08.03.2025 @Kommentar", "09.03.2025 @10.00 Y", "08.03.0000 @Z",
+                           "08.03.2025 Arzt", "", "29.02.2025 @kein Datum",
+                           "1.3.2025 @ohne Nullen"}));
+}
+
+TEST(AppointmentFile, PurgeKeepsEncodingAndUntouchedFilesStayByteForByte) {
+    QTemporaryDir dir;
+    const QString programDir = dir.path() + "/";
+    const QString path = programDir + kAppointmentFileName;
+    const QDate today(2025, 3, 10);
+    struct Case {
+        const char *name;
+        QByteArray before;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"nothing expired, LF lines stay", "a\n08.03.2025 Arzt\n", "a\n08.03.2025 Arzt\n"},
+        {"nothing expired, last line gets CR LF", "a\r\nb", "a\r\nb\r\n"},
+        {"empty file stays empty", "", ""},
+        {"cp1252 expired line removed", "B\xFC" "ro\r\n01.03.2025 @alt\r\n", "B\xFC" "ro\r\n"},
+        {"utf8 with mark", "\xEF\xBB\xBF" "Gr\xC3\xBC\xC3\x9F" "e\n01.03.2025 @alt",
+         "\xEF\xBB\xBF" "Gr\xC3\xBC\xC3\x9F" "e\r\n"},
+        {"utf16le", QByteArray("\xFF\xFE\xFC\0\n\0" "0\0" "1\0.\0" "0\0" "3\0.\0" "2\0" "0\0"
+                               "2\0" "5\0 \0@\0x\0", 34),
+         QByteArray("\xFF\xFE\xFC\0\r\0\n\0", 8)},
+    };
+    for (const Case &c : cases) {
+        WriteBytes(path, c.before);
+        PurgeExpiredAppointments(programDir, today);
+        EXPECT_EQ(ReadBytes(path), c.after) << c.name;
+    }
+    QFile::remove(path);
+    EXPECT_NO_THROW(PurgeExpiredAppointments(programDir, today)) << "a missing file is no error";
+}
+
+TEST(AppointmentFile, ReadersAppendToTheCallersList) {
+    QTemporaryDir dir;
+    const QString programDir = dir.path() + "/";
+    WriteBytes(programDir + kBirthdayFileName, "; x\r\n14.12.1980 Herr Max Mustermann\r\n");
+    WriteBytes(programDir + kAppointmentFileName, "14.12.0000 Feier\r\n20.12.0000 Später\r\n");
+    QStringList records = {"vorher"};
+    ReadBirthdayFile(programDir, records);
+    ReadAppointmentFile(programDir, QDate(2025, 12, 14), records);
+    EXPECT_EQ(records, QStringList({"vorher", "14.12.1980 Herr Max Mustermann", "14.12.0000 Feier"}));
+    QFile::remove(programDir + kBirthdayFileName);
+    EXPECT_THROW(ReadBirthdayFile(programDir, records), FileError);
+}
