@@ -1,0 +1,51 @@
+// Runs a copy of the built program in a folder of its own, in terminal mode, on a fixed date.
+#include "ProgramRun.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <stdexcept>
+
+ProgramFolder::ProgramFolder() {
+    const QString program = QStringLiteral(WFW_BIN_DIR "/wiegenfestwacht");
+    if (!QFile::copy(program, file("wiegenfestwacht")))
+        throw std::runtime_error("cannot copy the program");
+}
+
+void ProgramFolder::write(const QString &name, const QByteArray &bytes) const {
+    QFile out(file(name));
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write fixture");
+}
+
+QByteArray ProgramFolder::read(const QString &name) const {
+    QFile in(file(name));
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+ProgramResult ProgramFolder::run(const QStringList &parameters, const QString &isoDay,
+                                 const QMap<QString, QString> &environment) const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(name);
+    env.insert("TZ", "Europe/Berlin");
+    env.insert("ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0");
+    env.insert("WIEGENFESTWACHT_PIM_DIR", file("pim-store-missing"));
+    for (auto it = environment.begin(); it != environment.end(); ++it)
+        env.insert(it.key(), it.value());
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(path());
+    process.start("faketime", QStringList{isoDay + " 08:00:00", file("wiegenfestwacht")} + parameters);
+    process.closeWriteChannel();
+    ProgramResult result;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}

@@ -1,0 +1,174 @@
+// The command line and the test check boxes -> run options, and the German error report.
+#include "app/CommandLine.h"
+#include "platform/ScriptedDialogs.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace wfw;
+
+namespace {
+
+// A program folder with both list files, an ICS file, and a PIM store that answers.
+struct FakeSystem {
+    QSet<QString> files = {"/opt/wfw/Wiegenfestwacht.dat", "/opt/wfw/Termine.dat",
+                           "/home/user/Kalender/Familie.ics", "/home/user/Kalender/Arbeit.ics"};
+    bool outlook = true;
+    int outlookProbes = 0;
+    ParseEnvironment environment() {
+        return {"/opt/wfw/", [this](const QString &path) { return files.contains(path); },
+                [this] {
+                    ++outlookProbes;
+                    return outlook;
+                }};
+    }
+};
+
+} // namespace
+
+TEST(CommandLine, OptionsFromValidParameters) {
+    ScopedScriptedDialogs dialogs;
+    FakeSystem system;
+    RunOptions options;
+    EXPECT_FALSE(ParseParameters({"/G", "/T", "/N", "/R0"}, system.environment(), options));
+    EXPECT_TRUE(options.UseBirthdayFile && options.UseAppointmentFile);
+    EXPECT_FALSE(options.UseOutlook || options.UseIcs || options.SoundOn);
+    EXPECT_EQ(options.RoundBirthdayInterval, 0);
+    EXPECT_EQ(options.ProgramDir, "/opt/wfw/");
+
+    EXPECT_FALSE(ParseParameters({"/OUTLOOK", "/o"}, system.environment(), options));
+    EXPECT_TRUE(options.UseOutlook);
+    EXPECT_EQ(system.outlookProbes, 2) << "one probe for every /o";
+    EXPECT_TRUE(options.SoundOn) << "every parse starts afresh";
+    EXPECT_EQ(options.RoundBirthdayInterval, 3);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST(CommandLine, RoundBirthdayIntervalFromOneCharacter) {
+    ScopedScriptedDialogs dialogs;
+    FakeSystem system;
+    RunOptions options;
+    const std::pair<QStringList, int> cases[] = {
+        {{"/g", "/r"}, -48}, {{"/g", "/r0"}, 0}, {{"/g", "/r12"}, 1},
+        {{"/g", "/r2", "/r7"}, 2}, {{"/g", "/RX"}, 40}, {{"/g"}, 3},
+    };
+    for (const auto &[parameters, interval] : cases) {
+        ParseParameters(parameters, system.environment(), options);
+        EXPECT_EQ(options.RoundBirthdayInterval, interval) << parameters.join(' ').toStdString();
+    }
+}
+
+TEST(CommandLine, IcsFileKeepsItsCase) {
+    ScopedScriptedDialogs dialogs;
+    FakeSystem system;
+    RunOptions options;
+    EXPECT_FALSE(ParseParameters({"/I+:/home/user/Kalender/Familie.ics"}, system.environment(), options));
+    EXPECT_EQ(options.IcsFileName, "/home/user/Kalender/Familie.ics");
+    EXPECT_TRUE(options.UseIcs && options.IcsForBirthdays);
+    for (const QString form : {"/i-:", "/i:"}) {
+        ParseParameters({form + "/home/user/Kalender/Familie.ics"}, system.environment(), options);
+        EXPECT_TRUE(options.UseIcs);
+        EXPECT_FALSE(options.IcsForBirthdays) << form.toStdString();
+    }
+    ParseParameters({"/i:/home/user/Kalender/Familie.ics", "/i+:/home/user/Kalender/Arbeit.ics"},
+                    system.environment(), options);
+    EXPECT_EQ(options.IcsFileName, "/home/user/Kalender/Familie.ics") << "the first /i wins";
+    EXPECT_FALSE(options.IcsForBirthdays);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST(CommandLine, NoSourceMeansConfigurationWithoutMessage) {
+    ScopedScriptedDialogs dialogs;
+    FakeSystem system;
+    RunOptions options;
+    EXPECT_TRUE(ParseParameters({}, system.environment(), options));
+    EXPECT_TRUE(ParseParameters({"/n"}, system.environment(), options));
+    EXPECT_TRUE(ParseParameters({"/r5"}, system.environment(), options));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST(CommandLine, ErrorBitsAndTheirReportLines) {
+    struct Case {
+        QStringList parameters;
+        int bits;
+        QStringList lines; // report lines after the heading and the empty line, in order
+    };
+    const Case cases[] = {
+        {{"g", "/x"}, NoSlash | UnknownOption,
+         {"Parameter müssen mit \"/\" beginnen!", "falscher Parameter, nur /o /g /t /n /r /i zulässig!"}},
+        {{"/"}, UnknownOption, {"falscher Parameter, nur /o /g /t /n /r /i zulässig!"}},
+        {{"/g", "/t", "/o"}, BirthdayFileMissing | AppointmentFileMissing | OutlookMissing,
+         {"Datei /leer/Wiegenfestwacht.dat nicht gefunden!", "Datei /leer/Termine.dat nicht gefunden!",
+          "Outlook nicht oder unkorrekt installiert!"}},
+        {{"/i+"}, IcsFileMissing, {"ICS-Datei  nicht gefunden!"}},
+        {{"/i:/fehlt/Kalender.ics"}, IcsFileMissing, {"ICS-Datei /fehlt/Kalender.ics nicht gefunden!"}},
+        {{"x", "y", "/g"}, NoSlash | BirthdayFileMissing,
+         {"Parameter müssen mit \"/\" beginnen!", "Datei /leer/Wiegenfestwacht.dat nicht gefunden!"}},
+    };
+    for (const Case &c : cases) {
+        ScopedScriptedDialogs dialogs;
+        RunOptions options;
+        const ParseEnvironment empty{"/leer/", [](const QString &) { return false; },
+                                     [] { return false; }};
+        EXPECT_TRUE(ParseParameters(c.parameters, empty, options));
+        EXPECT_EQ(options.ParameterErrors, c.bits);
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Error);
+        const QStringList lines = dialogs.messages[0].text.split("\r\n");
+        EXPECT_EQ(lines[0], "Fehler beim Programmaufruf:");
+        EXPECT_EQ(lines.mid(2, c.lines.size()), c.lines) << c.parameters.join(' ').toStdString();
+        EXPECT_EQ(lines[2 + c.lines.size()], "");
+        EXPECT_EQ(lines[3 + c.lines.size()], QString(54, '_'));
+    }
+}
+
+TEST(CommandLine, FullReportWithUsageBlock) {
+    RunOptions options;
+    options.ProgramDir = "/opt/wfw/";
+    const QString expected =
+        "Fehler beim Programmaufruf:\r\n\r\n"
+        "falscher Parameter, nur /o /g /t /n /r /i zulässig!\r\n\r\n" +
+        QString(54, '_') +
+        "\r\n\r\nEin richtiger Programmaufruf muss so aussehen:\r\n\r\n"
+        "Wiegenfeswacht [/o] [/g] [/t] [/n] [/r#] [/i:icsdateiname]\r\n\r\n"
+        "Dabei bedeuten:\r\n\r\n"
+        "/o : Benutze Outlook-Daten\r\n"
+        "/g : Benutze die Datei /opt/wfw/Wiegenfestwacht.dat\r\n"
+        "/t : Benutze die Datei /opt/wfw/Termine.dat\r\n"
+        "/n : Stummschaltung (no sound)\r\n"
+        "/r0 : Keine lange Vorwarnung vor runden Geburtstagen\r\n"
+        "/r# : Vorwarnung vor runden Geburtstagen ab 60 Tagen vorher aller # Tage.\r\n"
+        "/i:icsdateiname : Benutze die Kalender-Datei im ICS-Format\r\n\r\n"
+        "Lesen Sie auch die Hilfe zum Programm!\r\n";
+    EXPECT_EQ(ParameterErrorText(UnknownOption, true, options), expected);
+    EXPECT_EQ(ParameterErrorText(OutlookMissing, false, options),
+              "Fehler bei den Testparametern:\r\n\r\nOutlook nicht oder unkorrekt installiert!\r\n\r\n"
+              "Lesen Sie auch die Hilfe zum Programm!\r\n");
+}
+
+TEST(CommandLine, TestParametersFromCheckBoxes) {
+    ScopedScriptedDialogs dialogs;
+    FakeSystem system;
+    RunOptions options;
+    options.IcsFileName = "/bleibt.ics";
+    EXPECT_FALSE(CheckTestParameters(false, false, false, false, false, true, "", 3,
+                                     system.environment(), options))
+        << "nothing ticked";
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    EXPECT_TRUE(CheckTestParameters(true, true, false, true, true, false,
+                                    "/home/user/Kalender/Familie.ics", 0, system.environment(),
+                                    options));
+    EXPECT_TRUE(options.UseOutlook && options.UseBirthdayFile && options.UseIcs &&
+                options.IcsForBirthdays);
+    EXPECT_FALSE(options.UseAppointmentFile || options.SoundOn);
+    EXPECT_EQ(options.RoundBirthdayInterval, 0);
+    EXPECT_EQ(options.IcsFileName, "/bleibt.ics") << "the check only reads the ICS name";
+
+    system.outlook = false;
+    EXPECT_FALSE(CheckTestParameters(true, true, false, false, false, true, "", 3,
+                                     system.environment(), options));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith("Fehler bei den Testparametern:"));
+    EXPECT_FALSE(dialogs.messages[0].text.contains("Dabei bedeuten:"));
+}
