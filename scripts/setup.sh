@@ -12,7 +12,7 @@ packages=(
   faketime xvfb xauth xdotool x11-utils imagemagick sox
   poppler-utils unrtf dbus python3 python3-pyatspi at-spi2-core
   khal khard python3-icalendar python3-vobject
-  hyperfine fonts-dejavu-core
+  hyperfine time fonts-dejavu-core
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -43,10 +43,29 @@ std::optional<QDate> ParseDateDMY(QStringView text) {
     return QDate(year, month, day);
 }
 
+std::optional<std::pair<int, int>> ReadDayMonth(QStringView text) {
+    if (text.size() < 5 || text.at(2) != QLatin1Char('.'))
+        return std::nullopt;
+    const int day = ReadNumber(text.mid(0, 2), 2, 2);
+    const int month = ReadNumber(text.mid(3, 2), 2, 2);
+    if (day < 0 || month < 0)
+        return std::nullopt;
+    return std::pair{day, month};
+}
+
 std::optional<QDate> PlaceDayMonth(QStringView dayMonthDot, int year, bool leapToMarch) {
-    if (leapToMarch && dayMonthDot == QLatin1String("29.02.") && !QDate::isLeapYear(year))
+    // Only "DD.MM." followed by a four-digit year forms a date.
+    if (dayMonthDot.size() != 6 || dayMonthDot.at(5) != QLatin1Char('.') || year < 1 || year > 9999)
+        return std::nullopt;
+    const std::optional<std::pair<int, int>> dayMonth = ReadDayMonth(dayMonthDot);
+    if (!dayMonth)
+        return std::nullopt;
+    const auto [day, month] = *dayMonth;
+    if (leapToMarch && day == 29 && month == 2 && !QDate::isLeapYear(year))
         return QDate(year, 3, 1);
-    return ParseDateDMY(dayMonthDot.toString() + QString::number(year).rightJustified(4, QLatin1Char('0')));
+    if (!QDate::isValid(year, month, day))
+        return std::nullopt;
+    return QDate(year, month, day);
 }
 
 bool IsMonday(const QDate &date) { return date.dayOfWeek() == Qt::Monday; }

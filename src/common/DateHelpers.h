@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QString>
 #include <optional>
+#include <utility>
 
 namespace wfw {
 
@@ -17,6 +18,9 @@ QString FormatDateDMY(const QDate &date);
 // Reads a date in the German short form D.M.YYYY (one or two digits for day and month,
 // four for the year, nothing else); nothing when it is no real date (year 0 is none).
 std::optional<QDate> ParseDateDMY(QStringView text);
+
+// Day and month of a text that begins "DD.MM" (two ASCII digits each); nothing otherwise.
+std::optional<std::pair<int, int>> ReadDayMonth(QStringView text);
 
 // The day and month of a date text like "29.02." placed in a year; 29 February falls on
 // 1 March in a year without that day when leapToMarch is set.

@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <array>
+#include <cstring>
 
 namespace wfw {
 namespace {
@@ -14,9 +15,6 @@ constexpr std::array<char16_t, 32> kHighControls = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-QChar Windows1252Char(unsigned char u) {
-    return (u >= 0x80 && u <= 0x9F) ? QChar(kHighControls[u - 0x80]) : QChar(u);
-}
 
 int Utf8SequenceLength(const unsigned char *p, qsizetype remaining) {
     const unsigned char c = p[0];
@@ -51,7 +49,11 @@ int Utf8SequenceLength(const unsigned char *p, qsizetype remaining) {
 
 } // namespace
 
-QString DecodeWindows1252(const QByteArray &bytes) {
+QChar Windows1252Char(unsigned char u) {
+    return (u >= 0x80 && u <= 0x9F) ? QChar(kHighControls[u - 0x80]) : QChar(u);
+}
+
+QString DecodeWindows1252(QByteArrayView bytes) {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar *out = text.data();
     for (const char b : bytes) {
@@ -88,6 +90,15 @@ bool IsValidUtf8(const QByteArray &bytes) {
     qsizetype i = 0;
     const qsizetype n = bytes.size();
     while (i < n) {
+        // Plain ASCII eight bytes at a time: list files are mostly ASCII.
+        if (i + 8 <= n) {
+            quint64 word;
+            std::memcpy(&word, p + i, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         if (p[i] < 0x80) {
             ++i;
             continue;

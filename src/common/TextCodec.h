@@ -11,7 +11,8 @@ enum class TextEncoding { Utf8, Utf16LE, Utf16BE, Windows1252 };
 
 // Decodes Windows-1252; the five bytes the code page leaves undefined map to the
 // C1 control characters of the same value, so every byte survives a round trip.
-QString DecodeWindows1252(const QByteArray &bytes);
+QString DecodeWindows1252(QByteArrayView bytes);
+QChar Windows1252Char(unsigned char byte);
 // Encodes into Windows-1252; nothing when a character has no byte there.
 std::optional<QByteArray> EncodeWindows1252(const QString &text);
 

@@ -28,26 +28,37 @@ QStringList SplitLines(const QString &text) {
 TextFileContent DecodeTextFile(const QByteArray &bytes) {
     TextFileContent content;
     content.rawBytes = bytes;
-    QByteArray body = bytes;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         content.encoding = TextEncoding::Utf8;
         content.hasByteOrderMark = true;
-        body = bytes.mid(3);
     } else if (bytes.startsWith("\xFF\xFE")) {
         content.encoding = TextEncoding::Utf16LE;
         content.hasByteOrderMark = true;
-        body = bytes.mid(2);
     } else if (bytes.startsWith("\xFE\xFF")) {
         content.encoding = TextEncoding::Utf16BE;
         content.hasByteOrderMark = true;
-        body = bytes.mid(2);
     } else {
         content.encoding = IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
     }
-    const QString text = DecodeText(body, content.encoding);
-    content.endsWithLineBreak = text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'));
-    content.lines = SplitLines(text);
+    const QByteArrayView body = content.Body();
+    if (content.encoding == TextEncoding::Utf16LE || content.encoding == TextEncoding::Utf16BE) {
+        const bool bigEndian = content.encoding == TextEncoding::Utf16BE;
+        if (body.size() >= 2 && body.size() % 2 == 0) {
+            const char high = body[body.size() - (bigEndian ? 2 : 1)];
+            const char low = body[body.size() - (bigEndian ? 1 : 2)];
+            content.endsWithLineBreak = high == 0 && (low == '\n' || low == '\r');
+        }
+    } else {
+        content.endsWithLineBreak = body.endsWith('\n') || body.endsWith('\r');
+    }
     return content;
+}
+
+QStringList TextFileContent::Lines() const {
+    QStringList lines;
+    lines.reserve(rawBytes.size() / 32 + 1);
+    ForEachLine([&lines](const TextLine &line) { lines.append(line.text.toString()); });
+    return lines;
 }
 
 TextFileContent ReadTextFile(const QString &path) {

@@ -74,14 +74,19 @@ QString DecodeUtf8Text(const QString &line) {
     return DecodeUtf8Lenient(*bytes);
 }
 
-QString TrimControl(const QString &text) {
+QStringView TrimControlView(QStringView text) {
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && text.at(begin).unicode() <= 0x20)
         ++begin;
     while (end > begin && text.at(end - 1).unicode() <= 0x20)
         --end;
-    return text.mid(begin, end - begin);
+    return text.sliced(begin, end - begin);
+}
+
+QString TrimControl(const QString &text) {
+    const QStringView trimmed = TrimControlView(text);
+    return trimmed.size() == text.size() ? text : trimmed.toString();
 }
 
 QString UpperAscii(const QString &text) {

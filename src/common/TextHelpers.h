@@ -27,6 +27,7 @@ QString DecodeUtf8Text(const QString &line);
 
 // Removes blanks and control characters (everything up to U+0020) at both ends.
 QString TrimControl(const QString &text);
+QStringView TrimControlView(QStringView text);
 
 // Upper-cases the ASCII letters a-z only.
 QString UpperAscii(const QString &text);

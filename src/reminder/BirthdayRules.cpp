@@ -4,7 +4,6 @@
 #include "common/DateHelpers.h"
 #include "common/TextHelpers.h"
 
-#include <QHash>
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -117,31 +116,33 @@ QStringList BuildBirthdayReminders(const QStringList &records, const QDate &toda
     // The days of the window, and for each "DD.MM" the days it falls on. 29 February
     // falls on 1 March in a year without it, with the note.
     std::vector<WindowDay> days;
-    QHash<QString, std::vector<Match>> matches;
+    std::array<std::vector<Match>, 32 * 13> matches; // by day * 13 + month
     for (int offset = kFirstDayOffset; offset <= lastOffset; ++offset) {
         const QDate date = today.addDays(offset);
         days.push_back({offset, date, FormatDateDMY(date)});
         const int index = int(days.size()) - 1;
-        matches[days.back().text.left(5)].push_back({index, false});
+        matches[date.day() * 13 + date.month()].push_back({index, false});
         if (date.month() == 3 && date.day() == 1 && !QDate::isLeapYear(date.year()))
-            matches[QStringLiteral("29.02")].push_back({index, true});
+            matches[29 * 13 + 2].push_back({index, true});
     }
 
     std::vector<Sentence> daySentences;
     std::vector<Sentence> prewarnings;
     std::vector<Match> prefixMatches;
     for (const QString &record : records) {
-        const QString dayMonth = record.left(5);
         const std::vector<Match> *found = nullptr;
-        if (dayMonth.size() == 5) {
-            auto it = matches.constFind(dayMonth);
-            if (it == matches.constEnd())
+        if (record.size() >= 5) {
+            const std::optional<std::pair<int, int>> dayMonth = ReadDayMonth(record);
+            if (!dayMonth || dayMonth->first > 31 || dayMonth->second > 12)
                 continue;
-            found = &*it;
+            found = &matches[dayMonth->first * 13 + dayMonth->second];
+            if (found->empty())
+                continue;
         } else {
             // A shortened date matches every day whose text begins with it.
-            if (dayMonth.isEmpty())
+            if (record.isEmpty())
                 continue;
+            const QString dayMonth = record;
             prefixMatches.clear();
             for (int i = 0; i < int(days.size()); ++i) {
                 if (days[i].text.startsWith(dayMonth))

@@ -5,32 +5,36 @@
 #include "common/TextHelpers.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace wfw {
 namespace {
 
-bool IsBlank(const QString &line) {
-    for (QChar c : line) {
-        if (c.unicode() > 0x20)
-            return false;
-    }
-    return true;
+bool IsOneTime(QStringView trimmed) {
+    return trimmed.size() >= 12 && trimmed.at(11) == QLatin1Char('@');
 }
 
-bool IsOneTime(const QString &trimmed) {
-    return trimmed.size() >= 12 && trimmed.at(11) == QLatin1Char('@');
+bool IsCommentOrBlank(QStringView trimmed) {
+    return trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';'));
+}
+
+template <typename Keep> QStringList Filter(const QStringList &lines, Keep keep) {
+    QStringList kept;
+    for (const QString &line : lines) {
+        if (keep(line))
+            kept.append(line);
+    }
+    return kept;
 }
 
 } // namespace
 
+bool IsBirthdayEntry(QStringView line) {
+    return !TrimControlView(line).isEmpty() && !line.startsWith(QLatin1Char(';'));
+}
+
 QStringList BirthdayEntries(const QStringList &fileLines) {
-    QStringList entries;
-    entries.reserve(fileLines.size());
-    for (const QString &line : fileLines) {
-        if (!IsBlank(line) && !line.startsWith(QLatin1Char(';')))
-            entries.append(line);
-    }
-    return entries;
+    return Filter(fileLines, [](const QString &line) { return IsBirthdayEntry(line); });
 }
 
 std::optional<QDate> AppointmentOccurrence(QStringView dayMonthDot, bool oneTime,
@@ -44,45 +48,59 @@ std::optional<QDate> AppointmentOccurrence(QStringView dayMonthDot, bool oneTime
     return PlaceDayMonth(dayMonthDot, year, !oneTime);
 }
 
-QStringList DueAppointmentEntries(const QStringList &fileLines, const QDate &today) {
-    QStringList entries;
-    for (const QString &line : fileLines) {
-        const QString trimmed = TrimControl(line);
-        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';')))
-            continue;
-        const std::optional<QDate> date =
-            AppointmentOccurrence(QStringView(trimmed).left(6), IsOneTime(trimmed), today);
-        if (!date)
-            continue;
-        const qint64 distance = today.daysTo(*date);
-        if (distance >= -1 && distance <= 3)
-            entries.append(line);
+AppointmentWindow::AppointmentWindow(const QDate &today) {
+    for (int i = 0; i < int(days_.size()); ++i) {
+        const QDate date = today.addDays(i - 1);
+        days_[i] = {date.day(), date.month(),
+                    date.month() == 3 && date.day() == 1 && !QDate::isLeapYear(date.year())};
     }
-    return entries;
+}
+
+bool AppointmentWindow::Contains(QStringView line) const {
+    const QStringView trimmed = TrimControlView(line);
+    if (trimmed.size() < 6 || trimmed.at(5) != QLatin1Char('.'))
+        return false;
+    const std::optional<std::pair<int, int>> dayMonth = ReadDayMonth(trimmed);
+    if (!dayMonth)
+        return false;
+    const auto [day, month] = *dayMonth;
+    // 29 February of a recurring entry falls on 1 March in a year without it.
+    const bool leapDay = day == 29 && month == 2 && !IsOneTime(trimmed);
+    return std::any_of(days_.begin(), days_.end(), [&](const Day &d) {
+        return (d.day == day && d.month == month) || (leapDay && d.takesLeapDay);
+    });
+}
+
+QStringList DueAppointmentEntries(const QStringList &fileLines, const QDate &today) {
+    const AppointmentWindow window(today);
+    return Filter(fileLines, [&window](const QString &line) { return window.Contains(line); });
+}
+
+bool IsExpiredOneTime(QStringView line, const QDate &today) {
+    const QStringView trimmed = TrimControlView(line);
+    if (IsCommentOrBlank(trimmed) || !IsOneTime(trimmed))
+        return false;
+    const std::optional<QDate> date = ParseDateDMY(trimmed.left(10));
+    return date && today.daysTo(*date) < -1;
 }
 
 QStringList PurgeLines(const QStringList &fileLines, const QDate &today) {
-    QStringList kept;
-    kept.reserve(fileLines.size());
-    for (const QString &line : fileLines) {
-        const QString trimmed = TrimControl(line);
-        bool expired = false;
-        if (!trimmed.isEmpty() && !trimmed.startsWith(QLatin1Char(';')) && IsOneTime(trimmed)) {
-            const std::optional<QDate> date = ParseDateDMY(QStringView(trimmed).left(10));
-            expired = date && today.daysTo(*date) < -1;
-        }
-        if (!expired)
-            kept.append(line);
-    }
-    return kept;
+    return Filter(fileLines, [&today](const QString &line) { return !IsExpiredOneTime(line, today); });
 }
 
 void ReadBirthdayFile(const QString &programDir, QStringList &records) {
-    records.append(BirthdayEntries(ReadTextLines(programDir + kBirthdayFileName)));
+    ReadTextFile(programDir + kBirthdayFileName).ForEachLine([&records](const TextLine &line) {
+        if (IsBirthdayEntry(line.text))
+            records.append(line.text.toString());
+    });
 }
 
 void ReadAppointmentFile(const QString &programDir, const QDate &today, QStringList &records) {
-    records.append(DueAppointmentEntries(ReadTextLines(programDir + kAppointmentFileName), today));
+    const AppointmentWindow window(today);
+    ReadTextFile(programDir + kAppointmentFileName).ForEachLine([&](const TextLine &line) {
+        if (window.Contains(line.text))
+            records.append(line.text.toString());
+    });
 }
 
 void PurgeExpiredAppointments(const QString &programDir, const QDate &today) {
@@ -90,21 +108,28 @@ void PurgeExpiredAppointments(const QString &programDir, const QDate &today) {
     if (!QFileInfo::exists(path))
         return;
     const TextFileContent content = ReadTextFile(path);
-    const QStringList kept = PurgeLines(content.lines, today);
-    QByteArray bytes;
-    if (kept.size() == content.lines.size()) {
-        // Nothing expired: the file stays as it is, only a last line gets its line break.
-        const QByteArray &raw = content.rawBytes;
-        const bool utf16 = content.encoding == TextEncoding::Utf16LE ||
-                           content.encoding == TextEncoding::Utf16BE;
-        // A UTF-16 file with a broken last code unit is left alone.
-        if (content.lines.isEmpty() || content.endsWithLineBreak || (utf16 && raw.size() % 2))
+    const QByteArray lineEnd = *EncodeText(QStringLiteral("\r\n"), content.encoding);
+    QByteArray kept = content.rawBytes.left(content.BodyOffset());
+    kept.reserve(content.rawBytes.size() + 64);
+    bool anyExpired = false;
+    qsizetype lines = 0;
+    content.ForEachLine([&](const TextLine &line) {
+        ++lines;
+        if (IsExpiredOneTime(line.text, today)) {
+            anyExpired = true;
             return;
-        bytes = raw + EncodeLines({QString()}, content.encoding, false);
-    } else {
-        bytes = EncodeLines(kept, content.encoding, content.hasByteOrderMark);
+        }
+        kept += line.raw;
+        kept += lineEnd;
+    });
+    if (!anyExpired) {
+        // Nothing expired: the file stays as it is, only a last line gets its line break.
+        const bool brokenUtf16 = lineEnd.size() == 4 && content.Body().size() % 2 != 0;
+        if (lines == 0 || content.endsWithLineBreak || brokenUtf16)
+            return;
+        kept = content.rawBytes + lineEnd;
     }
-    WriteFileAtomic(path, bytes);
+    WriteFileAtomic(path, kept);
 }
 
 } // namespace wfw

@@ -6,13 +6,16 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <optional>
 
 namespace wfw {
 
 inline const QString kBirthdayFileName = QStringLiteral("Wiegenfestwacht.dat");
 inline const QString kAppointmentFileName = QStringLiteral("Termine.dat");
 
-// The entry lines of birthday file lines: blank lines and lines beginning with ";" dropped.
+// A birthday file line that is an entry: not blank, not beginning with ";".
+bool IsBirthdayEntry(QStringView line);
 QStringList BirthdayEntries(const QStringList &fileLines);
 
 // The occurrence of an appointment's day and month nearest to today: in the year before,
@@ -22,18 +25,35 @@ QStringList BirthdayEntries(const QStringList &fileLines);
 std::optional<QDate> AppointmentOccurrence(QStringView dayMonthDot, bool oneTime,
                                            const QDate &today);
 
-// The appointment lines whose day and month fall from yesterday to three days ahead.
+// The days from yesterday to three days ahead, for which appointment lines are read.
+class AppointmentWindow {
+  public:
+    explicit AppointmentWindow(const QDate &today);
+    // Whether the line's day and month, with the entry's year left aside, fall on one of
+    // the days (comment and blank lines never do).
+    bool Contains(QStringView line) const;
+
+  private:
+    struct Day {
+        int day;
+        int month;
+        bool takesLeapDay; // 1 March of a year without 29 February
+    };
+    std::array<Day, 5> days_;
+};
 QStringList DueAppointmentEntries(const QStringList &fileLines, const QDate &today);
 
-// The lines left after the purge: one-time entries ("@") whose date lies two or more
-// days before today are removed, everything else stays.
+// A one-time entry ("@") whose full date lies two or more days before today.
+bool IsExpiredOneTime(QStringView line, const QDate &today);
+// The lines left after the purge.
 QStringList PurgeLines(const QStringList &fileLines, const QDate &today);
 
 // Appends the entries of programDir + "Wiegenfestwacht.dat" to records.
 void ReadBirthdayFile(const QString &programDir, QStringList &records);
 // Appends the due entries of programDir + "Termine.dat" to records.
 void ReadAppointmentFile(const QString &programDir, const QDate &today, QStringList &records);
-// Rewrites programDir + "Termine.dat" without its expired one-time entries.
+// Rewrites programDir + "Termine.dat" without its expired one-time entries. The lines
+// that stay keep their bytes; only their line ends become CR LF.
 void PurgeExpiredAppointments(const QString &programDir, const QDate &today);
 
 } // namespace wfw

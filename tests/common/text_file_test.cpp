@@ -33,11 +33,11 @@ TEST(TextFile, DetectsEncodingFromMarkOrContent) {
     };
     for (const Case &c : cases) {
         const TextFileContent content = DecodeTextFile(c.bytes);
-        EXPECT_EQ(content.lines, QStringList({expected})) << c.name;
+        EXPECT_EQ(content.Lines(), QStringList({expected})) << c.name;
         EXPECT_EQ(content.encoding, c.encoding) << c.name;
         EXPECT_EQ(content.hasByteOrderMark, c.bom) << c.name;
         // Written back in the same encoding, only the line end is added.
-        EXPECT_EQ(EncodeLines(content.lines, c.encoding, c.bom),
+        EXPECT_EQ(EncodeLines(content.Lines(), c.encoding, c.bom),
                   c.bytes + EncodeLines({QString()}, c.encoding, false))
             << c.name;
     }
@@ -52,7 +52,7 @@ TEST(TextFile, EveryWindows1252ByteSurvivesARoundTrip) {
     all[0] = 'x'; // not valid UTF-8 as a whole, so read as the code page
     const TextFileContent content = DecodeTextFile(all);
     ASSERT_EQ(content.encoding, TextEncoding::Windows1252);
-    EXPECT_EQ(EncodeLines(content.lines, content.encoding, false), all + "\r\n");
+    EXPECT_EQ(EncodeLines(content.Lines(), content.encoding, false), all + "\r\n");
 }
 
 TEST(TextFile, CharacterTheEncodingCannotCarrySwitchesToUtf8WithMark) {

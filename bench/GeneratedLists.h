@@ -1,0 +1,11 @@
+// Generated birthday and appointment list files of any size, the same every time.
+#pragma once
+
+#include <QByteArray>
+
+namespace wfw::bench {
+
+QByteArray GenerateBirthdayFile(int lines);
+QByteArray GenerateAppointmentFile(int lines);
+
+} // namespace wfw::bench
