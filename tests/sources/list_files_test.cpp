@@ -97,6 +97,13 @@ TEST(AppointmentFile, PurgeKeepsEncodingAndUntouchedFilesStayByteForByte) {
         {"cp1252 expired line removed", "B\xFC" "ro\r\n01.03.2025 @alt\r\n", "B\xFC" "ro\r\n"},
         {"utf8 with mark", "\xEF\xBB\xBF" "Gr\xC3\xBC\xC3\x9F" "e\n01.03.2025 @alt",
          "\xEF\xBB\xBF" "Gr\xC3\xBC\xC3\x9F" "e\r\n"},
+        {"kept lines keep their bytes, line ends become CR LF",
+         "x\x81\x8D\xFF\r01.03.2025 @alt\n \tB\r\n", "x\x81\x8D\xFF\r\n \tB\r\n"},
+        {"a second mark after the mark stays", "\xEF\xBB\xBF\xEF\xBB\xBF" "a\n01.03.2025 @alt\n",
+         "\xEF\xBB\xBF\xEF\xBB\xBF" "a\r\n"},
+        {"utf16be", QByteArray("\xFE\xFF\0a\0\r\0" "0\0" "1\0.\0" "0\0" "3\0.\0" "2\0" "0\0"
+                               "2\0" "5\0 \0@\0x", 34),
+         QByteArray("\xFE\xFF\0a\0\r\0\n", 8)},
         {"utf16le", QByteArray("\xFF\xFE\xFC\0\n\0" "0\0" "1\0.\0" "0\0" "3\0.\0" "2\0" "0\0"
                                "2\0" "5\0 \0@\0x\0", 34),
          QByteArray("\xFF\xFE\xFC\0\r\0\n\0", 8)},
