@@ -1,17 +1,30 @@
 #!/usr/bin/env bash
-# Sets up everything, builds the normal and the sanitizer tree, and runs every test in both.
-set -euo pipefail
+# Sets up everything, builds the normal and the sanitizer tree, runs every test in both,
+# then the fuzz targets for a bounded time; ends with one line counting all tests.
+set -uo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh || exit 1
 export ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
+passed=0
+failed=0
+log=$(mktemp)
 for kind in normal asan; do
-  bash scripts/build.sh "$kind"
+  bash scripts/build.sh "$kind" || { echo "build ($kind) failed"; exit 1; }
   dir=build; [ "$kind" = asan ] && dir=build-asan
   echo "== tests ($kind build)"
-  ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 600 || status=1
+  ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 600 2>&1 | tee "$log"
+  [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+  summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
+  if [ -z "$summary" ]; then status=1; continue; fi
+  total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
+  bad=$(sed -E 's/.*passed, ([0-9]+) tests failed.*/\1/' <<<"$summary")
+  passed=$((passed + total - bad))
+  failed=$((failed + bad))
 done
+rm -f "$log"
 echo "== fuzzing"
-bash scripts/fuzz.sh || status=1
+if bash scripts/fuzz.sh; then passed=$((passed + 1)); else failed=$((failed + 1)); status=1; fi
+echo "tests: $passed passed, $failed failed"
 exit $status
