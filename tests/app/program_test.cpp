@@ -88,6 +88,11 @@ TEST(Program, WrongParametersReportAndAskForTheDesktop) {
         << result.err.toStdString();
     EXPECT_TRUE(result.err.contains("grafische Arbeitsoberfläche")) << result.err.toStdString();
 
+    const ProgramResult noStore = folder.run({"/o"}, "2025-12-14");
+    EXPECT_EQ(noStore.exitCode, 2);
+    EXPECT_TRUE(noStore.err.contains("\nOutlook nicht oder unkorrekt installiert!\n"))
+        << "no contact and calendar store: " << noStore.err.toStdString();
+
     const ProgramResult noParameters = folder.run({}, "2025-12-14");
     EXPECT_EQ(noParameters.exitCode, 2);
     EXPECT_FALSE(noParameters.err.contains("Fehler")) << "no parameters: no error report";

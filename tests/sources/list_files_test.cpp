@@ -102,10 +102,10 @@ TEST(AppointmentFile, PurgeKeepsEncodingAndUntouchedFilesStayByteForByte) {
         {"a second mark after the mark stays", "\xEF\xBB\xBF\xEF\xBB\xBF" "a\n01.03.2025 @alt\n",
          "\xEF\xBB\xBF\xEF\xBB\xBF" "a\r\n"},
         {"utf16be", QByteArray("\xFE\xFF\0a\0\r\0" "0\0" "1\0.\0" "0\0" "3\0.\0" "2\0" "0\0"
-                               "2\0" "5\0 \0@\0x", 34),
+                               "2\0" "5\0 \0@\0x", 32),
          QByteArray("\xFE\xFF\0a\0\r\0\n", 8)},
         {"utf16le", QByteArray("\xFF\xFE\xFC\0\n\0" "0\0" "1\0.\0" "0\0" "3\0.\0" "2\0" "0\0"
-                               "2\0" "5\0 \0@\0x\0", 34),
+                               "2\0" "5\0 \0@\0x\0", 32),
          QByteArray("\xFF\xFE\xFC\0\r\0\n\0", 8)},
     };
     for (const Case &c : cases) {
