@@ -1,8 +1,9 @@
 // The events of an iCalendar text, reduced to the few properties the reminder reads.
 #pragma once
 
+#include <QList>
 #include <QString>
-#include <QStringList>
+#include <QStringView>
 #include <functional>
 
 namespace wfw {
@@ -27,6 +28,7 @@ struct IcsEvent {
 // Calls onEvent for every event of the lines, in file order. Folded lines are joined first;
 // summary and location have the UTF-8 sequences in them decoded. An event that the file
 // leaves unfinished is dropped.
-void ScanIcsEvents(const QStringList &lines, const std::function<void(const IcsEvent &)> &onEvent);
+void ScanIcsEvents(const QList<QStringView> &lines,
+                   const std::function<void(const IcsEvent &)> &onEvent);
 
 } // namespace wfw

@@ -1,10 +1,10 @@
 // Birthdays and appointments from a calendar file in iCalendar form, as record lines.
 #include "sources/IcsReader.h"
 
-#include "common/TextFile.h"
 #include "common/TextHelpers.h"
 #include "sources/IcsEvents.h"
 #include "sources/IcsRecurrence.h"
+#include "sources/IcsText.h"
 #include "sources/IcsTime.h"
 
 namespace wfw {
@@ -50,7 +50,7 @@ QTimeZone ProcessZone() {
 
 } // namespace
 
-QStringList IcsBirthdayRecords(const QStringList &lines, const QTimeZone &localZone) {
+QStringList IcsBirthdayRecords(const QList<QStringView> &lines, const QTimeZone &localZone) {
     QStringList records;
     IcsTimeConverter converter(localZone);
     ScanIcsEvents(lines, [&](const IcsEvent &event) {
@@ -65,7 +65,7 @@ QStringList IcsBirthdayRecords(const QStringList &lines, const QTimeZone &localZ
     return records;
 }
 
-QStringList IcsAppointmentRecords(const QStringList &lines, const QDate &today,
+QStringList IcsAppointmentRecords(const QList<QStringView> &lines, const QDate &today,
                                   const QTimeZone &localZone) {
     QStringList records;
     IcsTimeConverter converter(localZone);
@@ -125,12 +125,23 @@ QStringList IcsAppointmentRecords(const QStringList &lines, const QDate &today,
     return records;
 }
 
+QStringList IcsBirthdayRecords(const QStringList &lines, const QTimeZone &localZone) {
+    return IcsBirthdayRecords(IcsLineViews(lines), localZone);
+}
+
+QStringList IcsAppointmentRecords(const QStringList &lines, const QDate &today,
+                                  const QTimeZone &localZone) {
+    return IcsAppointmentRecords(IcsLineViews(lines), today, localZone);
+}
+
 void ReadIcsBirthdays(const QString &fileName, QStringList &records) {
-    records += IcsBirthdayRecords(ReadTextLines(fileName), ProcessZone());
+    const QString text = ReadIcsText(fileName);
+    records += IcsBirthdayRecords(IcsLineViews(text), ProcessZone());
 }
 
 void ReadIcsAppointments(const QString &fileName, const QDate &today, QStringList &records) {
-    records += IcsAppointmentRecords(ReadTextLines(fileName), today, ProcessZone());
+    const QString text = ReadIcsText(fileName);
+    records += IcsAppointmentRecords(IcsLineViews(text), today, ProcessZone());
 }
 
 } // namespace wfw
