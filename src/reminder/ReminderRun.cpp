@@ -6,6 +6,7 @@
 #include "platform/Sound.h"
 #include "reminder/AppointmentRules.h"
 #include "reminder/BirthdayRules.h"
+#include "sources/IcsReader.h"
 #include "sources/ListFiles.h"
 
 namespace wfw {
@@ -48,6 +49,8 @@ QString ComposeReminderText(const QStringList &birthdayReminderLines,
 ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today) {
     ReminderLines result;
     QStringList recordLines;
+    if (options.IcsForBirthdays)
+        ReadIcsBirthdays(options.IcsFileName, recordLines);
     if (options.UseBirthdayFile)
         ReadBirthdayFile(options.ProgramDir, recordLines);
     if (!recordLines.isEmpty())
@@ -55,6 +58,8 @@ ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today)
             BuildBirthdayReminders(recordLines, today, options.RoundBirthdayInterval);
 
     recordLines.clear();
+    if (options.UseIcs)
+        ReadIcsAppointments(options.IcsFileName, today, recordLines);
     if (options.UseAppointmentFile)
         ReadAppointmentFile(options.ProgramDir, today, recordLines);
     if (!recordLines.isEmpty())

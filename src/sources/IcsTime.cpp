@@ -1,0 +1,113 @@
+// Date-time values of a calendar file turned into the local wall-clock time.
+#include "sources/IcsTime.h"
+
+#include <utility>
+
+namespace wfw {
+namespace {
+
+// The number written by count digits at pos, or -1.
+int Digits(QStringView text, qsizetype pos, qsizetype count) {
+    if (pos < 0 || pos + count > text.size())
+        return -1;
+    int value = 0;
+    for (qsizetype i = pos; i < pos + count; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+} // namespace
+
+QString IcsParameter(QStringView parameters, QLatin1StringView name) {
+    qsizetype i = 0;
+    const qsizetype size = parameters.size();
+    while (i < size) {
+        // One parameter runs up to the next ";" outside double quotes.
+        const qsizetype begin = i;
+        bool quoted = false;
+        while (i < size && (quoted || parameters.at(i) != QLatin1Char(';'))) {
+            if (parameters.at(i) == QLatin1Char('"'))
+                quoted = !quoted;
+            ++i;
+        }
+        const QStringView part = parameters.mid(begin, i - begin);
+        ++i;
+        const qsizetype equals = part.indexOf(QLatin1Char('='));
+        if (equals < 0 || part.left(equals).compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        QStringView value = part.mid(equals + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) &&
+            value.endsWith(QLatin1Char('"')))
+            value = value.mid(1, value.size() - 2);
+        return value.toString();
+    }
+    return {};
+}
+
+IcsTimeConverter::IcsTimeConverter(QTimeZone localZone) : localZone_(std::move(localZone)) {}
+
+QTimeZone IcsTimeConverter::ZoneOf(const QString &tzid) {
+    const auto known = zones_.constFind(tzid);
+    if (known != zones_.constEnd())
+        return *known;
+    QTimeZone zone;
+    const QByteArray id = tzid.toUtf8();
+    if (QTimeZone::isTimeZoneIdAvailable(id)) {
+        zone = QTimeZone(id);
+    } else {
+        const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(id);
+        if (!iana.isEmpty())
+            zone = QTimeZone(iana);
+    }
+    if (!zone.isValid() || zone.id() == localZone_.id())
+        zone = QTimeZone(); // local time: no conversion
+    zones_.insert(tzid, zone);
+    return zone;
+}
+
+std::optional<IcsTime> IcsTimeConverter::Convert(const IcsProperty &property) {
+    const QStringView value(property.value);
+    const QDate date(Digits(value, 0, 4), Digits(value, 4, 2), Digits(value, 6, 2));
+    if (!date.isValid())
+        return std::nullopt;
+    IcsTime result;
+    result.sourceDate = date;
+    result.sourceTime = QTime(0, 0);
+    result.sourceZone = localZone_;
+    const qsizetype t = value.lastIndexOf(QLatin1Char('T'));
+    result.dateOnly =
+        t < 0 || IcsParameter(property.parameters, QLatin1StringView("VALUE"))
+                         .compare(QLatin1String("DATE"), Qt::CaseInsensitive) == 0;
+    if (result.dateOnly) {
+        result.wall = WallTime(date);
+        return result;
+    }
+    const int hour = Digits(value, t + 1, 2);
+    const int minute = Digits(value, t + 3, 2);
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59)
+        return std::nullopt;
+    result.sourceTime = QTime(hour, minute);
+
+    QTimeZone zone;
+    if (value.endsWith(QLatin1Char('Z'))) {
+        zone = QTimeZone::utc();
+    } else {
+        const QString tzid = IcsParameter(property.parameters, QLatin1StringView("TZID"));
+        if (!tzid.isEmpty())
+            zone = ZoneOf(tzid);
+    }
+    if (!zone.isValid()) {
+        result.wall = WallTime(date, result.sourceTime);
+        return result;
+    }
+    result.sourceZone = zone;
+    const QDateTime local = result.Moment().toTimeZone(localZone_);
+    result.wall = WallTime(local.date(), local.time());
+    return result;
+}
+
+} // namespace wfw

@@ -1,0 +1,196 @@
+// Appointment record lines of calendar events: zones, window, weekly and yearly moves,
+// durations and the line's parts.
+#include "ics_test_support.h"
+#include "sources/IcsReader.h"
+
+#include <gtest/gtest.h>
+
+namespace wfw {
+namespace {
+
+using test::kBerlin;
+using test::OneEvent;
+
+struct Case {
+    const char *name;
+    QDate today;
+    QStringList properties;
+    QString expected; // empty: the event is not taken
+};
+
+void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
+
+class IcsAppointmentCase : public testing::TestWithParam<Case> {};
+
+TEST_P(IcsAppointmentCase, givesItsRecordLine) {
+    const Case &c = GetParam();
+    const QStringList records = IcsAppointmentRecords(OneEvent(c.properties), c.today, kBerlin);
+    if (c.expected.isEmpty())
+        EXPECT_EQ(records, QStringList());
+    else
+        EXPECT_EQ(records, QStringList{c.expected});
+}
+
+const QDate k14Dec2025(2025, 12, 14); // a Sunday: the window runs from 13 to 17 December
+
+QStringList P(std::initializer_list<const char *> lines) {
+    QStringList result;
+    for (const char *line : lines)
+        result << QString::fromUtf8(line);
+    return result;
+}
+
+// Start times in other zones become local (Berlin) time; the date-only form shows no time.
+const Case kZoneCases[] = {
+    {"UtcInWinter", QDate(2015, 11, 26), P({"SUMMARY:A", "DTSTART:20151127T100000Z"}),
+     "27.11.0000 11:00:00 A"},
+    {"UtcInSummer", QDate(2015, 6, 26), P({"SUMMARY:A", "DTSTART:20150627T100000Z"}),
+     "27.06.0000 12:00:00 A"},
+    {"BerlinZone", QDate(2015, 11, 26), P({"SUMMARY:A", "DTSTART;TZID=Europe/Berlin:20151127T100000"}),
+     "27.11.0000 10:00:00 A"},
+    {"NewYorkZone", QDate(2015, 11, 26),
+     P({"SUMMARY:A", "DTSTART;TZID=America/New_York:20151127T100000"}), "27.11.0000 16:00:00 A"},
+    {"WindowsZoneName", k14Dec2025,
+     P({"SUMMARY:A", "DTSTART;TZID=\"Pacific Standard Time\":20251215T080000"}),
+     "15.12.0000 17:00:00 A"},
+    {"UnknownZoneIsLocal", k14Dec2025, P({"SUMMARY:A", "DTSTART;TZID=Mars/Olympus:20251215T080000"}),
+     "15.12.0000 08:00:00 A"},
+    {"QuotedZoneNameWithColon", k14Dec2025,
+     P({"SUMMARY:A", "DTSTART;TZID=\"(UTC-05:00) Eastern Time\":20251215T080000"}),
+     "15.12.0000 08:00:00 A"},
+    {"FloatingIsLocal", k14Dec2025, P({"SUMMARY:A", "DTSTART:20251215T080000"}),
+     "15.12.0000 08:00:00 A"},
+    {"SecondsDropped", k14Dec2025, P({"SUMMARY:A", "DTSTART:20251215T080059"}),
+     "15.12.0000 08:00:00 A"},
+    {"DateOnlyMarked", k14Dec2025, P({"SUMMARY:A", "DTSTART;VALUE=DATE:20251217"}), "17.12.0000 A"},
+    {"EightDigits", k14Dec2025, P({"SUMMARY:A", "DTSTART:20251217"}), "17.12.0000 A"},
+    {"UtcShiftedIntoYesterday", k14Dec2025, P({"SUMMARY:A", "DTSTART:20251212T233000Z"}),
+     "13.12.0000 00:30:00 A"},
+    {"UtcShiftedBeyondWindow", k14Dec2025, P({"SUMMARY:A", "DTSTART:20251216T233000Z"}), ""},
+};
+INSTANTIATE_TEST_SUITE_P(Zones, IcsAppointmentCase, testing::ValuesIn(kZoneCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// From yesterday 00:00 to the third day ahead at 00:00, both included.
+const Case kWindowCases[] = {
+    {"YesterdayMidnight", k14Dec2025, P({"SUMMARY:A", "DTSTART:20251213T000000"}), "13.12.0000 A"},
+    {"DayBeforeLateEvening", k14Dec2025, P({"SUMMARY:A", "DTSTART:20251212T235900"}), ""},
+    {"ThirdDayAheadMidnight", k14Dec2025, P({"SUMMARY:A", "DTSTART:20251217T000000"}),
+     "17.12.0000 A"},
+    {"ThirdDayAheadMorning", k14Dec2025, P({"SUMMARY:A", "DTSTART:20251217T100000"}), ""},
+    {"ThirdDayAheadBerlinMidnightInUtc", k14Dec2025,
+     P({"SUMMARY:A", "DTSTART:20251216T230000Z"}), "17.12.0000 A"},
+    {"LastYearSameDay", k14Dec2025, P({"SUMMARY:A", "DTSTART:20241215T100000"}), ""},
+};
+INSTANTIATE_TEST_SUITE_P(Window, IcsAppointmentCase, testing::ValuesIn(kWindowCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+const Case kRecurrenceCases[] = {
+    {"WeeklyFromMonthsAgo", k14Dec2025,
+     P({"SUMMARY:A", "DTSTART:20250902T183000", "RRULE:FREQ=WEEKLY"}), "16.12.0000 18:30:00 A"},
+    {"WeeklyOnAFridayMissesTheWindow", k14Dec2025,
+     P({"SUMMARY:A", "DTSTART:20250905T183000", "RRULE:FREQ=WEEKLY"}), ""},
+    {"WeeklyBeginningAfterTheWindow", k14Dec2025,
+     P({"SUMMARY:A", "DTSTART:20251223T183000", "RRULE:FREQ=WEEKLY"}), ""},
+    {"WeeklyUntilTheOccurrenceDay", k14Dec2025,
+     P({"SUMMARY:A", "DTSTART:20250902T183000", "RRULE:FREQ=WEEKLY;UNTIL=20251216"}),
+     "16.12.0000 18:30:00 A"},
+    {"WeeklyUntilInUtcOnTheOccurrenceDay", k14Dec2025,
+     P({"SUMMARY:A", "DTSTART:20250902T183000", "RRULE:FREQ=WEEKLY;UNTIL=20251216T173000Z"}),
+     "16.12.0000 18:30:00 A"},
+    {"WeeklyOccurrenceAfterUntilIsNotShown", k14Dec2025,
+     P({"SUMMARY:A", "DTSTART:20250902T183000", "RRULE:FREQ=WEEKLY;UNTIL=20251210T000000Z"}),
+     ""},
+    {"WeeklyUntilLongAgo", k14Dec2025,
+     P({"SUMMARY:A", "DTSTART:20250902T183000", "RRULE:FREQ=WEEKLY;UNTIL=20251001;COUNT=3"}),
+     ""},
+    {"WeeklyKeepsWallTimeOverDaylightSaving", k14Dec2025,
+     P({"SUMMARY:A", "DTSTART;TZID=Europe/Berlin:20250701T090000", "RRULE:FREQ=WEEKLY"}),
+     "16.12.0000 09:00:00 A"},
+    {"YearlyFromAnEarlierYearShowsNoTime", k14Dec2025,
+     P({"SUMMARY:A", "DTSTART:19901216T100000", "RRULE:FREQ=YEARLY;INTERVAL=2"}),
+     "16.12.0000 A"},
+    {"YearlyInItsFirstYearKeepsItsTime", k14Dec2025,
+     P({"SUMMARY:A", "DTSTART:20251216T100000", "DTEND:20251216T110000", "RRULE:FREQ=YEARLY"}),
+     "16.12.0000 10:00:00 A"},
+    {"YearlyBackOverTheYearEnd", QDate(2026, 1, 1),
+     P({"SUMMARY:A", "DTSTART;VALUE=DATE:20001231", "RRULE:FREQ=YEARLY"}), "31.12.0000 A"},
+    {"YearlyOnIntoTheNewYear", QDate(2025, 12, 30),
+     P({"SUMMARY:A", "DTSTART;VALUE=DATE:20000102", "RRULE:FREQ=YEARLY"}), "02.01.0000 A"},
+    {"YearlyEndedByUntil", k14Dec2025,
+     P({"SUMMARY:A", "DTSTART:20101216", "RRULE:FREQ=YEARLY;UNTIL=20201231"}), ""},
+    {"YearlyOn29FebruaryInALeapYear", QDate(2028, 2, 28),
+     P({"SUMMARY:A", "DTSTART;VALUE=DATE:20000229", "RRULE:FREQ=YEARLY"}), "29.02.0000 A"},
+    {"YearlyOn29FebruaryInACommonYear", QDate(2027, 2, 28),
+     P({"SUMMARY:A", "DTSTART;VALUE=DATE:20000229", "RRULE:FREQ=YEARLY"}), ""},
+    {"MonthlyOnlyItsFirstDate", k14Dec2025,
+     P({"SUMMARY:A", "DTSTART:20251115T100000", "RRULE:FREQ=MONTHLY"}), ""},
+    {"DailyStartingInTheWindow", k14Dec2025,
+     P({"SUMMARY:A", "DTSTART:20251215T100000", "DTEND:20251215T110000", "RRULE:FREQ=DAILY"}),
+     "15.12.0000 10:00:00 A"},
+    {"WeeklyWithEndHasNoDuration", k14Dec2025,
+     P({"SUMMARY:A", "DTSTART:20250902T183000", "DTEND:20250902T200000", "RRULE:FREQ=WEEKLY"}),
+     "16.12.0000 18:30:00 A"},
+};
+INSTANTIATE_TEST_SUITE_P(Recurrence, IcsAppointmentCase, testing::ValuesIn(kRecurrenceCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Durations as the time of day of end minus start; the line's text parts.
+const Case kLineCases[] = {
+    {"NinetyMinutes", k14Dec2025,
+     P({"SUMMARY:A", "DTSTART:20251215T100000", "DTEND:20251215T113000"}),
+     "15.12.0000 10:00:00 A, Dauer: 01:30 min"},
+    {"TwentyFiveHoursDropTheDay", k14Dec2025,
+     P({"SUMMARY:A", "DTSTART:20251215T100000", "DTEND:20251216T110000"}),
+     "15.12.0000 10:00:00 A, Dauer: 01:00 min"},
+    {"EndInAnotherZone", k14Dec2025,
+     P({"SUMMARY:A", "DTSTART;TZID=Europe/Berlin:20251215T160000",
+        "DTEND;TZID=America/New_York:20251215T110000"}),
+     "15.12.0000 16:00:00 A, Dauer: 01:00 min"},
+    {"OverTheDaylightSavingChange", QDate(2025, 10, 25),
+     P({"SUMMARY:A", "DTSTART:20251026T010000", "DTEND:20251026T040000"}),
+     "26.10.0000 01:00:00 A, Dauer: 04:00 min"},
+    {"EndEqualToStart", k14Dec2025,
+     P({"SUMMARY:A", "DTSTART:20251215T100000", "DTEND:20251215T100000"}),
+     "15.12.0000 10:00:00 A"},
+    {"EndBeforeStart", k14Dec2025,
+     P({"SUMMARY:A", "DTSTART:20251215T100000", "DTEND:20251215T090000"}),
+     "15.12.0000 10:00:00 A"},
+    {"DateOnlyEnd", k14Dec2025,
+     P({"SUMMARY:A", "DTSTART;VALUE=DATE:20251215", "DTEND;VALUE=DATE:20251216"}), "15.12.0000 A"},
+    {"MissingEnd", k14Dec2025, P({"SUMMARY:A", "DTSTART:20251215T100000"}),
+     "15.12.0000 10:00:00 A"},
+    {"InvalidEndOnlyLosesTheDuration", k14Dec2025,
+     P({"SUMMARY:A", "DTSTART:20251215T100000", "DTEND:20251315T110000"}),
+     "15.12.0000 10:00:00 A"},
+    {"LocationAndDuration", k14Dec2025,
+     P({"SUMMARY:Zahnarzt", "LOCATION:Praxis Dr. Weh", "DTSTART:20251215T100000",
+        "DTEND:20251215T104500"}),
+     "15.12.0000 10:00:00 Zahnarzt, Praxis Dr. Weh, Dauer: 00:45 min"},
+    {"LocationWithoutSummary", k14Dec2025, P({"LOCATION:Sporthalle", "DTSTART:20251215T100000"}),
+     "15.12.0000 10:00:00, Sporthalle"},
+    {"NoSummaryNoTime", k14Dec2025, P({"DTSTART:20251215"}), "15.12.0000 "},
+    {"ValueAfterTheLastColon", k14Dec2025, P({"SUMMARY:Treffen: Projekt", "DTSTART:20251215"}),
+     "15.12.0000 Projekt"},
+    {"EscapesStay", k14Dec2025, P({"SUMMARY:Kaffee\\, Kuchen", "DTSTART:20251215"}),
+     "15.12.0000 Kaffee\\, Kuchen"},
+    {"ValueTrimmed", k14Dec2025, P({"SUMMARY: Chor \t", "LOCATION:  Aula ", "DTSTART:20251215"}),
+     "15.12.0000 Chor, Aula"},
+    {"Utf8Text", k14Dec2025, P({"SUMMARY:Übergabe Schlüssel", "LOCATION:Bürgerbüro", "DTSTART:20251215"}),
+     "15.12.0000 Übergabe Schlüssel, Bürgerbüro"},
+    {"AlarmSummaryOverwrites", k14Dec2025,
+     P({"SUMMARY:Zahnarzt", "DTSTART:20251215T100000", "BEGIN:VALARM", "SUMMARY:Erinnerung",
+        "END:VALARM"}),
+     "15.12.0000 10:00:00 Erinnerung"},
+    {"BirthdayEventIsNoAppointment", k14Dec2025,
+     P({"SUMMARY:Geburtstag von Max Mustermann", "DTSTART;VALUE=DATE:19701215"}), ""},
+    {"AnyBirthdayWordIsNoAppointment", k14Dec2025,
+     P({"SUMMARY:Kindergeburtstag Geburtstagsfeier", "DTSTART:20251215T150000"}), ""},
+    {"LowerCaseNamesAreNoProperties", k14Dec2025, P({"summary:A", "DTSTART:20251215"}),
+     "15.12.0000 "},
+};
+INSTANTIATE_TEST_SUITE_P(Line, IcsAppointmentCase, testing::ValuesIn(kLineCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace wfw

@@ -1,0 +1,55 @@
+// Calendar files written by khal and Python's icalendar library against the record lines
+// expected of them on 14 December 2025: X.ics beside X.birthdays.txt and X.appointments.txt.
+#include "common/TextFile.h"
+#include "sources/IcsReader.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace wfw {
+namespace {
+
+const QString kFolder = QStringLiteral(WFW_TEST_DATA "/ics");
+
+QStringList Expected(const QString &icsPath, const QString &kind) {
+    const QString path = icsPath.chopped(4) + QLatin1Char('.') + kind + QStringLiteral(".txt");
+    EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    return ReadTextLines(path);
+}
+
+class IcsGoldenFile : public testing::TestWithParam<std::string> {};
+
+TEST_P(IcsGoldenFile, givesTheExpectedRecordLines) {
+    const QString path = kFolder + QLatin1Char('/') + QString::fromStdString(GetParam());
+    const QDate today(2025, 12, 14);
+
+    QStringList birthdays{QStringLiteral("vorher")};
+    ReadIcsBirthdays(path, birthdays);
+    EXPECT_EQ(birthdays, QStringList{QStringLiteral("vorher")} + Expected(path, "birthdays"));
+
+    QStringList appointments{QStringLiteral("vorher")};
+    ReadIcsAppointments(path, today, appointments);
+    EXPECT_EQ(appointments,
+              QStringList{QStringLiteral("vorher")} + Expected(path, "appointments"));
+}
+
+std::vector<std::string> CalendarFiles() {
+    std::vector<std::string> names;
+    for (const QString &name : QDir(kFolder).entryList({QStringLiteral("*.ics")}, QDir::Files))
+        names.push_back(name.toStdString());
+    return names;
+}
+
+std::string TestName(const testing::TestParamInfo<std::string> &info) {
+    std::string name = info.param.substr(0, info.param.size() - 4);
+    for (char &c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, IcsGoldenFile, testing::ValuesIn(CalendarFiles()), TestName);
+
+} // namespace
+} // namespace wfw
