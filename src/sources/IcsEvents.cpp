@@ -23,20 +23,35 @@ bool IsContinuation(QStringView line) {
     return !line.isEmpty() && (line.at(0) == QLatin1Char(' ') || line.at(0) == QLatin1Char('\t'));
 }
 
-// Removes blanks and control characters at both ends.
-QStringView Trimmed(QStringView text) {
-    while (!text.isEmpty() && text.front().unicode() <= 0x20)
-        text = text.mid(1);
-    while (!text.isEmpty() && text.back().unicode() <= 0x20)
-        text.chop(1);
-    return text;
-}
-
 // The value of a property: the text after the last ":" (so "SUMMARY:Treffen: Projekt"
-// reads "Projekt"), trimmed. Escapes such as "\," stay as they are.
+// reads "Projekt"), trimmed.
 QString PlainValue(QStringView line) {
     const qsizetype colon = line.lastIndexOf(QLatin1Char(':'));
-    return colon < 0 ? QString() : Trimmed(line.mid(colon + 1)).toString();
+    return colon < 0 ? QString() : TrimControlView(line.mid(colon + 1)).toString();
+}
+
+// A text value as the calendar program meant it: "\," "\;" "\\" stand for the character
+// itself, "\n" for a line break, which a one-line reminder shows as a blank.
+QString UnescapedText(const QString &value) {
+    if (!value.contains(QLatin1Char('\\')))
+        return value;
+    QString text;
+    text.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c != QLatin1Char('\\') || i + 1 == value.size()) {
+            text += c;
+            continue;
+        }
+        const QChar next = value.at(++i);
+        if (next == QLatin1Char('n') || next == QLatin1Char('N'))
+            text += QLatin1Char(' ');
+        else if (next == QLatin1Char(',') || next == QLatin1Char(';') || next == QLatin1Char('\\'))
+            text += next;
+        else
+            text += QStringView(value).sliced(i - 1, 2); // not an escape: keep both
+    }
+    return text;
 }
 
 IcsProperty DateProperty(QStringView line, qsizetype nameLength) {
@@ -44,18 +59,18 @@ IcsProperty DateProperty(QStringView line, qsizetype nameLength) {
     if (colon < 0)
         return {line.mid(nameLength).toString(), QString()};
     return {line.mid(nameLength, colon - nameLength).toString(),
-            Trimmed(line.mid(colon + 1)).toString()};
+            TrimControlView(line.mid(colon + 1)).toString()};
 }
 
 void NoteProperty(QStringView line, IcsEvent &event) {
     if (BeginsWith(line, "SUMMARY"))
-        event.summary = DecodeUtf8Text(PlainValue(line));
+        event.summary = UnescapedText(DecodeUtf8Text(PlainValue(line)));
     else if (BeginsWith(line, "DTSTART"))
         event.start = DateProperty(line, 7);
     else if (BeginsWith(line, "DTEND"))
         event.end = DateProperty(line, 5);
     else if (BeginsWith(line, "LOCATION"))
-        event.location = DecodeUtf8Text(PlainValue(line));
+        event.location = UnescapedText(DecodeUtf8Text(PlainValue(line)));
     else if (BeginsWith(line, "RRULE"))
         event.rrule = PlainValue(line);
 }

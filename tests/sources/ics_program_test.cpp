@@ -67,7 +67,7 @@ Heute: 22:00:00 Nachtschicht, Dauer: 01:00 min
 Morgen: 10:00:00 Videokonferenz, Dauer: 01:30 min
 Übermorgen: 08:30:00 Abteilungsrunde, Dauer: 00:30 min
 Übermorgen: 14:00:00 Telefonat Boston, Dauer: 00:45 min
-Übermorgen: 19:30:00 Stammtisch, Gasthaus Krone\, Marktplatz
+Übermorgen: 19:30:00 Stammtisch, Gasthaus Krone, Marktplatz
 
 
 _________________________________________________
