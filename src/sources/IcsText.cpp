@@ -4,7 +4,6 @@
 #include "common/TextCodec.h"
 #include "common/TextFile.h"
 
-#include <QFile>
 
 namespace wfw {
 
@@ -18,17 +17,7 @@ QString DecodeIcsBytes(const QByteArray &bytes) {
 }
 
 QString ReadIcsText(const QString &fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2")
-                            .arg(fileName, file.errorString())
-                            .toStdString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FileError(QStringLiteral("Fehler beim Lesen der Datei %1: %2")
-                            .arg(fileName, file.errorString())
-                            .toStdString());
-    return DecodeIcsBytes(bytes);
+    return DecodeIcsBytes(ReadTextFile(fileName).rawBytes);
 }
 
 QList<QStringView> IcsLineViews(QStringView text) {
