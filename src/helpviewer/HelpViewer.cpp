@@ -1,0 +1,85 @@
+// The PDF view, shown inside the host window it was given or as a window of its own.
+#include "helpviewer/HelpViewer.h"
+
+#include "helpviewer/HostWindow.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+namespace wfw {
+namespace {
+
+// How often the host window's size is compared; the X server tells no foreign client.
+constexpr int kWatchMs = 100;
+
+} // namespace
+
+HelpViewer::HelpViewer() {
+    view_.setDocument(&document_);
+    view_.setPageMode(QPdfView::PageMode::MultiPage);
+    view_.setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    view_.setWindowTitle(QStringLiteral("Wiegenfestwacht - Hilfe"));
+    watch_.setInterval(kWatchMs);
+    connect(&watch_, &QTimer::timeout, this, &HelpViewer::FollowHost);
+}
+
+HelpViewer::~HelpViewer() {
+    // The view's window must not outlive its foreign parent object.
+    if (view_.windowHandle() != nullptr)
+        view_.windowHandle()->setParent(nullptr);
+}
+
+bool HelpViewer::Show(const ViewerArguments &request) {
+    const QPdfDocument::Error error = document_.load(request.file);
+    if (error != QPdfDocument::Error::None) {
+        std::fprintf(stderr, "wiegenfestwacht-hilfe: %s kann nicht geöffnet werden\n",
+                     qPrintable(request.file));
+        return false;
+    }
+    if (request.hostWindow) {
+        return Embed(*request.hostWindow);
+    } else if (!view_.isVisible()) {
+        view_.resize(820, 1000);
+        view_.show();
+    }
+    return true;
+}
+
+bool HelpViewer::Embed(quint32 window) {
+    const std::optional<QSize> size = HostWindowSize(window);
+    if (!size) {
+        std::fprintf(stderr, "wiegenfestwacht-hilfe: Fenster %u gibt es nicht\n", window);
+        return false;
+    }
+    if (window != hostId_) {
+        if (hostId_ == 0)
+            view_.setWindowFlags(Qt::FramelessWindowHint); // before the native window exists
+        view_.winId();
+        std::unique_ptr<QWindow> host(QWindow::fromWinId(window));
+        view_.windowHandle()->setParent(host.get());
+        host_ = std::move(host);
+        hostId_ = window;
+    }
+    hostSize_ = QSize();
+    FollowHost();
+    view_.show();
+    watch_.start();
+    return true;
+}
+
+void HelpViewer::FollowHost() {
+    const std::optional<QSize> size = HostWindowSize(hostId_);
+    if (!size) {
+        // The host window is gone, and with it the place to show anything.
+        watch_.stop();
+        QCoreApplication::exit(0);
+        return;
+    }
+    if (*size == hostSize_)
+        return;
+    hostSize_ = *size;
+    const qreal ratio = view_.devicePixelRatioF() > 0 ? view_.devicePixelRatioF() : 1.0;
+    view_.setGeometry(0, 0, qRound(size->width() / ratio), qRound(size->height() / ratio));
+}
+
+} // namespace wfw
