@@ -30,12 +30,17 @@ HelpViewer::~HelpViewer() {
 }
 
 bool HelpViewer::Show(const ViewerArguments &request) {
+    // The main window asks again each time its help is shown: the same file in the same
+    // window stays where the reader left it.
+    if (request.file == file_ && request.hostWindow.value_or(0) == hostId_ && view_.isVisible())
+        return true;
     const QPdfDocument::Error error = document_.load(request.file);
     if (error != QPdfDocument::Error::None) {
         std::fprintf(stderr, "wiegenfestwacht-hilfe: %s kann nicht geöffnet werden\n",
                      qPrintable(request.file));
         return false;
     }
+    file_ = request.file;
     if (request.hostWindow) {
         return Embed(*request.hostWindow);
     } else if (!view_.isVisible()) {

@@ -28,6 +28,7 @@ class HelpViewer : public QObject {
     QPdfDocument document_;
     QPdfView view_;
     std::unique_ptr<QWindow> host_;
+    QString file_;
     quint32 hostId_ = 0;
     QSize hostSize_;
     QTimer watch_;
