@@ -9,8 +9,8 @@
 namespace wfw {
 namespace {
 
-// How often the host window's size is compared; the X server tells no foreign client.
-constexpr int kWatchMs = 100;
+// The X server reports the host's changes; a slow look now and then covers any report lost.
+constexpr int kWatchMs = 1000;
 
 } // namespace
 
@@ -21,9 +21,17 @@ HelpViewer::HelpViewer() {
     view_.setWindowTitle(QStringLiteral("Wiegenfestwacht - Hilfe"));
     watch_.setInterval(kWatchMs);
     connect(&watch_, &QTimer::timeout, this, &HelpViewer::FollowHost);
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+bool HelpViewer::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) {
+    if (hostId_ != 0 && eventType == "xcb_generic_event_t" && IsHostWindowNews(message, hostId_))
+        QMetaObject::invokeMethod(this, &HelpViewer::FollowHost, Qt::QueuedConnection);
+    return false;
 }
 
 HelpViewer::~HelpViewer() {
+    QCoreApplication::instance()->removeNativeEventFilter(this);
     // The view's window must not outlive its foreign parent object.
     if (view_.windowHandle() != nullptr)
         view_.windowHandle()->setParent(nullptr);
@@ -64,6 +72,7 @@ bool HelpViewer::Embed(quint32 window) {
         view_.windowHandle()->setParent(host.get());
         host_ = std::move(host);
         hostId_ = window;
+        WatchHostWindow(window);
     }
     hostSize_ = QSize();
     FollowHost();

@@ -3,6 +3,7 @@
 
 #include "helpviewer/ViewerArguments.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QTimer>
@@ -11,7 +12,7 @@
 
 namespace wfw {
 
-class HelpViewer : public QObject {
+class HelpViewer : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
   public:
     HelpViewer();
@@ -20,6 +21,8 @@ class HelpViewer : public QObject {
     // Shows the file, in the request's host window if it names one. False when the file
     // cannot be opened.
     bool Show(const ViewerArguments &request);
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
   private:
     bool Embed(quint32 window);
