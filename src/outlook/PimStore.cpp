@@ -16,4 +16,22 @@ QString PimStoreRoot() {
     return dataHome + QLatin1String("/wiegenfestwacht/pim");
 }
 
+PimFolderListing ListPimFolder(const QString &path) {
+    PimFolderListing listing;
+    const QDir dir(path);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        if (entry.fileName().startsWith(QLatin1Char('.')))
+            continue;
+        if (entry.isDir())
+            listing.subfolders << entry.absoluteFilePath();
+        else if (entry.suffix().compare(QLatin1String("ics"), Qt::CaseInsensitive) == 0)
+            listing.calendarFiles << entry.absoluteFilePath();
+        else if (entry.suffix().compare(QLatin1String("vcf"), Qt::CaseInsensitive) == 0)
+            listing.contactFiles << entry.absoluteFilePath();
+    }
+    return listing;
+}
+
 } // namespace wfw

@@ -7,6 +7,8 @@
 #include "reminder/AppointmentRules.h"
 #include "reminder/BirthdayRules.h"
 #include "sources/ListFiles.h"
+#include "sources/OutlookAppointments.h"
+#include "sources/OutlookBirthdays.h"
 
 namespace wfw {
 namespace {
@@ -48,6 +50,8 @@ QString ComposeReminderText(const QStringList &birthdayReminderLines,
 ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today) {
     ReminderLines result;
     QStringList recordLines;
+    if (options.UseOutlook)
+        ReadOutlookBirthdays(recordLines);
     if (options.UseBirthdayFile)
         ReadBirthdayFile(options.ProgramDir, recordLines);
     if (!recordLines.isEmpty())
@@ -55,6 +59,8 @@ ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today)
             BuildBirthdayReminders(recordLines, today, options.RoundBirthdayInterval);
 
     recordLines.clear();
+    if (options.UseOutlook)
+        ReadOutlookAppointments(recordLines, today);
     if (options.UseAppointmentFile)
         ReadAppointmentFile(options.ProgramDir, today, recordLines);
     if (!recordLines.isEmpty())
