@@ -120,9 +120,9 @@ const std::vector<CalendarEvent> &OutlookStore::Events(const QString &folder) {
 void OutlookStore::SaveGender(ContactEntry &contact, const QString &gender) {
     const QString name = ContactName(contact);
     const QFileInfo info(contact.file);
-    // A file without any write permission is read-only, also for the administrator.
-    if (!(info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteUser |
-                                QFileDevice::WriteGroup | QFileDevice::WriteOther)))
+    // A file without any write bit is read-only, also for the administrator (who could
+    // write it anyway) and whatever the current user is.
+    if (!(info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)))
         throw AutomationError(QStringLiteral("Der Kontakt \u201E%1\u201C kann nicht gespeichert "
                                              "werden: die Datei %2 ist schreibgeschützt.")
                                   .arg(name, contact.file));
