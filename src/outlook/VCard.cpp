@@ -57,6 +57,13 @@ QList<QStringView> SplitOutsideQuotes(QStringView text, QChar c) {
     }
 }
 
+// The line at pos closes a card; a dangling soft line break does not swallow it.
+bool IsEndLine(const QString &text, qsizetype pos) {
+    const PhysicalLine line = NextLine(text, pos);
+    return QStringView(text).mid(line.begin, line.textEnd - line.begin).trimmed().compare(
+               QLatin1String("END:VCARD"), Qt::CaseInsensitive) == 0;
+}
+
 bool IsQuotedPrintableHead(QStringView head) {
     return head.contains(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive);
 }
@@ -224,7 +231,7 @@ QList<VCard> ParseVCards(const QString &text) {
                 logical += QStringView(text).mid(next.begin + 1, next.textEnd - next.begin - 1);
                 end = next.end;
             } else if (quotedPrintable && logical.endsWith(QLatin1Char('=')) && end < text.size() &&
-                       end > first.textEnd) {
+                       !IsEndLine(text, end)) {
                 // A soft line break of quoted-printable: the value goes on in the next line.
                 const PhysicalLine next = NextLine(text, end);
                 logical.chop(1);
