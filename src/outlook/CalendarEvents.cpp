@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 
 namespace wfw {
 namespace {
@@ -109,6 +110,36 @@ std::optional<QDateTime> FirstOccurrenceFrom(icalcomponent *event, const icaltim
     return best;
 }
 
+// The zone of a TZID: the calendar's own VTIMEZONE first, then the zones libical knows.
+// Zones libical knows live as long as the process, so they are looked up once.
+icaltimezone *ZoneOf(icalcomponent *calendar, const char *tzid) {
+    if (icaltimezone *own = icalcomponent_get_timezone(calendar, tzid))
+        return own;
+    static std::map<std::string, icaltimezone *> known;
+    const auto it = known.find(tzid);
+    if (it != known.end())
+        return it->second;
+    icaltimezone *zone = icaltimezone_get_builtin_timezone_from_tzid(tzid);
+    if (!zone)
+        zone = icaltimezone_get_builtin_timezone(tzid);
+    known.emplace(tzid, zone);
+    return zone;
+}
+
+// The date-time value of a DTSTART or DTEND property with its time zone resolved.
+icaltimetype TimeOf(icalcomponent *calendar, icalproperty *property) {
+    icalvalue *value = icalproperty_get_value(property);
+    if (!value)
+        return icaltime_null_time();
+    icaltimetype time = icalvalue_get_datetime(value);
+    if (icalparameter *tzid = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER)) {
+        if (const char *name = icalparameter_get_tzid(tzid); name && !time.is_date)
+            if (icaltimezone *zone = ZoneOf(calendar, name))
+                time = icaltime_set_timezone(&time, zone);
+    }
+    return time;
+}
+
 bool IsRecurring(icalcomponent *event) {
     return icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY) ||
            icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY);
@@ -129,9 +160,10 @@ void ReadCalendar(icalcomponent *calendar, const QDateTime &notBefore,
 
     for (icalcomponent *event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); event;
          event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
-        if (!icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY))
+        icalproperty *startProperty = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
+        if (!startProperty)
             continue;
-        const icaltimetype start = icalcomponent_get_dtstart(event);
+        const icaltimetype start = TimeOf(calendar, startProperty);
         if (icaltime_is_null_time(start) || !icaltime_is_valid_time(start))
             continue;
         CalendarEvent result;
@@ -139,7 +171,11 @@ void ReadCalendar(icalcomponent *calendar, const QDateTime &notBefore,
         result.start = ToLocal(start);
         if (!result.start.isValid())
             continue;
-        const icaltimetype end = icalcomponent_get_dtend(event);
+        icaltimetype end = icaltime_null_time();
+        if (icalproperty *endProperty = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY))
+            end = TimeOf(calendar, endProperty);
+        else if (icalproperty *duration = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY))
+            end = icaltime_add(start, icalproperty_get_duration(duration));
         if (!icaltime_is_null_time(end) && icaltime_is_valid_time(end))
             result.end = ToLocal(end);
         if (!result.end.isValid())

@@ -5,8 +5,14 @@
 #include "common/TextFile.h"
 #include "outlook/Automation.h"
 
+#include "common/TextHelpers.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace wfw {
 namespace {
@@ -18,12 +24,33 @@ struct CardFile {
     QByteArray byteOrderMark;
 };
 
+// The whole file; plain system calls, as a store holds tens of thousands of small files.
 QByteArray ReadBytes(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AutomationError(
-            QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(path, file.errorString()));
-    return file.readAll();
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    QByteArray bytes;
+    if (fd >= 0) {
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && info.st_size > 0)
+            bytes.reserve(qsizetype(info.st_size));
+        char buffer[65536];
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                const int error = got < 0 ? errno : 0;
+                ::close(fd);
+                if (error == 0)
+                    return bytes;
+                errno = error;
+                break;
+            }
+            bytes.append(buffer, qsizetype(got));
+        }
+    }
+    throw AutomationError(
+        QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(path, SysErrorText(errno)));
 }
 
 CardFile DecodeCardFile(const QByteArray &bytes) {
