@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         for (const wfw::VCard &card : cards) {
             const wfw::ContactFields fields = wfw::ReadContactFields(card);
             // Writing the gender must give a text whose card reads back with that gender.
-            const QString gender = fields.gender == QLatin1String("2") ? QStringLiteral("1") : QStringLiteral("2");
+            const QString gender =
+                fields.gender == QLatin1String("2") ? QStringLiteral("1") : QStringLiteral("2");
             const QString written = wfw::WithCardGender(input, card, gender);
             const QList<wfw::VCard> again = wfw::ParseVCards(written);
             if (again.size() != cards.size())

@@ -6,8 +6,8 @@
 
 #include <libical/ical.h>
 
-#include <memory>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -58,7 +58,9 @@ icaltimetype InZoneOf(const QDateTime &notBefore, const icaltimetype &start) {
     return result;
 }
 
-QString TextOf(const char *text) { return text ? QString::fromUtf8(text) : QString(); }
+QString TextOf(const char *text) {
+    return text ? QString::fromUtf8(text) : QString();
+}
 
 // The first start of a recurring event at or after notBefore, skipping excluded and
 // separately changed occurrences; nothing when there is none.
@@ -68,7 +70,8 @@ std::optional<QDateTime> FirstOccurrenceFrom(icalcomponent *event, const icaltim
     std::set<qint64> excluded = changed;
     for (icalproperty *p = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); p;
          p = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY))
-        excluded.insert(ToLocal(icalproperty_get_datetime_with_component(p, event)).toMSecsSinceEpoch());
+        excluded.insert(
+            ToLocal(icalproperty_get_datetime_with_component(p, event)).toMSecsSinceEpoch());
     auto usable = [&](const QDateTime &time) {
         return time.isValid() && time >= notBefore && !excluded.count(time.toMSecsSinceEpoch());
     };
@@ -88,7 +91,8 @@ std::optional<QDateTime> FirstOccurrenceFrom(icalcomponent *event, const icaltim
     for (icalproperty *p = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY); p;
          p = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY)) {
         const icalrecurrencetype rule = icalproperty_get_rrule(p);
-        std::unique_ptr<icalrecur_iterator, IteratorDeleter> iterator(icalrecur_iterator_new(rule, start));
+        std::unique_ptr<icalrecur_iterator, IteratorDeleter> iterator(
+            icalrecur_iterator_new(rule, start));
         if (!iterator)
             continue;
         // Jump close to the day asked for where the rule allows it (not with COUNT).
@@ -149,8 +153,8 @@ void ReadCalendar(icalcomponent *calendar, const QDateTime &notBefore,
                   std::vector<CalendarEvent> &events) {
     // Occurrences changed on their own, by event UID: the recurring event leaves them out.
     std::map<QString, std::set<qint64>> changed;
-    for (icalcomponent *event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); event;
-         event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+    for (icalcomponent *event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
+         event; event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
         if (!icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY))
             continue;
         const icaltimetype id = icalcomponent_get_recurrenceid(event);
@@ -158,9 +162,10 @@ void ReadCalendar(icalcomponent *calendar, const QDateTime &notBefore,
             changed[TextOf(icalcomponent_get_uid(event))].insert(ToLocal(id).toMSecsSinceEpoch());
     }
 
-    for (icalcomponent *event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); event;
-         event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
-        icalproperty *startProperty = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
+    for (icalcomponent *event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
+         event; event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+        icalproperty *startProperty =
+            icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
         if (!startProperty)
             continue;
         const icaltimetype start = TimeOf(calendar, startProperty);
@@ -172,9 +177,11 @@ void ReadCalendar(icalcomponent *calendar, const QDateTime &notBefore,
         if (!result.start.isValid())
             continue;
         icaltimetype end = icaltime_null_time();
-        if (icalproperty *endProperty = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY))
+        if (icalproperty *endProperty =
+                icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY))
             end = TimeOf(calendar, endProperty);
-        else if (icalproperty *duration = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY))
+        else if (icalproperty *duration =
+                     icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY))
             end = icaltime_add(start, icalproperty_get_duration(duration));
         if (!icaltime_is_null_time(end) && icaltime_is_valid_time(end))
             result.end = ToLocal(end);
@@ -187,12 +194,13 @@ void ReadCalendar(icalcomponent *calendar, const QDateTime &notBefore,
         if (!isChange && IsRecurring(event)) {
             const auto it = changed.find(TextOf(icalcomponent_get_uid(event)));
             const std::set<qint64> none;
-            if (const auto occurrence =
-                    FirstOccurrenceFrom(event, start, notBefore, it == changed.end() ? none : it->second)) {
+            if (const auto occurrence = FirstOccurrenceFrom(
+                    event, start, notBefore, it == changed.end() ? none : it->second)) {
                 const qint64 length = result.start.secsTo(result.end);
                 const qint64 days = result.start.daysTo(result.end);
                 result.start = *occurrence;
-                result.end = result.allDay ? occurrence->addDays(days) : occurrence->addSecs(length);
+                result.end =
+                    result.allDay ? occurrence->addDays(days) : occurrence->addSecs(length);
             }
         }
         events.push_back(std::move(result));
@@ -209,7 +217,8 @@ std::vector<CalendarEvent> ReadCalendarEvents(const QByteArray &ics, const QDate
         ics.startsWith("\xFE\xFF"))
         utf8 = DecodeTextFile(ics).lines.join(QLatin1Char('\n')).toUtf8();
     std::vector<CalendarEvent> events;
-    std::unique_ptr<icalcomponent, ComponentDeleter> root(icalparser_parse_string(utf8.constData()));
+    std::unique_ptr<icalcomponent, ComponentDeleter> root(
+        icalparser_parse_string(utf8.constData()));
     if (!root)
         return events;
     switch (icalcomponent_isa(root.get())) {
@@ -217,8 +226,10 @@ std::vector<CalendarEvent> ReadCalendarEvents(const QByteArray &ics, const QDate
     case ICAL_VEVENT_COMPONENT:
         break;
     default:
-        for (icalcomponent *calendar = icalcomponent_get_first_component(root.get(), ICAL_VCALENDAR_COMPONENT);
-             calendar; calendar = icalcomponent_get_next_component(root.get(), ICAL_VCALENDAR_COMPONENT))
+        for (icalcomponent *calendar =
+                 icalcomponent_get_first_component(root.get(), ICAL_VCALENDAR_COMPONENT);
+             calendar;
+             calendar = icalcomponent_get_next_component(root.get(), ICAL_VCALENDAR_COMPONENT))
             ReadCalendar(calendar, notBefore, events);
         return events;
     }

@@ -10,7 +10,9 @@ namespace {
 const QStringList kGenderNames = {QStringLiteral("GENDER"), QStringLiteral("X-GENDER"),
                                   QStringLiteral("X-WAB-GENDER")};
 
-bool IsGenderProperty(const VCardProperty &property) { return kGenderNames.contains(property.name); }
+bool IsGenderProperty(const VCardProperty &property) {
+    return kGenderNames.contains(property.name);
+}
 
 // A telephone number: "tel:" URIs give the bare number, without their own parameters.
 QString PhoneNumber(const VCardProperty &property) {
@@ -85,11 +87,13 @@ std::optional<QDate> ParseCardBirthday(QStringView value) {
 QString GenderFromCard(const VCardProperty &property) {
     const QString value = property.Components().value(0).trimmed().toLower();
     if (property.name == QLatin1String("X-WAB-GENDER"))
-        return value == QLatin1String("1") || value == QLatin1String("2") ? value : QStringLiteral("0");
-    if (value == QLatin1String("m") || value == QLatin1String("male") || value == QLatin1String("männlich"))
+        return value == QLatin1String("1") || value == QLatin1String("2") ? value
+                                                                          : QStringLiteral("0");
+    if (value == QLatin1String("m") || value == QLatin1String("male") ||
+        value == QLatin1String("männlich"))
         return QStringLiteral("2");
-    if (value == QLatin1String("f") || value == QLatin1String("female") || value == QLatin1String("w") ||
-        value == QLatin1String("weiblich"))
+    if (value == QLatin1String("f") || value == QLatin1String("female") ||
+        value == QLatin1String("w") || value == QLatin1String("weiblich"))
         return QStringLiteral("1");
     return QStringLiteral("0");
 }
@@ -101,7 +105,8 @@ ContactFields ReadContactFields(const VCard &card) {
         const QString &name = property.name;
         if (name == QLatin1String("FN") && fields.fullName.isEmpty()) {
             fields.fullName = property.Text();
-        } else if (name == QLatin1String("N") && fields.firstName.isEmpty() && fields.lastName.isEmpty()) {
+        } else if (name == QLatin1String("N") && fields.firstName.isEmpty() &&
+                   fields.lastName.isEmpty()) {
             const QStringList parts = property.Components();
             fields.lastName = parts.value(0);
             fields.firstName = parts.value(1);
@@ -170,14 +175,16 @@ QString WithCardGender(const QString &text, const VCard &card, const QString &ge
                                oldLine.at(textEnd - 1) == QLatin1Char('\r')))
             --textEnd;
         const QString group = first->group.isEmpty() ? QString() : first->group + QLatin1Char('.');
-        const QString replacement = value.isEmpty() ? QString() : group + value + oldLine.mid(textEnd);
+        const QString replacement =
+            value.isEmpty() ? QString() : group + value + oldLine.mid(textEnd);
         result.replace(first->begin, first->end - first->begin, replacement);
     } else if (!value.isEmpty()) {
         // A card cut off before its END line may lack the last line break.
         const bool needsBreak = !card.complete && card.endLine > 0 &&
                                 result.at(card.endLine - 1) != QLatin1Char('\n') &&
                                 result.at(card.endLine - 1) != QLatin1Char('\r');
-        result.insert(card.endLine, (needsBreak ? card.lineBreak : QString()) + value + card.lineBreak);
+        result.insert(card.endLine,
+                      (needsBreak ? card.lineBreak : QString()) + value + card.lineBreak);
     }
     return result;
 }

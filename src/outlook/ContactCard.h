@@ -13,7 +13,9 @@ namespace wfw {
 inline constexpr int kBirthdayYearUnknown = 1604;
 
 // Outlook's date for "no birthday".
-inline QDate NoBirthday() { return QDate(4501, 1, 1); }
+inline QDate NoBirthday() {
+    return QDate(4501, 1, 1);
+}
 
 struct ContactFields {
     QString fullName;

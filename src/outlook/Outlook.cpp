@@ -23,8 +23,10 @@ class OutlookApplication : public AutomationObject {
             const QFileInfo info(root_);
             if (!info.isDir() || !info.isReadable() || !info.isExecutable())
                 throw AutomationError(
-                    QStringLiteral("Der Kontakt- und Kalenderordner %1 ist nicht lesbar").arg(root_));
-            return MakeNamespaceObject(std::make_shared<OutlookStore>(info.absoluteFilePath(), notBefore_));
+                    QStringLiteral("Der Kontakt- und Kalenderordner %1 ist nicht lesbar")
+                        .arg(root_));
+            return MakeNamespaceObject(
+                std::make_shared<OutlookStore>(info.absoluteFilePath(), notBefore_));
         }
         UnknownMember(member);
     }
@@ -50,13 +52,18 @@ ObjectRef CreateOutlookApplication() {
                                     QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0)));
 }
 
-ScopedOutlookFactory::ScopedOutlookFactory(OutlookFactory factory) : previous_(std::move(Factory())) {
+ScopedOutlookFactory::ScopedOutlookFactory(OutlookFactory factory)
+    : previous_(std::move(Factory())) {
     Factory() = std::move(factory);
 }
 
-ScopedOutlookFactory::~ScopedOutlookFactory() { Factory() = std::move(previous_); }
+ScopedOutlookFactory::~ScopedOutlookFactory() {
+    Factory() = std::move(previous_);
+}
 
-ObjectRef CreateOutlookObject() { return Factory() ? Factory()() : CreateOutlookApplication(); }
+ObjectRef CreateOutlookObject() {
+    return Factory() ? Factory()() : CreateOutlookApplication();
+}
 
 bool OutlookAvailable() {
     try {

@@ -13,27 +13,32 @@ constexpr int kOlContact = 40;
 constexpr int kOlFolderCalendar = 9;
 constexpr int kOlFolderContacts = 10;
 
-bool Is(const QString &member, const char *name) { return member == QLatin1String(name); }
+bool Is(const QString &member, const char *name) {
+    return member == QLatin1String(name);
+}
 
 // Entry i of a collection of count entries, counted from 1.
 int CheckedIndex(const Variant &index, int count) {
     const int i = index.ToInt();
     if (i < 1 || i > count)
-        throw AutomationError(QStringLiteral("Der Index %1 liegt außerhalb des gültigen Bereichs 1..%2")
-                                  .arg(i)
-                                  .arg(count));
+        throw AutomationError(
+            QStringLiteral("Der Index %1 liegt außerhalb des gültigen Bereichs 1..%2")
+                .arg(i)
+                .arg(count));
     return i;
 }
 
 // Read-only members answer Get and Call alike; setting one is an error.
 void RejectSet(const QString &member, AutomationObject::Access access) {
     if (access == AutomationObject::Access::Set)
-        throw AutomationError(QStringLiteral("Die Eigenschaft %1 kann nicht gesetzt werden").arg(member));
+        throw AutomationError(
+            QStringLiteral("Die Eigenschaft %1 kann nicht gesetzt werden").arg(member));
 }
 
 class ContactObject : public AutomationObject {
   public:
-    ContactObject(StoreRef store, ContactRef contact) : store_(std::move(store)), contact_(std::move(contact)) {}
+    ContactObject(StoreRef store, ContactRef contact)
+        : store_(std::move(store)), contact_(std::move(contact)) {}
 
   protected:
     Variant Invoke(const QString &member, Access access, const VariantList &args) override {
@@ -42,7 +47,8 @@ class ContactObject : public AutomationObject {
             if (access != Access::Set)
                 return pendingGender_.isEmpty() ? fields.gender : pendingGender_;
             const QString gender = Arg(args, 0, member).ToText().trimmed();
-            if (gender != QLatin1String("0") && gender != QLatin1String("1") && gender != QLatin1String("2"))
+            if (gender != QLatin1String("0") && gender != QLatin1String("1") &&
+                gender != QLatin1String("2"))
                 throw AutomationError(QStringLiteral("Ungültiges Geschlecht: %1").arg(gender));
             pendingGender_ = gender;
             return {};
@@ -114,7 +120,8 @@ class AppointmentObject : public AutomationObject {
 // The items of a folder: its contacts or its appointments.
 class ItemsObject : public AutomationObject {
   public:
-    ItemsObject(StoreRef store, QString folder) : store_(std::move(store)), folder_(std::move(folder)) {}
+    ItemsObject(StoreRef store, QString folder)
+        : store_(std::move(store)), folder_(std::move(folder)) {}
 
     int Count() const {
         const int type = store_->Listing(folder_).ItemType();
@@ -150,7 +157,8 @@ class ItemsObject : public AutomationObject {
 // A list of folders: the store's top folders or a folder's sub-folders.
 class FoldersObject : public AutomationObject {
   public:
-    FoldersObject(StoreRef store, QStringList paths) : store_(std::move(store)), paths_(std::move(paths)) {}
+    FoldersObject(StoreRef store, QStringList paths)
+        : store_(std::move(store)), paths_(std::move(paths)) {}
 
   protected:
     Variant Invoke(const QString &member, Access access, const VariantList &args) override {
@@ -184,7 +192,8 @@ class FolderObject : public AutomationObject {
             return ObjectRef(items);
         }
         if (Is(member, "folders"))
-            return ObjectRef(std::make_shared<FoldersObject>(store_, store_->Listing(path_).subfolders));
+            return ObjectRef(
+                std::make_shared<FoldersObject>(store_, store_->Listing(path_).subfolders));
         if (Is(member, "defaultitemtype"))
             return store_->Listing(path_).ItemType();
         if (Is(member, "name"))
@@ -207,7 +216,8 @@ class NamespaceObject : public AutomationObject {
     Variant Invoke(const QString &member, Access access, const VariantList &args) override {
         RejectSet(member, access);
         if (Is(member, "folders"))
-            return ObjectRef(std::make_shared<FoldersObject>(store_, store_->Listing(store_->Root()).subfolders));
+            return ObjectRef(std::make_shared<FoldersObject>(
+                store_, store_->Listing(store_->Root()).subfolders));
         if (Is(member, "getdefaultfolder")) {
             const int kind = Arg(args, 0, member).ToInt();
             QString folder;
@@ -229,7 +239,9 @@ class NamespaceObject : public AutomationObject {
 
 } // namespace
 
-ObjectRef MakeNamespaceObject(StoreRef store) { return std::make_shared<NamespaceObject>(std::move(store)); }
+ObjectRef MakeNamespaceObject(StoreRef store) {
+    return std::make_shared<NamespaceObject>(std::move(store));
+}
 
 ObjectRef MakeFolderObject(StoreRef store, QString path) {
     return std::make_shared<FolderObject>(std::move(store), std::move(path));

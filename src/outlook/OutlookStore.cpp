@@ -49,8 +49,8 @@ QByteArray ReadBytes(const QString &path) {
             bytes.append(buffer, qsizetype(got));
         }
     }
-    throw AutomationError(
-        QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(path, SysErrorText(errno)));
+    throw AutomationError(QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2")
+                              .arg(path, SysErrorText(errno)));
 }
 
 CardFile DecodeCardFile(const QByteArray &bytes) {
@@ -95,7 +95,9 @@ const PimFolderListing &OutlookStore::Listing(const QString &folder) {
     return *it;
 }
 
-QString OutlookStore::FirstFolderOfType(int itemType) { return FirstFolderOfType(root_, itemType); }
+QString OutlookStore::FirstFolderOfType(int itemType) {
+    return FirstFolderOfType(root_, itemType);
+}
 
 QString OutlookStore::FirstFolderOfType(const QString &folder, int itemType) {
     const QStringList subfolders = Listing(folder).subfolders;
@@ -149,7 +151,8 @@ void OutlookStore::SaveGender(ContactEntry &contact, const QString &gender) {
     const QFileInfo info(contact.file);
     // A file without any write bit is read-only, also for the administrator (who could
     // write it anyway) and whatever the current user is.
-    if (!(info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)))
+    if (!(info.permissions() &
+          (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)))
         throw AutomationError(QStringLiteral("Der Kontakt \u201E%1\u201C kann nicht gespeichert "
                                              "werden: die Datei %2 ist schreibgeschützt.")
                                   .arg(name, contact.file));
@@ -171,13 +174,14 @@ void OutlookStore::SaveGender(ContactEntry &contact, const QString &gender) {
     const QString text = WithCardGender(file.text, cards.at(contact.cardIndex), gender);
     const std::optional<QByteArray> encoded = EncodeText(text, file.encoding);
     if (!encoded)
-        throw AutomationError(QStringLiteral("Der Kontakt \u201E%1\u201C kann nicht gespeichert werden.")
-                                  .arg(name));
+        throw AutomationError(
+            QStringLiteral("Der Kontakt \u201E%1\u201C kann nicht gespeichert werden.").arg(name));
     try {
         WriteFileAtomic(contact.file, file.byteOrderMark + *encoded);
     } catch (const FileError &error) {
-        throw AutomationError(QStringLiteral("Der Kontakt \u201E%1\u201C kann nicht gespeichert werden: %2")
-                                  .arg(name, QString::fromStdString(error.what())));
+        throw AutomationError(
+            QStringLiteral("Der Kontakt \u201E%1\u201C kann nicht gespeichert werden: %2")
+                .arg(name, QString::fromStdString(error.what())));
     }
     contact.fields = ReadContactFields(ParseVCards(text).at(contact.cardIndex));
 }

@@ -20,7 +20,7 @@ struct PimFolderListing {
     QStringList contactFiles;
     // A folder with .ics files is a calendar, else one with .vcf files a contacts folder.
     int ItemType() const {
-        return !calendarFiles.isEmpty() ? kPimAppointmentItems
+        return !calendarFiles.isEmpty()  ? kPimAppointmentItems
                : !contactFiles.isEmpty() ? kPimContactItems
                                          : kPimMailItems;
     }

@@ -8,8 +8,8 @@ namespace {
 
 struct PhysicalLine {
     qsizetype begin;
-    qsizetype textEnd;  // before the line break
-    qsizetype end;      // after the line break
+    qsizetype textEnd; // before the line break
+    qsizetype end;     // after the line break
 };
 
 PhysicalLine NextLine(const QString &text, qsizetype pos) {
@@ -19,7 +19,8 @@ PhysicalLine NextLine(const QString &text, qsizetype pos) {
         ++i;
     qsizetype end = i;
     if (end < size) {
-        if (text.at(end) == QLatin1Char('\r') && end + 1 < size && text.at(end + 1) == QLatin1Char('\n'))
+        if (text.at(end) == QLatin1Char('\r') && end + 1 < size &&
+            text.at(end + 1) == QLatin1Char('\n'))
             end += 2;
         else
             end += 1;
@@ -28,7 +29,8 @@ PhysicalLine NextLine(const QString &text, qsizetype pos) {
 }
 
 bool IsFoldContinuation(const QString &text, qsizetype pos) {
-    return pos < text.size() && (text.at(pos) == QLatin1Char(' ') || text.at(pos) == QLatin1Char('\t'));
+    return pos < text.size() &&
+           (text.at(pos) == QLatin1Char(' ') || text.at(pos) == QLatin1Char('\t'));
 }
 
 // Position of the first c outside double quotes, or -1.
@@ -60,8 +62,10 @@ QList<QStringView> SplitOutsideQuotes(QStringView text, QChar c) {
 // The line at pos closes a card; a dangling soft line break does not swallow it.
 bool IsEndLine(const QString &text, qsizetype pos) {
     const PhysicalLine line = NextLine(text, pos);
-    return QStringView(text).mid(line.begin, line.textEnd - line.begin).trimmed().compare(
-               QLatin1String("END:VCARD"), Qt::CaseInsensitive) == 0;
+    return QStringView(text)
+               .mid(line.begin, line.textEnd - line.begin)
+               .trimmed()
+               .compare(QLatin1String("END:VCARD"), Qt::CaseInsensitive) == 0;
 }
 
 bool IsQuotedPrintableHead(QStringView head) {
@@ -100,7 +104,8 @@ void ReadHead(QStringView head, VCardProperty &property) {
         QStringList list;
         for (QStringView value : SplitOutsideQuotes(values, QLatin1Char(','))) {
             value = value.trimmed();
-            if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+            if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) &&
+                value.endsWith(QLatin1Char('"')))
                 value = value.mid(1, value.size() - 2);
             // A quoted list ("home,voice") holds several values.
             for (QStringView part : value.split(QLatin1Char(',')))
@@ -157,7 +162,9 @@ QStringList VCardProperty::Param(const QString &upperName) const {
     return values;
 }
 
-QString VCardProperty::Text() const { return Components().join(QLatin1Char(';')); }
+QString VCardProperty::Text() const {
+    return Components().join(QLatin1Char(';'));
+}
 
 QStringList VCardProperty::Components() const {
     QString raw = value;
@@ -205,8 +212,8 @@ QString UnescapeVCardText(QStringView text) {
         const QChar next = text.at(++i);
         if (next == QLatin1Char('n') || next == QLatin1Char('N'))
             result += QLatin1Char('\n');
-        else if (next == QLatin1Char('\\') || next == QLatin1Char(',') || next == QLatin1Char(';') ||
-                 next == QLatin1Char(':'))
+        else if (next == QLatin1Char('\\') || next == QLatin1Char(',') ||
+                 next == QLatin1Char(';') || next == QLatin1Char(':'))
             result += next;
         else
             result += c, result += next; // not an escape: keep both characters
@@ -224,7 +231,8 @@ QList<VCard> ParseVCards(const QString &text) {
         QString logical = text.mid(first.begin, first.textEnd - first.begin);
         qsizetype end = first.end;
         const qsizetype colon = IndexOutsideQuotes(logical, QLatin1Char(':'));
-        const bool quotedPrintable = colon > 0 && IsQuotedPrintableHead(QStringView(logical).left(colon));
+        const bool quotedPrintable =
+            colon > 0 && IsQuotedPrintableHead(QStringView(logical).left(colon));
         for (;;) {
             if (IsFoldContinuation(text, end)) {
                 const PhysicalLine next = NextLine(text, end);

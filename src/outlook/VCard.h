@@ -11,16 +11,18 @@ namespace wfw {
 // One property of a card, its folded lines joined. begin and end enclose its lines in the
 // file's text, line breaks included, so that it can be replaced without touching the rest.
 struct VCardProperty {
-    QString group;                                // "item1" of "item1.TEL", else empty
-    QString name;                                 // upper case: "TEL", "X-GENDER"
+    QString group;                                 // "item1" of "item1.TEL", else empty
+    QString name;                                  // upper case: "TEL", "X-GENDER"
     QList<std::pair<QString, QStringList>> params; // names upper case; a bare 2.1 type is TYPE
-    QString value;                                // raw: escapes and quoted-printable kept
+    QString value;                                 // raw: escapes and quoted-printable kept
     qsizetype begin = 0;
     qsizetype end = 0;
 
     // The values of a parameter, all occurrences together, lower case.
     QStringList Param(const QString &upperName) const;
-    bool HasType(const QString &lowerType) const { return Param(QStringLiteral("TYPE")).contains(lowerType); }
+    bool HasType(const QString &lowerType) const {
+        return Param(QStringLiteral("TYPE")).contains(lowerType);
+    }
     // The value with quoted-printable and escapes resolved, as one text.
     QString Text() const;
     // The value split at unescaped ";" into its components, each unescaped.
@@ -30,10 +32,10 @@ struct VCardProperty {
 struct VCard {
     QString version; // "2.1", "3.0", "4.0", or empty
     QList<VCardProperty> properties;
-    qsizetype begin = 0;      // start of the BEGIN line
-    qsizetype endLine = 0;    // start of the END line
-    QString lineBreak;        // the line break the card uses ("\r\n" when unknown)
-    bool complete = false;    // its END line was found
+    qsizetype begin = 0;   // start of the BEGIN line
+    qsizetype endLine = 0; // start of the END line
+    QString lineBreak;     // the line break the card uses ("\r\n" when unknown)
+    bool complete = false; // its END line was found
 
     // The first property of that name, or nullptr.
     const VCardProperty *Find(const QString &upperName) const;

@@ -34,8 +34,10 @@ void TTerminList::Delete(int Index) {
 
 TTermin &TTerminList::GetItems(int Index) const {
     if (Index < 0 || Index >= Count())
-        throw std::out_of_range(
-            QStringLiteral("Index (%1) outside range 1..%2").arg(Index).arg(Count() - 1).toStdString());
+        throw std::out_of_range(QStringLiteral("Index (%1) outside range 1..%2")
+                                    .arg(Index)
+                                    .arg(Count() - 1)
+                                    .toStdString());
     return *items_[size_t(Index)];
 }
 
@@ -46,9 +48,8 @@ int TTerminList::ReadOutlook(const QDateTime &von, const QDateTime &bis) {
     ObjectRef folders = mapi->Get(QStringLiteral("Folders")).ToObject();
     ReadCalendarFolders(folders, von, bis);
     // Entries with the same start keep no defined order.
-    std::sort(items_.begin(), items_.end(), [](const auto &a, const auto &b) {
-        return CompareTerminStart(*a, *b) < 0;
-    });
+    std::sort(items_.begin(), items_.end(),
+              [](const auto &a, const auto &b) { return CompareTerminStart(*a, *b) < 0; });
     KillDuplicates();
     const int count = Count();
     folders.reset();
@@ -69,7 +70,8 @@ void TTerminList::ReadCalendarFolders(const ObjectRef &folders, const QDateTime 
             continue;
         }
         // A calendar folder: its own sub-folders are not visited.
-        if (folder->Get(QStringLiteral("Items")).ToObject()->Get(QStringLiteral("Count")).ToInt() <= 0)
+        if (folder->Get(QStringLiteral("Items")).ToObject()->Get(QStringLiteral("Count")).ToInt() <=
+            0)
             continue;
         const int itemCount =
             folder->Get(QStringLiteral("Items")).ToObject()->Get(QStringLiteral("Count")).ToInt();

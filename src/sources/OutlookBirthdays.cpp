@@ -43,9 +43,11 @@ QString BirthdayGenderField(const QString &gender, const QString &fullName) {
 void ReadOutlookBirthdays(QStringList &list) {
     ObjectRef application = CreateOleObject(QStringLiteral("Outlook.Application"));
     ObjectRef mapi = application->Call(QStringLiteral("GetNameSpace"), {"MAPI"}).ToObject();
-    ObjectRef folder = mapi->Call(QStringLiteral("GetDefaultFolder"), {kOlFolderContacts}).ToObject();
+    ObjectRef folder =
+        mapi->Call(QStringLiteral("GetDefaultFolder"), {kOlFolderContacts}).ToObject();
 
-    const int count = folder->Get(QStringLiteral("Items")).ToObject()->Get(QStringLiteral("Count")).ToInt();
+    const int count =
+        folder->Get(QStringLiteral("Items")).ToObject()->Get(QStringLiteral("Count")).ToInt();
     for (int i = 1; i <= count; ++i) {
         const ObjectRef items = folder->Get(QStringLiteral("Items")).ToObject();
         const ObjectRef contact = items->Call(QStringLiteral("Item"), {i}).ToObject();

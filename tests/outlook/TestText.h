@@ -8,7 +8,9 @@
 #include <QString>
 #include <ostream>
 
-inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString &text, std::ostream *out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 // Writes bytes to path, creating the folders on the way.
 inline void WriteBytes(const QString &path, const QByteArray &bytes) {

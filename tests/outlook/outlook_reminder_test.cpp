@@ -20,11 +20,13 @@ TEST(OutlookReminder, ShowsBirthdaysAndAppointmentsOfTheStore) {
         environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
     environment.insert(QStringLiteral("WIEGENFESTWACHT_PIM_DIR"), store);
-    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:verify_asan_link_order=0"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       QStringLiteral("detect_leaks=0:verify_asan_link_order=0"));
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(dir.path());
-    process.start(QStringLiteral("faketime"), {QStringLiteral("2025-12-14 08:00:00"), program, QStringLiteral("/o")});
+    process.start(QStringLiteral("faketime"),
+                  {QStringLiteral("2025-12-14 08:00:00"), program, QStringLiteral("/o")});
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
 

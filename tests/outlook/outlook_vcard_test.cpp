@@ -11,12 +11,14 @@ namespace {
 ContactFields FieldsOf(const QString &text, int index = 0) {
     const QList<VCard> cards = ParseVCards(text);
     EXPECT_GT(cards.size(), index);
-    return cards.value(index).properties.isEmpty() ? ContactFields() : ReadContactFields(cards.at(index));
+    return cards.value(index).properties.isEmpty() ? ContactFields()
+                                                   : ReadContactFields(cards.at(index));
 }
 
 TEST(VCard, Version3CardAsKhardWritesIt) {
     const ContactFields fields = FieldsOf(QStringLiteral(
-        "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:abc\r\nBDAY:1980-12-14\r\nEMAIL;TYPE=home:max@example.org\r\n"
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:abc\r\nBDAY:1980-12-14\r\nEMAIL;TYPE=home:max@example."
+        "org\r\n"
         "FN:Herr Max Mustermann\r\nN:Mustermann;Max;;;\r\nORG:Muster GmbH;Vertrieb\r\n"
         "TEL;TYPE=home:+49 30 1234567\r\nTEL;TYPE=work:030 7654321\r\nTEL;TYPE=cell:0171 555666\r\n"
         "TITLE:Dr.\r\nEND:VCARD\r\n"));
@@ -53,8 +55,10 @@ TEST(VCard, FoldedLinesEscapesAndSeveralCardsPerFile) {
 
 TEST(VCard, Version21FormsWithBareTypesAndQuotedPrintable) {
     const ContactFields fields = FieldsOf(QStringLiteral(
-        "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;J=C3=BCrgen\r\n"
-        "FN;ENCODING=QUOTED-PRINTABLE:J=FCrgen M=\r\n=FCller\r\nTEL;HOME;VOICE:0301\r\nTEL;WORK;FAX:0399\r\n"
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;J=C3="
+        "BCrgen\r\n"
+        "FN;ENCODING=QUOTED-PRINTABLE:J=FCrgen "
+        "M=\r\n=FCller\r\nTEL;HOME;VOICE:0301\r\nTEL;WORK;FAX:0399\r\n"
         "TEL;WORK;VOICE:0302\r\nTEL;CELL:0171\r\nEMAIL;INTERNET:j@example.org\r\nEND:VCARD\r\n"));
     EXPECT_EQ(fields.lastName, QStringLiteral("Müller"));
     EXPECT_EQ(fields.firstName, QStringLiteral("Jürgen"));
@@ -68,7 +72,8 @@ TEST(VCard, Version21FormsWithBareTypesAndQuotedPrintable) {
 TEST(VCard, TelephoneTypesAndUris) {
     const ContactFields fields = FieldsOf(QStringLiteral(
         "BEGIN:VCARD\nVERSION:4.0\nTEL;VALUE=uri;TYPE=\"voice,home\":tel:+49-30-111;ext=5\n"
-        "TEL;TYPE=cell;VALUE=uri:tel:0172 123\nTEL;TYPE=CELL:0999\nTEL;TYPE=work,voice:tel:%2B49%2030%20222\n"
+        "TEL;TYPE=cell;VALUE=uri:tel:0172 "
+        "123\nTEL;TYPE=CELL:0999\nTEL;TYPE=work,voice:tel:%2B49%2030%20222\n"
         "TEL:0555\nEND:VCARD\n"));
     EXPECT_EQ(fields.homePhone, QStringLiteral("+49-30-111"));
     EXPECT_EQ(fields.mobilePhone, QStringLiteral("0172 123")); // the first of a type
@@ -86,17 +91,20 @@ TEST(VCard, BirthdayForms) {
         {"--12-15", QDate(kBirthdayYearUnknown, 12, 15)},
         {"--1215", QDate(kBirthdayYearUnknown, 12, 15)},
         {"--0229", QDate(kBirthdayYearUnknown, 2, 29)},
-        {"1604-03-15", QDate(kBirthdayYearUnknown, 3, 15)}, // how some address books write "no year"
+        {"1604-03-15",
+         QDate(kBirthdayYearUnknown, 3, 15)}, // how some address books write "no year"
         {"1981-02-29", NoBirthday()},
         {"circa 1800", NoBirthday()},
         {"", NoBirthday()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.value);
-        const QString card = QStringLiteral("BEGIN:VCARD\nVERSION:4.0\nBDAY:%1\nEND:VCARD\n").arg(QLatin1String(c.value));
+        const QString card = QStringLiteral("BEGIN:VCARD\nVERSION:4.0\nBDAY:%1\nEND:VCARD\n")
+                                 .arg(QLatin1String(c.value));
         EXPECT_EQ(FieldsOf(card).birthday, c.date);
     }
-    EXPECT_EQ(FieldsOf(QStringLiteral("BEGIN:VCARD\nFN:Ohne\nEND:VCARD\n")).birthday, QDate(4501, 1, 1));
+    EXPECT_EQ(FieldsOf(QStringLiteral("BEGIN:VCARD\nFN:Ohne\nEND:VCARD\n")).birthday,
+              QDate(4501, 1, 1));
 }
 
 TEST(VCard, GenderForms) {
@@ -118,7 +126,8 @@ TEST(VCard, GenderForms) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.lines);
-        const QString card = QStringLiteral("BEGIN:VCARD\nVERSION:4.0\n%1\nEND:VCARD\n").arg(QLatin1String(c.lines));
+        const QString card =
+            QStringLiteral("BEGIN:VCARD\nVERSION:4.0\n%1\nEND:VCARD\n").arg(QLatin1String(c.lines));
         EXPECT_EQ(FieldsOf(card).gender, QLatin1String(c.gender));
     }
 }
@@ -126,13 +135,14 @@ TEST(VCard, GenderForms) {
 TEST(VCard, BrokenInputIsTakenAsFarAsItGoes) {
     EXPECT_TRUE(ParseVCards(QString()).isEmpty());
     EXPECT_TRUE(ParseVCards(QStringLiteral("FN:outside\nEND:VCARD\n")).isEmpty());
-    const QList<VCard> cut = ParseVCards(QStringLiteral("BEGIN:VCARD\nFN:Cut\nno colon here\n;:\nFN"));
+    const QList<VCard> cut =
+        ParseVCards(QStringLiteral("BEGIN:VCARD\nFN:Cut\nno colon here\n;:\nFN"));
     ASSERT_EQ(cut.size(), 1);
     EXPECT_FALSE(cut.at(0).complete);
     EXPECT_EQ(ReadContactFields(cut.at(0)).fullName, QStringLiteral("Cut"));
     // A card nested in another (2.1 AGENT) does not end the outer one.
-    const QList<VCard> nested = ParseVCards(
-        QStringLiteral("BEGIN:VCARD\nAGENT:\nBEGIN:VCARD\nFN:Agent\nEND:VCARD\nFN:Outer\nEND:VCARD\n"));
+    const QList<VCard> nested = ParseVCards(QStringLiteral(
+        "BEGIN:VCARD\nAGENT:\nBEGIN:VCARD\nFN:Agent\nEND:VCARD\nFN:Outer\nEND:VCARD\n"));
     ASSERT_EQ(nested.size(), 1);
     EXPECT_EQ(ReadContactFields(nested.at(0)).fullName, QStringLiteral("Outer"));
 }
@@ -168,7 +178,8 @@ TEST(VCard, WritingTheGenderChangesOnlyTheGenderProperty) {
     for (const GenderWrite &c : cases) {
         SCOPED_TRACE(c.name);
         const QString before = QString::fromUtf8(c.before);
-        const QString after = WithCardGender(before, ParseVCards(before).at(0), QLatin1String(c.gender));
+        const QString after =
+            WithCardGender(before, ParseVCards(before).at(0), QLatin1String(c.gender));
         EXPECT_EQ(after, QString::fromUtf8(c.after));
         EXPECT_EQ(ReadContactFields(ParseVCards(after).at(0)).gender, QLatin1String(c.gender));
     }

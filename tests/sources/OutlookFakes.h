@@ -10,7 +10,9 @@
 #include <ostream>
 
 // Readable texts in failure messages.
-inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString &text, std::ostream *out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace wfw::fake {
 
@@ -27,7 +29,8 @@ class Object : public AutomationObject {
     }
     // The member fails with an automation error carrying message.
     Object &Failing(const QString &name, const QString &message) {
-        return With(name, [message](const VariantList &) -> Variant { throw AutomationError(message); });
+        return With(name,
+                    [message](const VariantList &) -> Variant { throw AutomationError(message); });
     }
 
   protected:
@@ -44,7 +47,9 @@ class Object : public AutomationObject {
 
 using ObjectPtr = std::shared_ptr<Object>;
 
-inline ObjectPtr New() { return std::make_shared<Object>(); }
+inline ObjectPtr New() {
+    return std::make_shared<Object>();
+}
 
 // Count and Item(i), counted from 1; beyond the count an error, as Outlook gives one.
 inline ObjectPtr Collection(std::vector<ObjectRef> entries) {
@@ -115,7 +120,8 @@ inline ObjectPtr Application(ObjectRef mapi) {
 class ScopedModel {
   public:
     explicit ScopedModel(ObjectRef mapi)
-        : factory_([application = ObjectRef(Application(std::move(mapi)))] { return application; }) {}
+        : factory_(
+              [application = ObjectRef(Application(std::move(mapi)))] { return application; }) {}
 
   private:
     ScopedOutlookFactory factory_;

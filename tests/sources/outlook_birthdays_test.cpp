@@ -38,8 +38,8 @@ struct GenderCase {
 TEST(OutlookBirthdays, GenderFieldFromStoredGenderAndSalutationWords) {
     const GenderCase cases[] = {
         {"0", "Herr Max Mustermann", "Herr "},
-        {"0", "Herrmann Kurz", "Herr "},         // also inside a word
-        {"0", "herr kurz", "     "},             // exact case only
+        {"0", "Herrmann Kurz", "Herr "}, // also inside a word
+        {"0", "herr kurz", "     "},     // exact case only
         {"0", "Lieber Opa", "Herr "},
         {"0", "LIEBER OPA", "Herr "},
         {"0", "Liebe Oma", "Frau "},
@@ -47,11 +47,11 @@ TEST(OutlookBirthdays, GenderFieldFromStoredGenderAndSalutationWords) {
         {"0", "Herr und Frau Meier", "Frau "},
         {"2", "Frau Dr. Mathilde Ahnungslos", "Frau "}, // the female test overrides
         {"2", "Max Mustermann", "Herr "},
-        {" 2 ", "Max Mustermann", "Herr "},      // the gender text is trimmed
+        {" 2 ", "Max Mustermann", "Herr "}, // the gender text is trimmed
         {"1", "Herr Lieber", "Frau "},
         {"0", "Max Mustermann", "     "},
         {"9", "Max Mustermann", ""},
-        {"9", "Herr Max Mustermann", ""},        // inference only for "0"
+        {"9", "Herr Max Mustermann", ""}, // inference only for "0"
     };
     for (const GenderCase &c : cases) {
         SCOPED_TRACE(std::string(c.gender) + " / " + c.fullName);
@@ -66,9 +66,10 @@ TEST(OutlookBirthdays, GenderFieldFromStoredGenderAndSalutationWords) {
 
 TEST(OutlookBirthdays, NamesAreTrimmedAndEmptyNamesKeepTheirBlank) {
     const QStringList lines = ReadFrom({
-        fake::Contact(QStringLiteral(" Erika "), QStringLiteral("  Erika "), QStringLiteral(" Fleißig "),
-                      QStringLiteral("1"), kBorn),
-        fake::Contact(QStringLiteral("Müller"), QString(), QStringLiteral("Müller"), QStringLiteral("2"), kBorn),
+        fake::Contact(QStringLiteral(" Erika "), QStringLiteral("  Erika "),
+                      QStringLiteral(" Fleißig "), QStringLiteral("1"), kBorn),
+        fake::Contact(QStringLiteral("Müller"), QString(), QStringLiteral("Müller"),
+                      QStringLiteral("2"), kBorn),
         fake::Contact(QString(), QString(), QString(), QStringLiteral("2"), kBorn),
     });
     EXPECT_EQ(lines, QStringList({QStringLiteral("03.05.1980 Frau Erika Fleißig"),
@@ -80,15 +81,16 @@ TEST(OutlookBirthdays, AppendsInFolderOrderAndSkipsNonContactsAndContactsWithout
     auto distributionList = fake::New();
     distributionList->With(QStringLiteral("Class"), 69);
     QStringList list = {QStringLiteral("earlier line")};
-    ReadFrom({fake::Contact(QStringLiteral("Lutz Durstig"), QStringLiteral("Lutz"), QStringLiteral("Durstig"),
-                            QStringLiteral("0"), QDate(1979, 11, 5)),
+    ReadFrom({fake::Contact(QStringLiteral("Lutz Durstig"), QStringLiteral("Lutz"),
+                            QStringLiteral("Durstig"), QStringLiteral("0"), QDate(1979, 11, 5)),
               distributionList,
-              fake::Contact(QStringLiteral("Herr Ohne"), QStringLiteral("Ohne"), QStringLiteral("Geburtstag"),
-                            QStringLiteral("2"), QDate(4501, 1, 1)),
+              fake::Contact(QStringLiteral("Herr Ohne"), QStringLiteral("Ohne"),
+                            QStringLiteral("Geburtstag"), QStringLiteral("2"), QDate(4501, 1, 1)),
               fake::Contact(QStringLiteral("Anna"), QStringLiteral("Anna"), QStringLiteral("Alt"),
                             QStringLiteral("1"), QDate(1930, 1, 2))},
              list);
-    EXPECT_EQ(list, QStringList({QStringLiteral("earlier line"), QStringLiteral("05.11.1979      Lutz Durstig"),
+    EXPECT_EQ(list, QStringList({QStringLiteral("earlier line"),
+                                 QStringLiteral("05.11.1979      Lutz Durstig"),
                                  QStringLiteral("02.01.1930 Frau Anna Alt")}));
 }
 
@@ -98,23 +100,23 @@ TEST(OutlookBirthdays, EmptyFolderAppendsNothing) {
 
 TEST(OutlookBirthdays, BirthdayWithoutYearGivesTheYearUnknownRecord) {
     // The store reports such a birthday in 1604.
-    const QStringList lines = ReadFrom({fake::Contact(QStringLiteral("Erika"), QStringLiteral("Erika"),
-                                                      QStringLiteral("Fleißig"), QStringLiteral("1"),
-                                                      QDate(1604, 12, 15))});
+    const QStringList lines = ReadFrom(
+        {fake::Contact(QStringLiteral("Erika"), QStringLiteral("Erika"), QStringLiteral("Fleißig"),
+                       QStringLiteral("1"), QDate(1604, 12, 15))});
     EXPECT_EQ(lines, QStringList({QStringLiteral("15.12.0000 Frau Erika Fleißig")}));
 }
 
 TEST(OutlookBirthdays, ErrorMidReadKeepsEarlierLinesAndReachesTheCaller) {
-    auto broken = fake::Contact(QStringLiteral("Kaputt"), QStringLiteral("Ka"), QStringLiteral("Putt"),
-                                QStringLiteral("0"), kBorn);
+    auto broken = fake::Contact(QStringLiteral("Kaputt"), QStringLiteral("Ka"),
+                                QStringLiteral("Putt"), QStringLiteral("0"), kBorn);
     broken->Failing(QStringLiteral("Birthday"), QStringLiteral("Outlook antwortet nicht"));
     QStringList list;
     try {
-        ReadFrom({fake::Contact(QStringLiteral("Anna"), QStringLiteral("Anna"), QStringLiteral("Alt"),
-                                QStringLiteral("1"), kBorn),
+        ReadFrom({fake::Contact(QStringLiteral("Anna"), QStringLiteral("Anna"),
+                                QStringLiteral("Alt"), QStringLiteral("1"), kBorn),
                   broken,
-                  fake::Contact(QStringLiteral("Bert"), QStringLiteral("Bert"), QStringLiteral("Bald"),
-                                QStringLiteral("2"), kBorn)},
+                  fake::Contact(QStringLiteral("Bert"), QStringLiteral("Bert"),
+                                QStringLiteral("Bald"), QStringLiteral("2"), kBorn)},
                  list);
         FAIL() << "the error did not reach the caller";
     } catch (const AutomationError &error) {
