@@ -69,7 +69,7 @@ const Variant &AutomationObject::Arg(const VariantList &args, size_t index,
 
 ObjectRef CreateOleObject(const QString &progId) {
     if (progId.compare(QLatin1String("Outlook.Application"), Qt::CaseInsensitive) == 0)
-        return CreateOutlookApplication();
+        return CreateOutlookObject();
     throw AutomationError(QStringLiteral("Ungültige Klassenzeichenfolge: %1").arg(progId));
 }
 

@@ -53,8 +53,9 @@ class AutomationObject : public std::enable_shared_from_this<AutomationObject> {
     Variant Call(const QString &member, const VariantList &args = {});
     void Set(const QString &member, const Variant &value);
 
-  protected:
     enum class Access { Get, Call, Set };
+
+  protected:
     // memberLower is the member name in lower case; for Set, args holds the value.
     virtual Variant Invoke(const QString &memberLower, Access access,
                            const VariantList &args) = 0;

@@ -1,49 +1,69 @@
 // "Outlook.Application" over the PIM store, and the availability probe.
 #include "outlook/Outlook.h"
 
+#include "outlook/OutlookObjects.h"
 #include "outlook/PimStore.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace wfw {
 namespace {
 
-// The "MAPI" namespace: the store root and what lies below it.
-class OutlookNamespace : public AutomationObject {
+class OutlookApplication : public AutomationObject {
   public:
-    explicit OutlookNamespace(QString root) : root_(std::move(root)) {}
+    OutlookApplication(QString root, QDateTime notBefore)
+        : root_(std::move(root)), notBefore_(std::move(notBefore)) {}
 
   protected:
-    Variant Invoke(const QString &member, Access, const VariantList &) override {
+    Variant Invoke(const QString &member, Access access, const VariantList &args) override {
+        if (member == QLatin1String("getnamespace") && access != Access::Set) {
+            const QString type = Arg(args, 0, member).ToText();
+            if (type.compare(QLatin1String("MAPI"), Qt::CaseInsensitive) != 0)
+                throw AutomationError(QStringLiteral("Unbekannter Namensraum: %1").arg(type));
+            const QFileInfo info(root_);
+            if (!info.isDir() || !info.isReadable() || !info.isExecutable())
+                throw AutomationError(
+                    QStringLiteral("Der Kontakt- und Kalenderordner %1 ist nicht lesbar")
+                        .arg(root_));
+            return MakeNamespaceObject(
+                std::make_shared<OutlookStore>(info.absoluteFilePath(), notBefore_));
+        }
         UnknownMember(member);
     }
 
   private:
     QString root_;
+    QDateTime notBefore_;
 };
 
-class OutlookApplication : public AutomationObject {
-  protected:
-    Variant Invoke(const QString &member, Access access, const VariantList &args) override {
-        if (member == QLatin1String("getnamespace") && access == Access::Call) {
-            const QString type = Arg(args, 0, member).ToText();
-            if (type.compare(QLatin1String("MAPI"), Qt::CaseInsensitive) != 0)
-                throw AutomationError(QStringLiteral("Unbekannter Namensraum: %1").arg(type));
-            const QString root = PimStoreRoot();
-            const QFileInfo info(root);
-            if (!info.isDir() || !info.isReadable() || !info.isExecutable())
-                throw AutomationError(
-                    QStringLiteral("Der Kontakt- und Kalenderordner %1 ist nicht lesbar").arg(root));
-            return ObjectRef(std::make_shared<OutlookNamespace>(root));
-        }
-        UnknownMember(member);
-    }
-};
+OutlookFactory &Factory() {
+    static OutlookFactory factory;
+    return factory;
+}
 
 } // namespace
 
-ObjectRef CreateOutlookApplication() { return std::make_shared<OutlookApplication>(); }
+ObjectRef CreateOutlookApplication(const QString &root, const QDateTime &notBefore) {
+    return std::make_shared<OutlookApplication>(root, notBefore);
+}
+
+ObjectRef CreateOutlookApplication() {
+    return CreateOutlookApplication(PimStoreRoot(),
+                                    QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0)));
+}
+
+ScopedOutlookFactory::ScopedOutlookFactory(OutlookFactory factory)
+    : previous_(std::move(Factory())) {
+    Factory() = std::move(factory);
+}
+
+ScopedOutlookFactory::~ScopedOutlookFactory() {
+    Factory() = std::move(previous_);
+}
+
+ObjectRef CreateOutlookObject() {
+    return Factory() ? Factory()() : CreateOutlookApplication();
+}
 
 bool OutlookAvailable() {
     try {

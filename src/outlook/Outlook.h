@@ -3,10 +3,32 @@
 
 #include "outlook/Automation.h"
 
+#include <QDateTime>
+#include <functional>
+
 namespace wfw {
 
-// The application object; its GetNameSpace("MAPI") opens the store.
+// The application object over the store at root; its GetNameSpace("MAPI") opens it.
+// A recurring appointment reports its first occurrence that starts at or after notBefore.
+ObjectRef CreateOutlookApplication(const QString &root, const QDateTime &notBefore);
+// The same over PimStoreRoot(), with notBefore yesterday 00:00: like Outlook, the store
+// keeps its own clock.
 ObjectRef CreateOutlookApplication();
+
+// What "Outlook.Application" creates. Tests put their own object model behind it for the
+// time a ScopedOutlookFactory lives.
+using OutlookFactory = std::function<ObjectRef()>;
+class ScopedOutlookFactory {
+  public:
+    explicit ScopedOutlookFactory(OutlookFactory factory);
+    ~ScopedOutlookFactory();
+    ScopedOutlookFactory(const ScopedOutlookFactory &) = delete;
+    ScopedOutlookFactory &operator=(const ScopedOutlookFactory &) = delete;
+
+  private:
+    OutlookFactory previous_;
+};
+ObjectRef CreateOutlookObject();
 
 // Opens a connection (application and "MAPI" namespace) and releases it; true when both
 // steps succeed. Never throws, shows nothing.

@@ -8,6 +8,8 @@
 #include "reminder/BirthdayRules.h"
 #include "sources/IcsReader.h"
 #include "sources/ListFiles.h"
+#include "sources/OutlookAppointments.h"
+#include "sources/OutlookBirthdays.h"
 
 namespace wfw {
 namespace {
@@ -49,6 +51,8 @@ QString ComposeReminderText(const QStringList &birthdayReminderLines,
 ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today) {
     ReminderLines result;
     QStringList recordLines;
+    if (options.UseOutlook)
+        ReadOutlookBirthdays(recordLines);
     if (options.IcsForBirthdays)
         ReadIcsBirthdays(options.IcsFileName, recordLines);
     if (options.UseBirthdayFile)
@@ -58,6 +62,8 @@ ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today)
             BuildBirthdayReminders(recordLines, today, options.RoundBirthdayInterval);
 
     recordLines.clear();
+    if (options.UseOutlook)
+        ReadOutlookAppointments(recordLines, today);
     if (options.UseIcs)
         ReadIcsAppointments(options.IcsFileName, today, recordLines);
     if (options.UseAppointmentFile)

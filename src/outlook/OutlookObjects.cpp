@@ -1,0 +1,250 @@
+// The automation objects of the store: folders, collections, contacts and appointments.
+#include "outlook/OutlookObjects.h"
+
+#include <QFileInfo>
+
+namespace wfw {
+namespace {
+
+// Outlook's numbers for the kinds of objects and default folders.
+constexpr int kOlFolder = 2;
+constexpr int kOlAppointment = 26;
+constexpr int kOlContact = 40;
+constexpr int kOlFolderCalendar = 9;
+constexpr int kOlFolderContacts = 10;
+
+bool Is(const QString &member, const char *name) {
+    return member == QLatin1String(name);
+}
+
+// Entry i of a collection of count entries, counted from 1.
+int CheckedIndex(const Variant &index, int count) {
+    const int i = index.ToInt();
+    if (i < 1 || i > count)
+        throw AutomationError(
+            QStringLiteral("Der Index %1 liegt außerhalb des gültigen Bereichs 1..%2")
+                .arg(i)
+                .arg(count));
+    return i;
+}
+
+// Read-only members answer Get and Call alike; setting one is an error.
+void RejectSet(const QString &member, AutomationObject::Access access) {
+    if (access == AutomationObject::Access::Set)
+        throw AutomationError(
+            QStringLiteral("Die Eigenschaft %1 kann nicht gesetzt werden").arg(member));
+}
+
+class ContactObject : public AutomationObject {
+  public:
+    ContactObject(StoreRef store, ContactRef contact)
+        : store_(std::move(store)), contact_(std::move(contact)) {}
+
+  protected:
+    Variant Invoke(const QString &member, Access access, const VariantList &args) override {
+        const ContactFields &fields = contact_->fields;
+        if (Is(member, "gender")) {
+            if (access != Access::Set)
+                return pendingGender_.isEmpty() ? fields.gender : pendingGender_;
+            const QString gender = Arg(args, 0, member).ToText().trimmed();
+            if (gender != QLatin1String("0") && gender != QLatin1String("1") &&
+                gender != QLatin1String("2"))
+                throw AutomationError(QStringLiteral("Ungültiges Geschlecht: %1").arg(gender));
+            pendingGender_ = gender;
+            return {};
+        }
+        RejectSet(member, access);
+        if (Is(member, "save")) {
+            if (!pendingGender_.isEmpty() && pendingGender_ != fields.gender)
+                store_->SaveGender(*contact_, pendingGender_);
+            pendingGender_.clear();
+            return {};
+        }
+        if (Is(member, "class"))
+            return kOlContact;
+        if (Is(member, "fullname"))
+            return fields.fullName;
+        if (Is(member, "firstname"))
+            return fields.firstName;
+        if (Is(member, "lastname"))
+            return fields.lastName;
+        if (Is(member, "title"))
+            return fields.title;
+        if (Is(member, "companyname"))
+            return fields.companyName;
+        if (Is(member, "hometelephonenumber"))
+            return fields.homePhone;
+        if (Is(member, "businesstelephonenumber"))
+            return fields.businessPhone;
+        if (Is(member, "mobiletelephonenumber"))
+            return fields.mobilePhone;
+        if (Is(member, "email1address"))
+            return fields.email;
+        if (Is(member, "birthday"))
+            return QDateTime(fields.birthday, QTime(0, 0));
+        UnknownMember(member);
+    }
+
+  private:
+    StoreRef store_;
+    ContactRef contact_;
+    QString pendingGender_; // set but not yet saved
+};
+
+class AppointmentObject : public AutomationObject {
+  public:
+    explicit AppointmentObject(const CalendarEvent &event) : event_(event) {}
+
+  protected:
+    Variant Invoke(const QString &member, Access access, const VariantList &) override {
+        RejectSet(member, access);
+        if (Is(member, "class"))
+            return kOlAppointment;
+        if (Is(member, "start"))
+            return event_.start;
+        if (Is(member, "end"))
+            return event_.end;
+        if (Is(member, "subject"))
+            return event_.subject;
+        if (Is(member, "location"))
+            return event_.location;
+        if (Is(member, "alldayevent"))
+            return event_.allDay ? 1 : 0;
+        UnknownMember(member);
+    }
+
+  private:
+    CalendarEvent event_;
+};
+
+// The items of a folder: its contacts or its appointments.
+class ItemsObject : public AutomationObject {
+  public:
+    ItemsObject(StoreRef store, QString folder)
+        : store_(std::move(store)), folder_(std::move(folder)) {}
+
+    int Count() const {
+        const int type = store_->Listing(folder_).ItemType();
+        if (type == kPimContactItems)
+            return int(store_->Contacts(folder_).size());
+        if (type == kPimAppointmentItems)
+            return int(store_->Events(folder_).size());
+        return 0;
+    }
+
+    ObjectRef Item(const Variant &index) const {
+        const int i = CheckedIndex(index, Count()) - 1;
+        if (store_->Listing(folder_).ItemType() == kPimContactItems)
+            return std::make_shared<ContactObject>(store_, store_->Contacts(folder_).at(size_t(i)));
+        return std::make_shared<AppointmentObject>(store_->Events(folder_).at(size_t(i)));
+    }
+
+  protected:
+    Variant Invoke(const QString &member, Access access, const VariantList &args) override {
+        RejectSet(member, access);
+        if (Is(member, "count"))
+            return Count();
+        if (Is(member, "item"))
+            return Item(Arg(args, 0, member));
+        UnknownMember(member);
+    }
+
+  private:
+    StoreRef store_;
+    QString folder_;
+};
+
+// A list of folders: the store's top folders or a folder's sub-folders.
+class FoldersObject : public AutomationObject {
+  public:
+    FoldersObject(StoreRef store, QStringList paths)
+        : store_(std::move(store)), paths_(std::move(paths)) {}
+
+  protected:
+    Variant Invoke(const QString &member, Access access, const VariantList &args) override {
+        RejectSet(member, access);
+        if (Is(member, "count"))
+            return int(paths_.size());
+        if (Is(member, "item")) {
+            const int i = CheckedIndex(Arg(args, 0, member), int(paths_.size()));
+            return MakeFolderObject(store_, paths_.at(i - 1));
+        }
+        UnknownMember(member);
+    }
+
+  private:
+    StoreRef store_;
+    QStringList paths_;
+};
+
+class FolderObject : public AutomationObject {
+  public:
+    FolderObject(StoreRef store, QString path) : store_(std::move(store)), path_(std::move(path)) {}
+
+  protected:
+    Variant Invoke(const QString &member, Access access, const VariantList &args) override {
+        RejectSet(member, access);
+        if (Is(member, "items")) {
+            auto items = std::make_shared<ItemsObject>(store_, path_);
+            // Items with an index is the item itself.
+            if (!args.empty())
+                return items->Item(args.front());
+            return ObjectRef(items);
+        }
+        if (Is(member, "folders"))
+            return ObjectRef(
+                std::make_shared<FoldersObject>(store_, store_->Listing(path_).subfolders));
+        if (Is(member, "defaultitemtype"))
+            return store_->Listing(path_).ItemType();
+        if (Is(member, "name"))
+            return QFileInfo(path_).fileName();
+        if (Is(member, "class"))
+            return kOlFolder;
+        UnknownMember(member);
+    }
+
+  private:
+    StoreRef store_;
+    QString path_;
+};
+
+class NamespaceObject : public AutomationObject {
+  public:
+    explicit NamespaceObject(StoreRef store) : store_(std::move(store)) {}
+
+  protected:
+    Variant Invoke(const QString &member, Access access, const VariantList &args) override {
+        RejectSet(member, access);
+        if (Is(member, "folders"))
+            return ObjectRef(std::make_shared<FoldersObject>(
+                store_, store_->Listing(store_->Root()).subfolders));
+        if (Is(member, "getdefaultfolder")) {
+            const int kind = Arg(args, 0, member).ToInt();
+            QString folder;
+            if (kind == kOlFolderContacts)
+                folder = store_->FirstFolderOfType(kPimContactItems);
+            else if (kind == kOlFolderCalendar)
+                folder = store_->FirstFolderOfType(kPimAppointmentItems);
+            else
+                throw AutomationError(QStringLiteral("Unbekannter Standardordner: %1").arg(kind));
+            // Like Outlook, the store always has its default folders: without one it is empty.
+            return MakeFolderObject(store_, folder);
+        }
+        UnknownMember(member);
+    }
+
+  private:
+    StoreRef store_;
+};
+
+} // namespace
+
+ObjectRef MakeNamespaceObject(StoreRef store) {
+    return std::make_shared<NamespaceObject>(std::move(store));
+}
+
+ObjectRef MakeFolderObject(StoreRef store, QString path) {
+    return std::make_shared<FolderObject>(std::move(store), std::move(path));
+}
+
+} // namespace wfw

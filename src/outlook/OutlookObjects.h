@@ -1,0 +1,16 @@
+// The automation objects of the store: folders, collections, contacts and appointments.
+#pragma once
+
+#include "outlook/Automation.h"
+#include "outlook/OutlookStore.h"
+
+namespace wfw {
+
+using StoreRef = std::shared_ptr<OutlookStore>;
+
+// The "MAPI" namespace: Folders (the store's top folders) and GetDefaultFolder.
+ObjectRef MakeNamespaceObject(StoreRef store);
+// A folder: Name, Folders, Items, DefaultItemType, Class.
+ObjectRef MakeFolderObject(StoreRef store, QString path);
+
+} // namespace wfw

@@ -1,0 +1,50 @@
+// The state behind one Outlook connection: the store's folders and items, read once.
+#pragma once
+
+#include "outlook/CalendarEvents.h"
+#include "outlook/ContactCard.h"
+#include "outlook/PimStore.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <memory>
+#include <vector>
+
+namespace wfw {
+
+// One contact: where its card stands and what it holds.
+struct ContactEntry {
+    QString file;
+    int cardIndex = 0; // among the cards of the file
+    QString uid;       // to find the card again when saving
+    ContactFields fields;
+};
+using ContactRef = std::shared_ptr<ContactEntry>;
+
+class OutlookStore {
+  public:
+    OutlookStore(QString root, QDateTime notBefore)
+        : root_(std::move(root)), notBefore_(std::move(notBefore)) {}
+
+    const QString &Root() const { return root_; }
+    const PimFolderListing &Listing(const QString &folder);
+    // The first folder of that item type, depth first in name order; empty when none.
+    QString FirstFolderOfType(int itemType);
+    const std::vector<ContactRef> &Contacts(const QString &folder);
+    const std::vector<CalendarEvent> &Events(const QString &folder);
+
+    // Writes the contact's gender into its card, changing nothing else in the file.
+    // Throws AutomationError with a German message; the file is then as it was.
+    void SaveGender(ContactEntry &contact, const QString &gender);
+
+  private:
+    QString FirstFolderOfType(const QString &folder, int itemType);
+
+    QString root_;
+    QDateTime notBefore_;
+    QHash<QString, PimFolderListing> listings_;
+    QHash<QString, std::vector<ContactRef>> contacts_;
+    QHash<QString, std::vector<CalendarEvent>> events_;
+};
+
+} // namespace wfw

@@ -1,0 +1,51 @@
+// Reading contact cards (vCard 2.1, 3.0, 4.0): cards, their properties and where they stand.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <utility>
+
+namespace wfw {
+
+// One property of a card, its folded lines joined. begin and end enclose its lines in the
+// file's text, line breaks included, so that it can be replaced without touching the rest.
+struct VCardProperty {
+    QString group;                                 // "item1" of "item1.TEL", else empty
+    QString name;                                  // upper case: "TEL", "X-GENDER"
+    QList<std::pair<QString, QStringList>> params; // names upper case; a bare 2.1 type is TYPE
+    QString value;                                 // raw: escapes and quoted-printable kept
+    qsizetype begin = 0;
+    qsizetype end = 0;
+
+    // The values of a parameter, all occurrences together, lower case.
+    QStringList Param(const QString &upperName) const;
+    bool HasType(const QString &lowerType) const {
+        return Param(QStringLiteral("TYPE")).contains(lowerType);
+    }
+    // The value with quoted-printable and escapes resolved, as one text.
+    QString Text() const;
+    // The value split at unescaped ";" into its components, each unescaped.
+    QStringList Components() const;
+};
+
+struct VCard {
+    QString version; // "2.1", "3.0", "4.0", or empty
+    QList<VCardProperty> properties;
+    qsizetype begin = 0;   // start of the BEGIN line
+    qsizetype endLine = 0; // start of the END line
+    QString lineBreak;     // the line break the card uses ("\r\n" when unknown)
+    bool complete = false; // its END line was found
+
+    // The first property of that name, or nullptr.
+    const VCardProperty *Find(const QString &upperName) const;
+};
+
+// Every card of a text (a file may hold several). Lines outside cards and cards nested
+// inside a card are passed over; an unfinished last card is taken as it stands.
+QList<VCard> ParseVCards(const QString &text);
+
+// Resolves \n, \N, \\, \, \; and \: of a text value.
+QString UnescapeVCardText(QStringView text);
+
+} // namespace wfw

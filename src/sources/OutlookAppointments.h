@@ -1,0 +1,66 @@
+// Appointment record lines from every calendar folder of Outlook.
+#pragma once
+
+#include "outlook/Automation.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace wfw {
+
+// One calendar entry read from Outlook.
+struct TTermin {
+    QDateTime Start;
+    QDateTime Stop;
+    QString Subject;
+    QString Location;
+    bool AllDayEvent = false;
+};
+
+// The entries of all calendar folders in a window of days, sorted by start, without
+// duplicates. Positions count from 0; the list owns its entries.
+class TTerminList {
+  public:
+    // Appends the entry and returns its position.
+    int Add(std::unique_ptr<TTermin> AObject);
+    // Removes the entry at Index; the entries behind it move up.
+    void Delete(int Index);
+    // The entry at Index; outside the list an error "Index (i) outside range 1..count-1".
+    TTermin &GetItems(int Index) const;
+    int Count() const { return int(items_.size()); }
+
+    // Replaces the content by the entries of every calendar folder whose start lies from
+    // von up to, not including, bis plus one day; returns the count. Outlook errors pass on.
+    int ReadOutlook(const QDateTime &von, const QDateTime &bis);
+    // Removes later copies of entries with equal start, end, subject and location.
+    void KillDuplicates();
+
+  private:
+    void ReadCalendarFolders(const ObjectRef &folders, const QDateTime &von, const QDateTime &bis);
+
+    std::vector<std::unique_ptr<TTermin>> items_;
+};
+
+// One Outlook appointment item as an entry; nullptr when no memory was left for it
+// (then "Speicherüberlauf" has been shown).
+std::unique_ptr<TTermin> ItemToTermin(const ObjectRef &item);
+
+// -1, 0 or 1 as the first entry starts before, with or after the second.
+int CompareTerminStart(const TTermin &first, const TTermin &second);
+
+// DD.MM.YYYY and, unless the time is 00:00:00, a blank and HH:MM:SS.
+QString DateTimeText(const QDateTime &value);
+
+// The appointment record line of an entry: "27.05.2016 @10:30:00 Zahnarzt, Praxis Dr. Weh,
+// Dauer: 45 min", or for an all-day entry "27.05.2016 Betriebsausflug".
+QString TerminLine(const TTermin &termin);
+
+// Appends a line for every Outlook appointment starting from yesterday 00:00 to the end
+// of the third day ahead, in order of start.
+void ReadOutlookAppointments(QStringList &list, const QDate &today);
+
+} // namespace wfw

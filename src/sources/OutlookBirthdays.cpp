@@ -1,0 +1,73 @@
+// Birthday record lines from the contacts of Outlook's default contacts folder.
+#include "sources/OutlookBirthdays.h"
+
+#include "common/DateHelpers.h"
+#include "common/TextHelpers.h"
+#include "outlook/Automation.h"
+#include "outlook/ContactCard.h"
+
+namespace wfw {
+namespace {
+
+constexpr int kOlFolderContacts = 10;
+constexpr int kOlContact = 40;
+
+// The store reports a birthday without year in a year of its own; the record lines know
+// that case as the year 0000.
+QString BirthdayText(const QDate &birthday) {
+    if (birthday.year() == kBirthdayYearUnknown)
+        return FormatDateDMY(birthday).left(6) + QStringLiteral("0000");
+    return FormatDateDMY(birthday);
+}
+
+} // namespace
+
+QString BirthdayGenderField(const QString &gender, const QString &fullName) {
+    QString result = gender;
+    const QString upper = UpperAscii(fullName);
+    if (result == QLatin1String("0") &&
+        (fullName.contains(QLatin1String("Herr")) || upper.contains(QLatin1String("LIEBER"))))
+        result = QStringLiteral("2");
+    if (fullName.contains(QLatin1String("Frau")) ||
+        (upper.contains(QLatin1String("LIEBE")) && !upper.contains(QLatin1String("LIEBER"))))
+        result = QStringLiteral("1");
+    if (result == QLatin1String("2"))
+        return QStringLiteral("Herr ");
+    if (result == QLatin1String("1"))
+        return QStringLiteral("Frau ");
+    if (result == QLatin1String("0"))
+        return QString(5, QLatin1Char(' '));
+    return {};
+}
+
+void ReadOutlookBirthdays(QStringList &list) {
+    ObjectRef application = CreateOleObject(QStringLiteral("Outlook.Application"));
+    ObjectRef mapi = application->Call(QStringLiteral("GetNameSpace"), {"MAPI"}).ToObject();
+    ObjectRef folder =
+        mapi->Call(QStringLiteral("GetDefaultFolder"), {kOlFolderContacts}).ToObject();
+
+    const int count =
+        folder->Get(QStringLiteral("Items")).ToObject()->Get(QStringLiteral("Count")).ToInt();
+    for (int i = 1; i <= count; ++i) {
+        const ObjectRef items = folder->Get(QStringLiteral("Items")).ToObject();
+        const ObjectRef contact = items->Call(QStringLiteral("Item"), {i}).ToObject();
+        if (contact->Get(QStringLiteral("Class")).ToInt() != kOlContact)
+            continue;
+        const QString fullName = contact->Get(QStringLiteral("Fullname")).ToText();
+        const QString gender = contact->Get(QStringLiteral("Gender")).ToText().trimmed();
+        const QString first = contact->Get(QStringLiteral("FirstName")).ToText().trimmed();
+        const QString last = contact->Get(QStringLiteral("LastName")).ToText().trimmed();
+        const QString field = BirthdayGenderField(gender, fullName);
+        const QString birthday =
+            BirthdayText(contact->Get(QStringLiteral("Birthday")).ToDateTime().date());
+        if (birthday == QLatin1String("01.01.4501"))
+            continue;
+        list << birthday + QLatin1Char(' ') + field + first + QLatin1Char(' ') + last;
+    }
+
+    folder.reset();
+    mapi.reset();
+    application.reset();
+}
+
+} // namespace wfw

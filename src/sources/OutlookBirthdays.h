@@ -1,0 +1,19 @@
+// Birthday record lines from the contacts of Outlook's default contacts folder.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace wfw {
+
+// The gender field of a contact: its gender ("0", "1", "2"), or for "0" the one its full
+// name suggests by salutation words, then a female salutation overriding; as "Herr ",
+// "Frau ", five blanks, or empty for any other gender text.
+QString BirthdayGenderField(const QString &gender, const QString &fullName);
+
+// Appends one line per contact with a birthday, in folder order: date, blank, gender
+// field, first name, blank, last name. A birthday without year gives the year 0000.
+// Outlook errors pass to the caller; lines appended before stay.
+void ReadOutlookBirthdays(QStringList &list);
+
+} // namespace wfw

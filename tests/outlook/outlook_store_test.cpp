@@ -1,0 +1,293 @@
+// The store as Outlook's object model: folders, items and members by name, and saving a gender.
+#include "TestText.h"
+#include "outlook/Outlook.h"
+#include "sources/OutlookAppointments.h"
+#include "sources/OutlookBirthdays.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace wfw;
+
+namespace {
+
+const QDate kToday(2025, 12, 14);
+
+class Store : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        root_ = dir_.path() + QStringLiteral("/store");
+        CopyTree(QStringLiteral(WFW_TEST_DATA "/store"), root_);
+    }
+
+    // A fresh connection, as each user of Outlook opens one.
+    ObjectRef Namespace() const {
+        ObjectRef application =
+            CreateOutlookApplication(root_, QDateTime(kToday.addDays(-1), QTime(0, 0)));
+        return application->Call(QStringLiteral("GetNameSpace"), {"MAPI"}).ToObject();
+    }
+    ObjectRef DefaultContact(int i) const {
+        return Namespace()
+            ->Call(QStringLiteral("GetDefaultFolder"), {10})
+            .ToObject()
+            ->Get(QStringLiteral("Items"))
+            .ToObject()
+            ->Call(QStringLiteral("Item"), {i})
+            .ToObject();
+    }
+    // Puts this store behind "Outlook.Application" while the result lives.
+    std::unique_ptr<ScopedOutlookFactory> UseStore() const {
+        const QString root = root_;
+        return std::make_unique<ScopedOutlookFactory>([root] {
+            return CreateOutlookApplication(root, QDateTime(kToday.addDays(-1), QTime(0, 0)));
+        });
+    }
+    static QString Text(const ObjectRef &object, const char *member) {
+        return object->Get(QString::fromLatin1(member)).ToText();
+    }
+
+    QTemporaryDir dir_;
+    QString root_;
+};
+
+TEST_F(Store, FoldersInNameOrderWithTheirItemTypes) {
+    const ObjectRef folders = Namespace()->Get(QStringLiteral("Folders")).ToObject();
+    QStringList seen;
+    for (int i = 1; i <= folders->Get(QStringLiteral("Count")).ToInt(); ++i) {
+        const ObjectRef folder = folders->Call(QStringLiteral("Item"), {i}).ToObject();
+        seen << Text(folder, "Name") + QLatin1Char('=') + Text(folder, "DefaultItemType");
+        const ObjectRef sub = folder->Get(QStringLiteral("Folders")).ToObject();
+        for (int j = 1; j <= sub->Get(QStringLiteral("Count")).ToInt(); ++j) {
+            const ObjectRef inner = sub->Call(QStringLiteral("Item"), {j}).ToObject();
+            seen << QStringLiteral("  ") + Text(inner, "Name") + QLatin1Char('=') +
+                        Text(inner, "DefaultItemType");
+        }
+    }
+    // The hidden folder of the syncing program is no folder of the store.
+    EXPECT_EQ(seen,
+              QStringList({QStringLiteral("Archiv=0"), QStringLiteral("  Adressen=2"),
+                           QStringLiteral("  Termine=1"), QStringLiteral("Freunde=2"),
+                           QStringLiteral("Kalender=1"), QStringLiteral("  Unterkalender=1")}));
+}
+
+TEST_F(Store, DefaultContactsFolderIsTheFirstDepthFirst) {
+    const ObjectRef folder = Namespace()->Call(QStringLiteral("GetDefaultFolder"), {10}).ToObject();
+    EXPECT_EQ(Text(folder, "Name"), QStringLiteral("Adressen"));
+    const ObjectRef items = folder->Get(QStringLiteral("Items")).ToObject();
+    ASSERT_EQ(items->Get(QStringLiteral("Count")).ToInt(), 4); // familie.vcf holds three cards
+    EXPECT_EQ(Text(items->Call(QStringLiteral("Item"), {1}).ToObject(), "FullName"),
+              QStringLiteral("Oma Erna"));
+    EXPECT_EQ(Text(items->Call(QStringLiteral("Item"), {4}).ToObject(), "FullName"),
+              QStringLiteral("Herr Max Mustermann"));
+}
+
+TEST_F(Store, ContactAndAppointmentMembersByNameInAnyCase) {
+    const ObjectRef max = DefaultContact(4);
+    EXPECT_EQ(max->Get(QStringLiteral("CLASS")).ToInt(), 40);
+    const QStringList members = {"Fullname",
+                                 "firstname",
+                                 "LASTNAME",
+                                 "Title",
+                                 "CompanyName",
+                                 "HomeTelephoneNumber",
+                                 "BusinessTelephoneNumber",
+                                 "MobileTelephoneNumber",
+                                 "Email1Address",
+                                 "Gender"};
+    QStringList values;
+    for (const QString &member : members)
+        values << max->Get(member).ToText();
+    EXPECT_EQ(values, QStringList({"Herr Max Mustermann", "Max", "Mustermann", "Dr.", "Muster GmbH",
+                                   "030 111", "030 222", "0171 333", "max@example.org", "0"}));
+    EXPECT_EQ(max->Get(QStringLiteral("Birthday")).ToDateTime(),
+              QDateTime(QDate(1980, 12, 14), QTime(0, 0)));
+    EXPECT_EQ(DefaultContact(3)->Get(QStringLiteral("Birthday")).ToDateTime().date(),
+              QDate(4501, 1, 1));
+    EXPECT_EQ(Text(DefaultContact(3), "Title"), QString()); // empty when not set
+
+    const ObjectRef calendar =
+        Namespace()->Call(QStringLiteral("GetDefaultFolder"), {9}).ToObject();
+    EXPECT_EQ(Text(calendar, "Name"), QStringLiteral("Termine"));
+    const ObjectRef kino = calendar->Call(QStringLiteral("Items"), {1}).ToObject();
+    EXPECT_EQ(kino->Get(QStringLiteral("class")).ToInt(), 26);
+    EXPECT_EQ(kino->Get(QStringLiteral("Start")).ToDateTime(),
+              QDateTime(QDate(2025, 12, 16), QTime(0, 0)));
+    EXPECT_EQ(kino->Get(QStringLiteral("end")).ToDateTime(),
+              QDateTime(QDate(2025, 12, 16), QTime(2, 0)));
+    EXPECT_EQ(Text(kino, "Subject"), QStringLiteral("Kino"));
+    EXPECT_EQ(Text(kino, "Location"), QString());
+    EXPECT_EQ(kino->Get(QStringLiteral("AllDayEvent")).ToInt(), 0);
+}
+
+TEST_F(Store, WrongCallsRaiseGermanErrors) {
+    const ObjectRef mapi = Namespace();
+    const ObjectRef items = mapi->Call(QStringLiteral("GetDefaultFolder"), {10})
+                                .ToObject()
+                                ->Get(QStringLiteral("Items"))
+                                .ToObject();
+    const struct {
+        const char *name;
+        std::function<void()> call;
+        const char *message;
+    } cases[] = {
+        {"item 0", [&] { items->Call(QStringLiteral("Item"), {0}); },
+         "außerhalb des gültigen Bereichs 1..4"},
+        {"item past the end", [&] { items->Call(QStringLiteral("Item"), {5}); },
+         "Der Index 5 liegt außerhalb"},
+        {"unknown member", [&] { items->Get(QStringLiteral("Farbe")); }, "Unbekannter Name: farbe"},
+        {"setting a read-only member",
+         [&] { DefaultContact(1)->Set(QStringLiteral("FirstName"), "X"); },
+         "kann nicht gesetzt werden"},
+        {"a gender Outlook does not know",
+         [&] { DefaultContact(1)->Set(QStringLiteral("Gender"), "3"); },
+         "Ungültiges Geschlecht: 3"},
+        {"unknown default folder", [&] { mapi->Call(QStringLiteral("GetDefaultFolder"), {6}); },
+         "Unbekannter Standardordner: 6"},
+        {"missing argument", [&] { mapi->Call(QStringLiteral("GetDefaultFolder")); },
+         "Zu wenige Parameter"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.call();
+            ADD_FAILURE() << "no error";
+        } catch (const AutomationError &error) {
+            EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QString::fromUtf8(c.message)))
+                << error.what();
+        }
+    }
+}
+
+TEST_F(Store, ReadersOverTheStore) {
+    const auto store = UseStore();
+    QStringList birthdays;
+    ReadOutlookBirthdays(birthdays);
+    EXPECT_EQ(birthdays, QStringList({QStringLiteral("15.12.0000 Frau Erna Alt"),
+                                      QStringLiteral("13.12.1940 Herr Otto Alt"),
+                                      QStringLiteral("14.12.1980 Herr Max Mustermann")}));
+    // Calendars inside a non-calendar folder are read, inside a calendar not, hidden not;
+    // the copy in the second calendar gives no second line; the weekly meeting is there.
+    QStringList appointments;
+    ReadOutlookAppointments(appointments, kToday);
+    EXPECT_EQ(
+        appointments,
+        QStringList({QStringLiteral("15.12.2025 @09:00:00 Teamrunde, Dauer: 30 min"),
+                     QStringLiteral("15.12.2025 @10:30:00 Zahnarzt, Praxis Dr. Weh, Dauer: 45 min"),
+                     QStringLiteral("16.12.2025@ Kino, Dauer: 120 min"),
+                     QStringLiteral("16.12.2025 Betriebsausflug")}));
+}
+
+TEST_F(Store, StoreWithoutContactsFolderHasAnEmptyDefaultFolder) {
+    QDir(root_ + QStringLiteral("/Archiv/Adressen")).removeRecursively();
+    QDir(root_ + QStringLiteral("/Freunde")).removeRecursively();
+    const auto store = UseStore();
+    QStringList birthdays;
+    ReadOutlookBirthdays(birthdays);
+    EXPECT_TRUE(birthdays.isEmpty());
+}
+
+TEST_F(Store, OutlookAvailableWhenTheStoreCanBeRead) {
+    qputenv("WIEGENFESTWACHT_PIM_DIR", root_.toUtf8());
+    EXPECT_TRUE(OutlookAvailable());
+    qputenv("WIEGENFESTWACHT_PIM_DIR", (root_ + QStringLiteral("/fehlt")).toUtf8());
+    EXPECT_FALSE(OutlookAvailable());
+    qputenv("WIEGENFESTWACHT_PIM_DIR", (root_ + QStringLiteral("/Archiv/notizen.txt")).toUtf8());
+    EXPECT_FALSE(OutlookAvailable());
+    qunsetenv("WIEGENFESTWACHT_PIM_DIR");
+}
+
+// A text as UTF-16 little endian with its byte-order mark.
+QByteArray Utf16(const char16_t *text) {
+    const QString string = QString::fromUtf16(text);
+    QByteArray bytes("\xFF\xFE");
+    for (QChar c : string)
+        bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    return bytes;
+}
+
+// Saving a gender: the file keeps every byte but the gender line.
+struct SaveCase {
+    const char *name;
+    QByteArray before;
+    int card; // 0-based in the file
+    const char *gender;
+    QByteArray after;
+};
+
+TEST_F(Store, SaveWritesOnlyTheGenderAndReadsBackAtOnce) {
+    const SaveCase cases[] = {
+        {"UTF-8 with byte-order mark, folded line, no final line break",
+         "\xEF\xBB\xBF"
+         "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:a\r\nFN:J\xC3\xBCrgen\r\nNOTE:lang\r\n  und "
+         "gefaltet\r\nEND:VCARD",
+         0, "2",
+         "\xEF\xBB\xBF"
+         "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:a\r\nFN:J\xC3\xBCrgen\r\nNOTE:lang\r\n  und "
+         "gefaltet\r\n"
+         "X-GENDER:Male\r\nEND:VCARD"},
+        {"Windows-1252, mixed line ends, second card",
+         "BEGIN:VCARD\nVERSION:4.0\nUID:b\nFN:B\xE4r\nEND:VCARD\r\n\r\nBEGIN:VCARD\r\nVERSION:4."
+         "0\r\nUID:c\r\n"
+         "FN:K\xF6nig\r\nGENDER:M;er\r\nEND:VCARD\r\n",
+         1, "1",
+         "BEGIN:VCARD\nVERSION:4.0\nUID:b\nFN:B\xE4r\nEND:VCARD\r\n\r\nBEGIN:VCARD\r\nVERSION:4."
+         "0\r\nUID:c\r\n"
+         "FN:K\xF6nig\r\nGENDER:F;er\r\nEND:VCARD\r\n"},
+        {"UTF-16 little endian", Utf16(u"BEGIN:VCARD\nVERSION:4.0\nFN:Z\u00FC\nEND:VCARD\n"), 0,
+         "2", Utf16(u"BEGIN:VCARD\nVERSION:4.0\nFN:Z\u00FC\nGENDER:M\nEND:VCARD\n")},
+    };
+    for (const SaveCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = root_ + QStringLiteral("/Archiv/Adressen/max.vcf");
+        WriteBytes(file, c.before);
+        QFile::remove(root_ + QStringLiteral("/Archiv/Adressen/familie.vcf"));
+        const ObjectRef items = Namespace()
+                                    ->Call(QStringLiteral("GetDefaultFolder"), {10})
+                                    .ToObject()
+                                    ->Get(QStringLiteral("Items"))
+                                    .ToObject();
+        const ObjectRef contact = items->Call(QStringLiteral("Item"), {c.card + 1}).ToObject();
+        contact->Set(QStringLiteral("gender"), QString::fromLatin1(c.gender));
+        EXPECT_EQ(ReadBytes(file), c.before) << "nothing is written before Save";
+        contact->Call(QStringLiteral("Save"));
+        EXPECT_EQ(ReadBytes(file), c.after);
+        // Read back at once through the same connection, and through a new one.
+        EXPECT_EQ(Text(items->Call(QStringLiteral("Item"), {c.card + 1}).ToObject(), "Gender"),
+                  QLatin1String(c.gender));
+        EXPECT_EQ(Text(DefaultContact(c.card + 1), "Gender"), QLatin1String(c.gender));
+    }
+}
+
+TEST_F(Store, ReadOnlyCardRaisesAnErrorAndLosesNothing) {
+    const QString file = root_ + QStringLiteral("/Archiv/Adressen/max.vcf");
+    const QByteArray before = ReadBytes(file);
+    QFile::setPermissions(file,
+                          QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const ObjectRef max = DefaultContact(4);
+    max->Set(QStringLiteral("Gender"), "2");
+    try {
+        max->Call(QStringLiteral("Save"));
+        FAIL() << "no error";
+    } catch (const AutomationError &error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("schreibgeschützt")))
+            << error.what();
+    }
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_EQ(Text(DefaultContact(4), "Gender"), QStringLiteral("0"));
+    EXPECT_EQ(QDir(root_ + QStringLiteral("/Archiv/Adressen")).entryList(QDir::Files).size(), 2)
+        << "no temporary file is left behind";
+}
+
+TEST_F(Store, CardChangedSinceItWasReadIsNotOverwritten) {
+    const QString file = root_ + QStringLiteral("/Archiv/Adressen/familie.vcf");
+    const ObjectRef erna = DefaultContact(1);
+    const QByteArray changed =
+        "BEGIN:VCARD\nVERSION:4.0\nUID:jemand-anders\nFN:Anders\nEND:VCARD\n";
+    WriteBytes(file, changed);
+    erna->Set(QStringLiteral("Gender"), "2");
+    EXPECT_THROW(erna->Call(QStringLiteral("Save")), AutomationError);
+    EXPECT_EQ(ReadBytes(file), changed);
+}
+
+} // namespace
