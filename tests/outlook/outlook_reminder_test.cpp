@@ -1,34 +1,19 @@
 // The whole program with /o: the reminder in the terminal from a store on a fixed day.
+#include "ProgramRun.h"
 #include "TestText.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
 TEST(OutlookReminder, ShowsBirthdaysAndAppointmentsOfTheStore) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString store = dir.path() + QStringLiteral("/pim");
+    ProgramFolder folder;
+    const QString store = folder.file(QStringLiteral("pim"));
     CopyTree(QStringLiteral(WFW_TEST_DATA "/store"), store);
-    const QString program = dir.path() + QStringLiteral("/wiegenfestwacht");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(WFW_BIN_DIR "/wiegenfestwacht"), program));
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(name));
-    environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
-    environment.insert(QStringLiteral("WIEGENFESTWACHT_PIM_DIR"), store);
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       QStringLiteral("detect_leaks=0:verify_asan_link_order=0"));
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(dir.path());
-    process.start(QStringLiteral("faketime"),
-                  {QStringLiteral("2025-12-14 08:00:00"), program, QStringLiteral("/o")});
-    ASSERT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const ProgramResult run =
+        folder.run({QStringLiteral("/o")}, QStringLiteral("2025-12-14"),
+                   {{QStringLiteral("WIEGENFESTWACHT_PIM_DIR"), store}});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
 
     const QString rule(49, QLatin1Char('_'));
     const QString expected =
@@ -42,7 +27,7 @@ TEST(OutlookReminder, ShowsBirthdaysAndAppointmentsOfTheStore) {
                        "Übermorgen:  Kino, Dauer: 120 min\n"
                        "Übermorgen: Betriebsausflug\n\n\n") +
         rule + QStringLiteral("\nWiegenfestwacht wünscht Ihnen einen schönen Tag!\n");
-    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()), expected);
+    EXPECT_EQ(run.out, expected);
 }
 
 } // namespace
