@@ -6,6 +6,8 @@
 #include "ui/DataViewLogic.h"
 
 #include <QClipboard>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -240,6 +242,42 @@ TEST_F(PrintableListTest, ShownListIsWrittenBackToItsFile) {
     dialogs.confirmAnswers = {true};
     form->RadioGroup1->SetItemIndex(0);
     EXPECT_EQ(ReadFile(QStringLiteral("Geburtstagsliste.tex")), "\\section{Geburtstage}%\r\n");
+}
+
+TEST_F(PrintableListTest, RtfListShowsFormattedAndIsSavedAsRtf) {
+    QFile source(QStringLiteral(WFW_SOURCE_DIR "/fuzz/corpus/rtf/telefonliste.rtf"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    WriteFile(QStringLiteral("Telefonliste.rtf"), source.readAll());
+    Open();
+    form->RadioGroup1->AddItem(kTelListCaption);
+    form->TelListIndex = 3;
+    form->RadioGroup2->SetItemIndex(1);
+    form->RadioGroup1->SetItemIndex(3);
+    EXPECT_FALSE(form->RichEdit1->PlainText());
+    EXPECT_TRUE(EditorText().contains(QStringLiteral("dienstlich")));
+    // A table and bold text, not the RTF source.
+    EXPECT_FALSE(EditorText().contains(QStringLiteral("\\trowd")));
+    bool hasTable = false;
+    for (QTextFrame *frame : form->RichEdit1->document()->rootFrame()->childFrames())
+        hasTable = hasTable || qobject_cast<QTextTable *>(frame) != nullptr;
+    EXPECT_TRUE(hasTable);
+    const QString before = EditorText();
+
+    dialogs.confirmAnswers = {true};
+    form->RadioGroup1->SetItemIndex(0);
+    EXPECT_EQ(dialogs.questions, QStringList{QStringLiteral("Möchten Sie die Telefonliste speichern?")});
+    const QByteArray saved = ReadFile(QStringLiteral("Telefonliste.rtf"));
+    EXPECT_TRUE(saved.startsWith("{\\rtf1"));
+    // Shown again, it reads as before.
+    form->RadioGroup1->SetItemIndex(3);
+    EXPECT_EQ(EditorText(), before);
+}
+
+TEST_F(Form1Test, HelpTextIsShownWithoutThePdf) {
+    Open();
+    EXPECT_TRUE(EditorText().startsWith(QStringLiteral("Wiegenfestwacht\n")));
+    EXPECT_TRUE(EditorText().contains(QStringLiteral("Zum Schluss")));
+    EXPECT_FALSE(form->MemoHasChanged);
 }
 
 TEST_F(Form1Test, PdfHelpStartsTheViewerInsidePanel4) {
