@@ -4,7 +4,10 @@
 
 #include "ui/DataViewLogic.h"
 
+#include "platform/QtDialogs.h"
+
 #include <QClipboard>
+#include <QTimer>
 #include <QPrinter>
 #include <QProcess>
 #include <QToolButton>
@@ -65,6 +68,42 @@ TEST_F(DisplayTest, PrintsTheLinesWithUmlautsAndCopiesThem) {
     form->SpeedButton2->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QStringLiteral("03.05.1980 Frau Erika Fleißig\n29.02.1972 Herr Jörg Größer"));
+}
+
+TEST_F(DisplayTest, OnlyAnotherWindowOfTheProgramActivatesAgain) {
+    WriteFile(QStringLiteral("Termine.dat"), "01.05.0000 Kampftag\r\n");
+    Open();
+    form->activateWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), form->windowHandle(), 5000);
+    form->RadioGroup1->SetItemIndex(2);
+    Type(QStringLiteral("x"));
+    ASSERT_TRUE(form->MemoHasChanged);
+
+    // A real message box comes and goes: no activation.
+    QtDialogs real;
+    QTimer::singleShot(300, [] {
+        if (QWidget *box = QApplication::activeModalWidget())
+            box->close();
+    });
+    real.ShowMessage(QStringLiteral("Hallo"));
+    form->activateWindow();
+    QTest::qWait(300);
+    EXPECT_TRUE(form->MemoHasChanged);
+    EXPECT_EQ(form->RadioGroup1->ItemIndex(), 2);
+
+    // Another window of the program (as the gender window) takes over and closes: the
+    // window activates again and drops the edits.
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("anderes Fenster"));
+    other.show();
+    other.activateWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), other.windowHandle(), 5000);
+    other.close();
+    form->activateWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(form->RadioGroup1->ItemIndex(), 0, 5000);
+    EXPECT_TRUE(EditorText().startsWith(QStringLiteral("Wiegenfestwacht")));
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+    EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), "01.05.0000 Kampftag\r\n");
 }
 
 TEST_F(DisplayTest, HelpViewerShowsInsidePanel4) {
