@@ -92,6 +92,7 @@ TEST(RtfReader, decodesCharactersAndBreaks) {
          R"({\rtf1{\fonttbl{\f0 Arial;}}{\colortbl;\red0;}{\stylesheet{\s1 X;}}{\info{\title T}}{\*\unknown secret}{\pict 0a}shown})",
          u"shown"_s},
         {"unknown words are ignored", R"({\rtf1 \frobnicate42 a\zz-7 b})", u"ab"_s},
+        {"binary data is passed over", "{\\rtf1{\\pict\\bin4 }{\\}}a}", u"a"_s},
         {"field result is kept", R"({\rtf1{\field{\*\fldinst HYPERLINK x}{\fldrslt link}}})", u"link"_s},
         {"text after the document end", R"({\rtf1 a}b)", u"a"_s},
     };

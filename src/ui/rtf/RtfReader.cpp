@@ -114,6 +114,7 @@ int HexValue(char c) {
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsSpecial(char c) { return c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n'; }
 
 class Parser {
   public:
@@ -133,10 +134,17 @@ class Parser {
             } else if (c == '\\') {
                 ++pos_;
                 ReadControl();
-            } else {
+            } else if (c == '\r' || c == '\n') {
                 ++pos_;
-                if (c != '\r' && c != '\n')
-                    AddByte(static_cast<unsigned char>(c));
+            } else if (fallbackToSkip_ > 0) {
+                ++pos_;
+                AddByte(static_cast<unsigned char>(c));
+            } else {
+                // plain text up to the next control character, in one piece
+                const qsizetype start = pos_;
+                while (pos_ < data_.size() && !IsSpecial(data_[pos_]))
+                    ++pos_;
+                AddText(DecodeWindows1252(data_.mid(start, pos_ - start)));
             }
         }
         FinishParagraph();
@@ -262,6 +270,11 @@ class Parser {
     }
 
     void ControlWord(const QByteArray &w, bool hasParameter, int parameter) {
+        if (w == "bin") {
+            // raw bytes of a picture or object, which may hold any brace or backslash
+            pos_ += std::clamp<qsizetype>(parameter, 0, data_.size() - pos_);
+            return;
+        }
         GroupState &state = Top();
         if (IsSkippedDestination(w)) {
             state.skip = true;
