@@ -367,8 +367,16 @@ void TForm1::resizeEvent(QResizeEvent *event) {
 }
 
 bool TForm1::event(QEvent *event) {
-    if (event->type() == QEvent::Show)
+    if (event->type() == QEvent::Show) {
         Guarded([this] { FormResize(); });
+        // The first showing activates the window even where no window manager hands it
+        // the focus; the focus arriving later then does not count again.
+        if (!activatedOnce_) {
+            activatedOnce_ = true;
+            QMetaObject::invokeMethod(
+                this, [this] { Guarded([this] { FormActivate(); }); }, Qt::QueuedConnection);
+        }
+    }
     return QWidget::event(event);
 }
 

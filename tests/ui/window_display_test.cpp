@@ -48,6 +48,15 @@ TEST_F(DisplayTest, OpensAtItsDesignSizeAndCanBePhotographed) {
               QStringLiteral("1413x854"));
 }
 
+TEST_F(DisplayTest, ShowingActivatesEvenWithoutAWindowManager) {
+    // Xvfb runs no window manager: nobody hands the window the focus.
+    form = std::make_unique<TForm1>(FormEnvironment{root, [] { return false; },
+                                                    [] { return QDate(2025, 12, 14); }});
+    form->show();
+    QTRY_VERIFY_WITH_TIMEOUT(EditorText().startsWith(QStringLiteral("Wiegenfestwacht")), 5000);
+    EXPECT_FALSE(form->CheckBox1->isEnabled());
+}
+
 TEST_F(DisplayTest, PrintsTheLinesWithUmlautsAndCopiesThem) {
     WriteFile(QStringLiteral("Wiegenfestwacht.dat"),
               QStringLiteral("03.05.1980 Frau Erika Fleißig\r\n29.02.1972 Herr Jörg Größer\r\n").toUtf8());
