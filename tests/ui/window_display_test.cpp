@@ -121,6 +121,9 @@ TEST_F(DisplayTest, HelpViewerShowsInsidePanel4) {
         GTEST_SKIP() << "the help viewer and the help PDF are not built";
     for (const QString &name : {kHelpViewerName, kHelpPdfName})
         ASSERT_TRUE(QFile::copy(bin + name, root + name));
+    // A channel of this test's own, so that no other running viewer takes the request.
+    qputenv("WIEGENFESTWACHT_HILFE_KANAL",
+            QByteArray("wiegenfestwacht-fenstertest-") + QByteArray::number(QCoreApplication::applicationPid()));
     Open();
     ASSERT_TRUE(dialogs.messages.empty());
     const QString panel = QString::number(form->Panel4->winId());
