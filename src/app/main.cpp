@@ -9,6 +9,7 @@
 #include "ui/MainWindow.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -69,6 +70,7 @@ int main(int argc, char *argv[]) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/ICON/MAINICON")));
     LoadGermanTranslation(app);
     QtDialogs qtDialogs;
     SetDialogs(&qtDialogs);

@@ -103,7 +103,9 @@ void WriteFileAtomic(const QString &path, const QByteArray &bytes) {
         throw FileError(QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2")
                             .arg(path, file.errorString())
                             .toStdString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    // commit() does not see a failed flush (full disk): it would rename a truncated file
+    // over the old one. Flush first and give up while the old file is still whole.
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
         throw FileError(QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2")
                             .arg(path, file.errorString())
                             .toStdString());

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class QPrinter;
+
 namespace wfw {
 
 enum class MessageKind {
@@ -20,6 +22,12 @@ class Dialogs {
     // A file-open dialog; empty when cancelled.
     virtual QString OpenFileName(const QString &title, const QString &folder,
                                  const QString &filter) = 0;
+    // The print dialog: lets the user choose and set up the printer; false when
+    // cancelled. Without a desktop there is no printer to choose.
+    virtual bool PrintSetup(QPrinter &printer) {
+        (void)printer;
+        return false;
+    }
 };
 
 // The dialogs in use; terminal dialogs until something else is installed.

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
 
 namespace wfw {
 
@@ -30,6 +31,11 @@ bool QtDialogs::Confirm(const QString &text) {
 QString QtDialogs::OpenFileName(const QString &title, const QString &folder,
                                 const QString &filter) {
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, filter);
+}
+
+bool QtDialogs::PrintSetup(QPrinter &printer) {
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace wfw

@@ -16,6 +16,7 @@ class QtDialogs : public Dialogs {
     bool Confirm(const QString &text) override;
     QString OpenFileName(const QString &title, const QString &folder,
                          const QString &filter) override;
+    bool PrintSetup(QPrinter &printer) override;
 };
 
 } // namespace wfw

@@ -27,4 +27,13 @@ QString ScriptedDialogs::OpenFileName(const QString &, const QString &folder,
     return answer;
 }
 
+bool ScriptedDialogs::PrintSetup(QPrinter &printer) {
+    ++printDialogs;
+    if (printAnswers.empty())
+        return false;
+    const auto answer = std::move(printAnswers.front());
+    printAnswers.pop_front();
+    return answer(printer);
+}
+
 } // namespace wfw

@@ -1,0 +1,203 @@
+// The "Daten" view: help, list files and printable lists in the shared editor; save,
+// print, clipboard and the template buttons.
+#include "ui/MainWindow.h"
+
+#include "Resources.h"
+#include "common/TextFile.h"
+#include "platform/Dialogs.h"
+#include "platform/StartProgram.h"
+#include "sources/ListFiles.h"
+#include "ui/TRichEdit.h"
+#include "ui/controls/TRadioGroup.h"
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPrinter>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace wfw {
+
+void TForm1::BringEditorToFront() {
+    // The viewer's native window would stay above a sibling, so the hidden one is hidden.
+    Panel4->hide();
+    RichEdit1->show();
+    RichEdit1->raise();
+}
+
+void TForm1::BringPanel4ToFront() {
+    RichEdit1->hide();
+    Panel4->show();
+    Panel4->raise();
+}
+
+void TForm1::AskToSave(int oldItem) {
+    if (!MemoHasChanged)
+        return;
+    const QString question = SaveQuestion(oldItem, RadioGroup1->Item(oldItem));
+    if (question.isEmpty())
+        return;
+    if (dialogs().Confirm(question)) {
+        SaveItem(oldItem);
+    } else {
+        MemoHasChanged = false;
+        SpeedButton1->hide();
+    }
+}
+
+void TForm1::SaveItem(int item) {
+    const QString target = SaveTargetFile(item, editorSource_, LoadedFile, !RichEdit1->PlainText());
+    if (!target.isEmpty())
+        RichEdit1->SaveToFile(ProgramFile(target));
+    MemoHasChanged = false;
+    SpeedButton1->hide();
+}
+
+void TForm1::RadioGroup1Click() {
+    try {
+        AskToSave(OldItemIndex);
+    } catch (...) {
+        // The edits could not be saved: stay on the item that holds them.
+        RadioGroup1->SetItemIndexQuietly(OldItemIndex);
+        throw;
+    }
+    const int item = RadioGroup1->ItemIndex();
+    OldItemIndex = item;
+    SpeedButton2->show();
+    SpeedButton3->show();
+    if (item == HelpItem)
+        ShowHelp();
+    else if (item == BirthdayFileItem || item == AppointmentFileItem)
+        ShowListFile(item);
+    else if (item >= 3)
+        ShowPrintableList(item);
+}
+
+void TForm1::ShowHelp() {
+    const QString pdf = ProgramFile(kHelpPdfName);
+    if (QFileInfo(pdf).isFile()) {
+        BringPanel4ToFront();
+        // The viewer embeds itself in Panel4 and reuses a running instance.
+        StartProgram(ProgramFile(kHelpViewerName),
+                     HelpViewerParameters(static_cast<quintptr>(Panel4->winId()), pdf), root, 5,
+                     false);
+        editorSource_ = {};
+        RichEdit1->Clear();
+        SpeedButton2->hide();
+        SpeedButton3->hide();
+        return;
+    }
+    BringEditorToFront();
+    RichEdit1->SetPlainText(true);
+    editorSource_ = {};
+    RichEdit1->LoadLines(ResourceTextLines(QStringLiteral("TEXT"), QStringLiteral("HILFETXT")));
+}
+
+void TForm1::CreateListFromTemplate(int item, const QString &templateName) {
+    BringEditorToFront();
+    RichEdit1->SetPlainText(true);
+    editorSource_ = {};
+    RichEdit1->LoadLines(ResourceTextLines(QStringLiteral("TEXT"), templateName));
+    // The template goes into its own list file only.
+    const QString file = ListFileOfItem(item);
+    RichEdit1->SaveToFile(ProgramFile(file));
+    editorSource_ = {item, file, false};
+}
+
+void TForm1::ShowListFile(int item) {
+    const QString file = ListFileOfItem(item);
+    if (!QFileInfo(ProgramFile(file)).isFile()) {
+        if (!dialogs().Confirm(CreateQuestion(file))) {
+            RadioGroup1->SetItemIndex(HelpItem);
+            return;
+        }
+        CreateListFromTemplate(item, item == BirthdayFileItem ? QStringLiteral("GEBDATA")
+                                                              : QStringLiteral("TERMDATA"));
+    }
+    BringEditorToFront();
+    RichEdit1->SetPlainText(true);
+    editorSource_ = {};
+    RichEdit1->LoadFromFile(ProgramFile(file));
+    editorSource_ = {item, file, false};
+    SpeedButton1->hide();
+    MemoHasChanged = false;
+}
+
+void TForm1::ShowPrintableList(int item) {
+    const PrintableList list = PrintableListFile(item, GebListIndex, RadioGroup2->ItemIndex());
+    BringEditorToFront();
+    RichEdit1->SetPlainText(!list.rtf);
+    if (QFileInfo(ProgramFile(list.fileName)).isFile()) {
+        editorSource_ = {};
+        RichEdit1->LoadFromFile(ProgramFile(list.fileName));
+        editorSource_ = {item, list.fileName, list.rtf};
+        LoadedFile = list.fileName;
+    } else {
+        dialogs().ShowMessage(MissingListNote(list.fileName));
+    }
+    BringEditorToFront();
+}
+
+void TForm1::RichEdit1Change() {
+    if (!first) {
+        MemoHasChanged = true;
+        const int item = RadioGroup1->ItemIndex();
+        if (item == BirthdayFileItem || item == AppointmentFileItem)
+            SpeedButton1->show();
+    }
+    first = false;
+}
+
+void TForm1::SpeedButton1Click() { SaveItem(RadioGroup1->ItemIndex()); }
+
+void TForm1::SpeedButton3Click(QObject *sender) {
+    const int item = RadioGroup1->ItemIndex();
+    if (item <= HelpItem)
+        return;
+    if (sender == SpeedButton2) {
+        QGuiApplication::clipboard()->setText(RichEdit1->Lines().join(QLatin1Char('\n')));
+        return;
+    }
+    QPrinter printer;
+    if (!dialogs().PrintSetup(printer))
+        return;
+    if (item == BirthdayFileItem || item == AppointmentFileItem)
+        RichEdit1->PrintLines(printer);
+    else
+        RichEdit1->PrintDocument(printer, LoadedFile);
+}
+
+void TForm1::Button4Click() {
+    const QString file = kBirthdayFileName;
+    if (QFileInfo(ProgramFile(file)).isFile()) {
+        dialogs().ShowMessage(AlreadyExistsNote(file));
+    } else {
+        // Unsaved edits of the item shown are offered for saving before the template
+        // takes the editor.
+        AskToSave(OldItemIndex);
+        CreateListFromTemplate(BirthdayFileItem, QStringLiteral("GEBDATA"));
+        MemoHasChanged = false;
+        SpeedButton1->hide();
+        dialogs().ShowMessage(CreatedNote(file));
+    }
+    RadioGroup1->SetItemIndex(BirthdayFileItem);
+    PageControl1->setCurrentIndex(1);
+}
+
+void TForm1::Button5Click() {
+    const QString file = kAppointmentFileName;
+    if (QFileInfo(ProgramFile(file)).isFile()) {
+        dialogs().ShowMessage(AlreadyExistsNote(file));
+    } else {
+        AskToSave(OldItemIndex);
+        CreateListFromTemplate(AppointmentFileItem, QStringLiteral("TERMDATA"));
+        MemoHasChanged = false;
+        SpeedButton1->hide();
+        dialogs().ShowMessage(CreatedNote(file));
+    }
+    RadioGroup1->SetItemIndex(AppointmentFileItem);
+    PageControl1->setCurrentIndex(1);
+}
+
+} // namespace wfw

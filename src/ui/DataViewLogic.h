@@ -1,0 +1,71 @@
+// The decisions of the "Daten" view that need no widgets: texts, file names, save target.
+#pragma once
+
+#include <QString>
+
+namespace wfw {
+
+// Items of the "Daten" group.
+enum DataItem : int {
+    HelpItem = 0,
+    BirthdayFileItem = 1,
+    AppointmentFileItem = 2,
+};
+
+inline const QString kGebListCaption = QStringLiteral("Geburtstagsliste");
+inline const QString kTelListCaption = QStringLiteral("Telefonliste");
+inline const QString kHelpPdfName = QStringLiteral("Wiegenfestwacht.pdf");
+inline const QString kHelpViewerName = QStringLiteral("wiegenfestwacht-hilfe");
+
+// The list file of item 1 or 2; empty for other items.
+QString ListFileOfItem(int item);
+
+// The question before leaving an item with unsaved edits; empty when there is none.
+QString SaveQuestion(int oldItem, const QString &oldItemCaption);
+// The question at closing: only for the two list files.
+QString CloseQuestion(int oldItem);
+
+// "Die Datei <name> existiert nicht!" CR LF "Soll sie angelegt werden?"
+QString CreateQuestion(const QString &fileName);
+// The notes of the template buttons.
+QString AlreadyExistsNote(const QString &fileName);
+QString CreatedNote(const QString &fileName);
+
+// The printable list an item at index 3 or 4 stands for, in the chosen format
+// (0 txt, 1 rtf, 2 tex).
+struct PrintableList {
+    QString fileName; // bare name, e.g. "Geburtstagsliste.rtf"
+    bool rtf = false; // the editor's mode for it
+};
+PrintableList PrintableListFile(int item, int gebListIndex, int formatIndex);
+// "\"<name>\" existiert noch nicht"
+QString MissingListNote(const QString &fileName);
+
+// What the editor's text came from: the item it was loaded for, the file and the mode.
+// item -1: not from a file of the view (help, template, cleared).
+struct EditorSource {
+    int item = -1;
+    QString fileName;
+    bool rtf = false;
+};
+
+// The file the save operation writes for an item, or empty when nothing may be written:
+// a list file only when the editor holds that file, a printable list only back into the
+// file it was loaded from (LoadedFile), in the mode it was loaded in.
+QString SaveTargetFile(int item, const EditorSource &source, const QString &loadedFile,
+                       bool editorRtf);
+
+// The left panel's width for the window's outer width: two thirds, or less so that the
+// pages keep 390 pixels; never so much that the right panel gets below its 228 pixels.
+int LeftPanelWidth(int outerWidth, int clientWidth);
+
+// The run option's round-birthday interval for the test: the counter when ticked, else 0.
+inline int TestRoundBirthdayInterval(bool ticked, int counter) { return ticked ? counter : 0; }
+
+// The filter of the ICS file dialog: ".ics" in any case of the letters.
+QString IcsFileFilter();
+
+// The parameters that start the help viewer inside a window.
+QString HelpViewerParameters(quintptr windowId, const QString &pdfPath);
+
+} // namespace wfw

@@ -1,0 +1,138 @@
+// The configuration window's life and options: creation, activation, closing, the test
+// run, the ICS box and the round-birthday counter.
+#include "ui/MainWindow.h"
+
+#include "app/CommandLine.h"
+#include "common/TextHelpers.h"
+#include "platform/Dialogs.h"
+#include "platform/ShellFolders.h"
+#include "platform/Sound.h"
+#include "reminder/ReminderRun.h"
+#include "sources/ListFiles.h"
+#include "ui/TRichEdit.h"
+#include "ui/controls/TCheckBox.h"
+#include "ui/controls/TRadioGroup.h"
+#include "ui/controls/TUpDown.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace wfw {
+
+void TForm1::FormCreate() {
+    root = AddBackslash(environment_.programDir);
+    if (!environment_.outlookAvailable()) {
+        SpeedButton4->setEnabled(false);
+        Button6->setEnabled(false);
+    }
+}
+
+void TForm1::FormActivate() {
+    MemoHasChanged = false;
+    SpeedButton1->hide();
+    first = true;
+    OldItemIndex = HelpItem;
+    // The help is shown even when it was selected already; unsaved edits are dropped.
+    RadioGroup1->SetItemIndex(HelpItem);
+    RadioGroup1Click();
+    LoadedFile.clear();
+    if (!environment_.outlookAvailable()) {
+        CheckBox1->SetChecked(false);
+        CheckBox1->setEnabled(false);
+        Button6->hide();
+    }
+    edICS->setText(GlobalRunOptions().IcsFileName);
+    PageControl1->setCurrentIndex(0);
+}
+
+void TForm1::Button1Click() {
+    RunOptions &options = GlobalRunOptions();
+    const ParseEnvironment parseEnvironment{
+        root, [](const QString &path) { return QFileInfo(path).isFile(); },
+        environment_.outlookAvailable};
+    // The test uses the chosen ICS file, not what the edit box shows.
+    const QString icsFileName = options.IcsFileName;
+    if (!CheckTestParameters(CheckBox1->Checked(), CheckBox2->Checked(), CheckBox3->Checked(),
+                             CheckBox4->Checked(), !CheckBox5->Checked(), !CheckBox6->Checked(),
+                             icsFileName,
+                             TestRoundBirthdayInterval(CheckBox7->Checked(), UpDown1->Position()),
+                             parseEnvironment, options))
+        return;
+    if (!RunReminder(options, environment_.today(), dialogs(), sound()))
+        dialogs().ShowMessage(QStringLiteral("Keine Ereignisse zwischen Vorgestern und Überübermorgen!"));
+}
+
+void TForm1::CheckBox4Click() {
+    RunOptions &options = GlobalRunOptions();
+    const auto backHome = qScopeGuard([this] {
+        // The file dialog may change the current folder; the program's folder is home.
+        QDir::setCurrent(root);
+    });
+    if (!CheckBox4->Checked()) {
+        edICS->clear();
+        options.IcsFileName.clear();
+        return;
+    }
+    if (QFileInfo(options.IcsFileName).isFile())
+        return;
+    const ShellFolder documents = ReadShellFolder(QStringLiteral("Personal"));
+    const QString picked = dialogs().OpenFileName(QString(), AddBackslash(documents.folder),
+                                                  IcsFileFilter());
+    if (!picked.isEmpty())
+        options.IcsFileName = QFileInfo(picked).absoluteFilePath();
+    if (QFileInfo(options.IcsFileName).isFile()) {
+        edICS->setText(options.IcsFileName);
+        CheckBox5->show();
+    } else {
+        CheckBox4->SetChecked(false);
+        CheckBox5->hide();
+    }
+}
+
+void TForm1::CheckBox7Click() { UpDown1->SetPosition(CheckBox7->Checked() ? 3 : 0); }
+
+void TForm1::UpDown1ChangingEx(qint16 newValue, bool &allowChange) {
+    CheckBox7->SetChecked(newValue > 0);
+    allowChange = true;
+}
+
+void TForm1::RadioGroup2Click() {
+    const int format = RadioGroup2->ItemIndex();
+    RadioGroup4->setVisible(format == 1 || format == 2);
+}
+
+void TForm1::RadioGroup3Click() { cbEMail->setVisible(RadioGroup3->ItemIndex() == 1); }
+
+void TForm1::Button6Click() {
+    if (!environment_.outlookAvailable()) {
+        dialogs().ShowMessage(QStringLiteral("Outlook ist nicht oder nicht korrekt installiert!"));
+        return;
+    }
+    if (ShowGenderWindow)
+        ShowGenderWindow();
+}
+
+void TForm1::Button8Click() { close(); }
+
+void TForm1::FormClose() {
+    const QString question = MemoHasChanged ? CloseQuestion(OldItemIndex) : QString();
+    if (!question.isEmpty()) {
+        if (dialogs().Confirm(question)) {
+            // A failed save keeps the window open, so that the edits are not lost.
+            closeRefused_ = true;
+            SaveItem(OldItemIndex);
+            closeRefused_ = false;
+        } else {
+            MemoHasChanged = false;
+            SpeedButton1->hide();
+        }
+    }
+    if (GlobalRunOptions().UseAppointmentFile)
+        PurgeExpiredAppointments(root, environment_.today());
+}
+
+} // namespace wfw

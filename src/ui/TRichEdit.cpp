@@ -1,0 +1,126 @@
+// The shared editor: plain-text or RTF mode, keeps a loaded file's encoding, one change
+// event per load, clear or edit.
+#include "ui/TRichEdit.h"
+
+#include "common/TextFile.h"
+#include "ui/rtf/RtfReader.h"
+#include "ui/rtf/RtfWriter.h"
+
+#include <QFile>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrinter>
+#include <QTextBlock>
+
+namespace wfw {
+
+TRichEdit::TRichEdit(QWidget *parent) : QTextEdit(parent) {
+    setAcceptRichText(false);
+    setLineWrapMode(QTextEdit::NoWrap);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(this, &QTextEdit::textChanged, this, [this] {
+        if (!loading_)
+            emit Change();
+    });
+}
+
+void TRichEdit::SetPlainText(bool plain) {
+    plainText_ = plain;
+    setAcceptRichText(!plain);
+}
+
+void TRichEdit::Replace(const std::function<void()> &fill) {
+    loading_ = true;
+    try {
+        fill();
+    } catch (...) {
+        loading_ = false;
+        throw;
+    }
+    loading_ = false;
+    emit Change();
+}
+
+void TRichEdit::LoadFromFile(const QString &path) {
+    if (plainText_) {
+        const TextFileContent content = ReadTextFile(path);
+        Replace([&] {
+            setPlainText(content.Lines().join(QLatin1Char('\n')));
+            encoding_ = content.encoding;
+            byteOrderMark_ = content.hasByteOrderMark;
+        });
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2")
+                            .arg(path, file.errorString())
+                            .toStdString());
+    const QByteArray bytes = file.readAll();
+    Replace([&] {
+        // Not RTF after all: show the bytes as text rather than nothing.
+        if (!ReadRtf(bytes, *document()))
+            setPlainText(DecodeTextFile(bytes).Lines().join(QLatin1Char('\n')));
+    });
+}
+
+void TRichEdit::LoadLines(const QStringList &lines) {
+    Replace([&] {
+        setPlainText(lines.join(QLatin1Char('\n')));
+        encoding_ = TextEncoding::Utf8;
+        byteOrderMark_ = false;
+    });
+}
+
+void TRichEdit::Clear() {
+    Replace([&] { clear(); });
+}
+
+QStringList TRichEdit::Lines() const {
+    QStringList lines;
+    const QTextDocument *doc = document();
+    if (doc->isEmpty())
+        return lines;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+        lines += block.text().split(QChar::LineSeparator);
+    return lines;
+}
+
+void TRichEdit::SaveToFile(const QString &path) const {
+    if (plainText_)
+        WriteFileAtomic(path, EncodeLines(Lines(), encoding_, byteOrderMark_));
+    else
+        WriteFileAtomic(path, WriteRtf(*document()));
+}
+
+void TRichEdit::PrintLines(QPrinter &printer) const {
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return;
+    // The editor's font at the printer's resolution.
+    QFont printFont = font();
+    if (printFont.pixelSize() > 0)
+        printFont.setPointSizeF(printFont.pixelSize() * 72.0 / 96.0);
+    painter.setFont(QFont(printFont, painter.device()));
+    const QFontMetrics metrics(painter.font(), painter.device());
+    const int lineHeight = metrics.lineSpacing();
+    const QRect page = painter.viewport();
+    int y = 0;
+    for (const QString &line : Lines()) {
+        if (y + lineHeight > page.height()) {
+            printer.newPage();
+            y = 0;
+        }
+        painter.drawText(0, y + metrics.ascent(), line);
+        y += lineHeight;
+    }
+    painter.end();
+}
+
+void TRichEdit::PrintDocument(QPrinter &printer, const QString &title) const {
+    printer.setDocName(title);
+    document()->print(&printer);
+}
+
+} // namespace wfw

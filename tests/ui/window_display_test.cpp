@@ -1,0 +1,146 @@
+// The configuration window on a real X display (run under Xvfb): size, screenshot,
+// printing, clipboard and the help viewer inside Panel4.
+#include "Form1Fixture.h"
+
+#include "ui/DataViewLogic.h"
+
+#include "platform/QtDialogs.h"
+
+#include <QClipboard>
+#include <QTimer>
+#include <QPrinter>
+#include <QProcess>
+#include <QToolButton>
+#include <csignal>
+
+namespace wfw {
+namespace {
+
+QString Output(const QString &program, const QStringList &arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(20000))
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class DisplayTest : public Form1Test {
+  protected:
+    void SetUp() override {
+        Form1Test::SetUp();
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X display (run under xvfb-run with QT_QPA_PLATFORM=xcb)";
+    }
+};
+
+TEST_F(DisplayTest, OpensAtItsDesignSizeAndCanBePhotographed) {
+    outlook = false;
+    Open();
+    const QString id = QString::number(form->winId());
+    const QString info = Output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+    EXPECT_TRUE(info.contains(QStringLiteral("Width: 1413"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("Height: 854"))) << info.toStdString();
+    const QString shot = QStringLiteral(WFW_BUILD_DIR "/window_screenshot.png");
+    QFile::remove(shot);
+    QTest::qWait(200);
+    Output(QStringLiteral("import"), {QStringLiteral("-window"), id, shot});
+    EXPECT_EQ(Output(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%wx%h"), shot}),
+              QStringLiteral("1413x854"));
+}
+
+TEST_F(DisplayTest, ShowingActivatesEvenWithoutAWindowManager) {
+    // Xvfb runs no window manager: nobody hands the window the focus.
+    form = std::make_unique<TForm1>(FormEnvironment{root, [] { return false; },
+                                                    [] { return QDate(2025, 12, 14); }});
+    form->show();
+    QTRY_VERIFY_WITH_TIMEOUT(EditorText().startsWith(QStringLiteral("Wiegenfestwacht")), 5000);
+    EXPECT_FALSE(form->CheckBox1->isEnabled());
+}
+
+TEST_F(DisplayTest, PrintsTheLinesWithUmlautsAndCopiesThem) {
+    WriteFile(QStringLiteral("Wiegenfestwacht.dat"),
+              QStringLiteral("03.05.1980 Frau Erika Fleißig\r\n29.02.1972 Herr Jörg Größer\r\n").toUtf8());
+    Open();
+    form->RadioGroup1->SetItemIndex(1);
+    const QString pdf = folder.path() + QStringLiteral("/druck.pdf");
+    dialogs.printAnswers.push_back([pdf](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    form->SpeedButton3->click();
+    const QString text = Output(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
+                             .normalized(QString::NormalizationForm_KC);
+    EXPECT_TRUE(text.contains(QStringLiteral("03.05.1980 Frau Erika Fleißig\n29.02.1972 Herr Jörg Größer")))
+        << text.toStdString();
+
+    form->SpeedButton2->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("03.05.1980 Frau Erika Fleißig\n29.02.1972 Herr Jörg Größer"));
+}
+
+TEST_F(DisplayTest, OnlyAnotherWindowOfTheProgramActivatesAgain) {
+    WriteFile(QStringLiteral("Termine.dat"), "01.05.0000 Kampftag\r\n");
+    Open();
+    form->activateWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), form->windowHandle(), 5000);
+    form->RadioGroup1->SetItemIndex(2);
+    Type(QStringLiteral("x"));
+    ASSERT_TRUE(form->MemoHasChanged);
+
+    // A real message box comes and goes: no activation.
+    QtDialogs real;
+    QTimer::singleShot(300, [] {
+        if (QWidget *box = QApplication::activeModalWidget())
+            box->close();
+    });
+    real.ShowMessage(QStringLiteral("Hallo"));
+    form->activateWindow();
+    QTest::qWait(300);
+    EXPECT_TRUE(form->MemoHasChanged);
+    EXPECT_EQ(form->RadioGroup1->ItemIndex(), 2);
+
+    // Another window of the program (as the gender window) takes over and closes: the
+    // window activates again and drops the edits.
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("anderes Fenster"));
+    other.show();
+    other.activateWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), other.windowHandle(), 5000);
+    other.close();
+    form->activateWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(form->RadioGroup1->ItemIndex(), 0, 5000);
+    EXPECT_TRUE(EditorText().startsWith(QStringLiteral("Wiegenfestwacht")));
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+    EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), "01.05.0000 Kampftag\r\n");
+}
+
+TEST_F(DisplayTest, HelpViewerShowsInsidePanel4) {
+    const QString bin = QStringLiteral(WFW_BIN_DIR "/");
+    if (!QFile::exists(bin + kHelpViewerName) || !QFile::exists(bin + kHelpPdfName))
+        GTEST_SKIP() << "the help viewer and the help PDF are not built";
+    for (const QString &name : {kHelpViewerName, kHelpPdfName})
+        ASSERT_TRUE(QFile::copy(bin + name, root + name));
+    // A channel of this test's own, so that no other running viewer takes the request.
+    qputenv("WIEGENFESTWACHT_HILFE_KANAL",
+            QByteArray("wiegenfestwacht-fenstertest-") + QByteArray::number(QCoreApplication::applicationPid()));
+    Open();
+    ASSERT_TRUE(dialogs.messages.empty());
+    const QString panel = QString::number(form->Panel4->winId());
+    QString children;
+    for (int i = 0; i < 100 && !children.contains(QStringLiteral("1 child")); ++i) {
+        QTest::qWait(100);
+        children = Output(QStringLiteral("xwininfo"), {QStringLiteral("-children"), QStringLiteral("-id"), panel});
+    }
+    EXPECT_TRUE(children.contains(QStringLiteral("1 child"))) << children.toStdString();
+    // End the viewer this test started.
+    const QString child = children.section(QStringLiteral("child:"), 1).trimmed().section(QLatin1Char(' '), 0, 0);
+    const QString pid = Output(QStringLiteral("xprop"), {QStringLiteral("-id"), child, QStringLiteral("_NET_WM_PID")})
+                            .section(QStringLiteral("= "), 1).trimmed();
+    form.reset();
+    if (pid.toInt() > 0)
+        ::kill(pid.toInt(), SIGTERM);
+}
+
+} // namespace
+} // namespace wfw
