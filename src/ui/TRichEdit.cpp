@@ -6,7 +6,6 @@
 #include "ui/rtf/RtfReader.h"
 #include "ui/rtf/RtfWriter.h"
 
-#include <QFile>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
@@ -43,8 +42,8 @@ void TRichEdit::Replace(const std::function<void()> &fill) {
 }
 
 void TRichEdit::LoadFromFile(const QString &path) {
+    const TextFileContent content = ReadTextFile(path);
     if (plainText_) {
-        const TextFileContent content = ReadTextFile(path);
         Replace([&] {
             setPlainText(content.Lines().join(QLatin1Char('\n')));
             encoding_ = content.encoding;
@@ -52,16 +51,10 @@ void TRichEdit::LoadFromFile(const QString &path) {
         });
         return;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2")
-                            .arg(path, file.errorString())
-                            .toStdString());
-    const QByteArray bytes = file.readAll();
     Replace([&] {
         // Not RTF after all: show the bytes as text rather than nothing.
-        if (!ReadRtf(bytes, *document()))
-            setPlainText(DecodeTextFile(bytes).Lines().join(QLatin1Char('\n')));
+        if (!ReadRtf(content.rawBytes, *document()))
+            setPlainText(content.Lines().join(QLatin1Char('\n')));
     });
 }
 
