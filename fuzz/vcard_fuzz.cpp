@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const QString text = wfw::DecodeTextFile(bytes).lines.join(QLatin1Char('\n'));
+    const QString text = wfw::DecodeTextFile(bytes).Lines().join(QLatin1Char('\n'));
     const QString raw = QString::fromUtf8(bytes);
     for (const QString &input : {text, raw}) {
         const QList<wfw::VCard> cards = wfw::ParseVCards(input);

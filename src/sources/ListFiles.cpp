@@ -63,7 +63,8 @@ bool AppointmentWindow::Contains(QStringView line) const {
     const std::optional<std::pair<int, int>> dayMonth = ReadDayMonth(trimmed);
     if (!dayMonth)
         return false;
-    const auto [day, month] = *dayMonth;
+    const int day = dayMonth->first;
+    const int month = dayMonth->second;
     // 29 February of a recurring entry falls on 1 March in a year without it.
     const bool leapDay = day == 29 && month == 2 && !IsOneTime(trimmed);
     return std::any_of(days_.begin(), days_.end(), [&](const Day &d) {
