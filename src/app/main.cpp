@@ -10,21 +10,12 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 #include <memory>
 
 using namespace wfw;
 
 namespace {
-
-void LoadGermanTranslation(QApplication &app) {
-    auto *translator = new QTranslator(&app);
-    if (translator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
-                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
-}
 
 // Reminder mode: remind, then purge the appointment file. A reader error is shown and
 // does not keep the purge from running.
@@ -71,7 +62,7 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/ICON/MAINICON")));
-    LoadGermanTranslation(app);
+    InstallGermanTranslation(app);
     QtDialogs qtDialogs;
     SetDialogs(&qtDialogs);
     SetBeep([] { QApplication::beep(); });

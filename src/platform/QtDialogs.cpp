@@ -4,11 +4,24 @@
 #include "platform/TerminalDialogs.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 
 namespace wfw {
+
+bool InstallGermanTranslation(QCoreApplication &app) {
+    auto *translator = new QTranslator(&app);
+    if (!translator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
 
 QString MessageBoxText(const QString &text) { return TerminalText(text); }
 

@@ -3,9 +3,14 @@
 
 #include "platform/Dialogs.h"
 
+class QCoreApplication;
 class QWidget;
 
 namespace wfw {
+
+// Qt's own dialogs and buttons in German ("Ja", "Nein", "Abbrechen"), whatever the system
+// language; false when the translation is not installed.
+bool InstallGermanTranslation(QCoreApplication &app);
 
 // Text for a message box: each CR LF and each lone CR becomes a line break.
 QString MessageBoxText(const QString &text);
