@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -28,6 +29,15 @@ class SilentSound : public Sound {
     int waves = 0;
     int beeps = 0;
 };
+
+// A print-dialog answer that prints into a PDF file.
+inline std::function<bool(QPrinter &)> PrintIntoPdf(const QString &pdf) {
+    return [pdf](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+}
 
 inline QApplication &TestApplication() {
     // Offscreen unless a test asks for a real display.

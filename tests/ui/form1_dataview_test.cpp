@@ -338,11 +338,7 @@ TEST_F(Form1Test, ClipboardAndPrintWorkOnListsOnly) {
 
     dialogs.printAnswers.push_back([](QPrinter &) { return false; }); // cancelled
     const QString pdf = folder.path() + QStringLiteral("/druck.pdf");
-    dialogs.printAnswers.push_back([pdf](QPrinter &printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-    });
+    dialogs.printAnswers.push_back(PrintIntoPdf(pdf));
     form->SpeedButton3->click();
     EXPECT_FALSE(QFile::exists(pdf));
     form->SpeedButton3->click();

@@ -63,11 +63,7 @@ TEST_F(DisplayTest, PrintsTheLinesWithUmlautsAndCopiesThem) {
     Open();
     form->RadioGroup1->SetItemIndex(1);
     const QString pdf = folder.path() + QStringLiteral("/druck.pdf");
-    dialogs.printAnswers.push_back([pdf](QPrinter &printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-    });
+    dialogs.printAnswers.push_back(PrintIntoPdf(pdf));
     form->SpeedButton3->click();
     const QString text = Output(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
                              .normalized(QString::NormalizationForm_KC);
