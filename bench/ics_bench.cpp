@@ -32,8 +32,9 @@ QByteArray Calendar(int events) {
                     "\r\nRRULE:FREQ=YEARLY\r\n";
             break;
         default:
-            text += "SUMMARY:Besprechung " + n + "\r\nDTSTART:" + date + "T090000Z\r\nDTEND:" +
-                    date + "T103000Z\r\nDESCRIPTION:Eine l\xC3\xA4ngere Beschreibung, die der "
+            text += "SUMMARY:Besprechung " + n + "\r\nDTSTART:" + date +
+                    "T090000Z\r\nDTEND:" + date +
+                    "T103000Z\r\nDESCRIPTION:Eine l\xC3\xA4ngere Beschreibung, die der "
                     "Kalender auf mehrere Zeilen\r\n  umbricht, damit die Zeilen nicht zu lang "
                     "werden.\r\n";
             break;
@@ -69,8 +70,12 @@ void BM_ReadIcsAppointments(benchmark::State &state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ReadIcsAppointments)
-    ->Arg(5000)->Arg(10000)->Arg(20000)->Arg(50000)
-    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 void BM_ReadIcsBirthdays(benchmark::State &state) {
     const QString path = CalendarFile(static_cast<int>(state.range(0)));
@@ -82,8 +87,12 @@ void BM_ReadIcsBirthdays(benchmark::State &state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ReadIcsBirthdays)
-    ->Arg(5000)->Arg(10000)->Arg(20000)->Arg(50000)
-    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 } // namespace
 

@@ -16,8 +16,9 @@ static void BM_GatherReminderLines(benchmark::State &state) {
     options.ProgramDir = dir.path() + "/";
     options.UseBirthdayFile = true;
     options.UseAppointmentFile = true;
-    for (const auto &[name, bytes] : {std::pair{kBirthdayFileName, bench::GenerateBirthdayFile(lines)},
-                                      std::pair{kAppointmentFileName, bench::GenerateAppointmentFile(lines)}}) {
+    for (const auto &[name, bytes] :
+         {std::pair{kBirthdayFileName, bench::GenerateBirthdayFile(lines)},
+          std::pair{kAppointmentFileName, bench::GenerateAppointmentFile(lines)}}) {
         QFile file(options.ProgramDir + name);
         if (!file.open(QIODevice::WriteOnly))
             state.SkipWithError("cannot write list file");
@@ -29,6 +30,10 @@ static void BM_GatherReminderLines(benchmark::State &state) {
     }
     state.SetComplexityN(lines);
 }
-BENCHMARK(BM_GatherReminderLines)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_GatherReminderLines)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 BENCHMARK_MAIN();

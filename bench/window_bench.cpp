@@ -7,8 +7,8 @@
 #include "sources/ListFiles.h"
 #include "ui/MainWindow.h"
 
-#include <QApplication>
 #include "ui/controls/TCheckBox.h"
+#include <QApplication>
 #include <QFile>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -36,7 +36,8 @@ void WriteLists(const QString &dir, int lines) {
                          .arg(random.bounded(1, 29), 2, 10, QLatin1Char('0'))
                          .arg(random.bounded(1, 13), 2, 10, QLatin1Char('0'))
                          .arg(random.bounded(1930, 2020))
-                         .arg(i % 2 ? QStringLiteral("Herr Max Mustermann") : QStringLiteral("Frau Erika Musterfrau"))
+                         .arg(i % 2 ? QStringLiteral("Herr Max Mustermann")
+                                    : QStringLiteral("Frau Erika Musterfrau"))
                          .arg(i)
                          .toUtf8();
         const int year = i % 3 == 0 ? 0 : random.bounded(1990, 2030);
@@ -44,12 +45,13 @@ void WriteLists(const QString &dir, int lines) {
                             .arg(random.bounded(1, 29), 2, 10, QLatin1Char('0'))
                             .arg(random.bounded(1, 13), 2, 10, QLatin1Char('0'))
                             .arg(year, 4, 10, QLatin1Char('0'))
-                            .arg(i % 3 == 2 ? QStringLiteral("@10.00 Besprechung") : QStringLiteral("Jahrestag"))
+                            .arg(i % 3 == 2 ? QStringLiteral("@10.00 Besprechung")
+                                            : QStringLiteral("Jahrestag"))
                             .arg(i)
                             .toUtf8();
     }
-    for (const auto &[name, bytes] : {std::pair{kBirthdayFileName, birthdays},
-                                      std::pair{kAppointmentFileName, appointments}}) {
+    for (const auto &[name, bytes] :
+         {std::pair{kBirthdayFileName, birthdays}, std::pair{kAppointmentFileName, appointments}}) {
         QFile file(dir + name);
         if (file.open(QIODevice::WriteOnly))
             file.write(bytes);

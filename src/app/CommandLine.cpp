@@ -143,13 +143,15 @@ QString ParameterErrorText(int errors, bool forCommandLine, const RunOptions &op
     if (errors & UnknownOption)
         lines << QStringLiteral("falscher Parameter, nur /o /g /t /n /r /i zulässig!");
     if (errors & BirthdayFileMissing)
-        lines << QStringLiteral("Datei ") + dir + QStringLiteral("Wiegenfestwacht.dat nicht gefunden!");
+        lines << QStringLiteral("Datei ") + dir +
+                     QStringLiteral("Wiegenfestwacht.dat nicht gefunden!");
     if (errors & AppointmentFileMissing)
         lines << QStringLiteral("Datei ") + dir + QStringLiteral("Termine.dat nicht gefunden!");
     if (errors & OutlookMissing)
         lines << QStringLiteral("Outlook nicht oder unkorrekt installiert!");
     if (errors & IcsFileMissing)
-        lines << QStringLiteral("ICS-Datei ") + options.IcsFileName + QStringLiteral(" nicht gefunden!");
+        lines << QStringLiteral("ICS-Datei ") + options.IcsFileName +
+                     QStringLiteral(" nicht gefunden!");
     lines << QString();
     if (forCommandLine) {
         lines << QString(54, QLatin1Char('_')) << QString()
@@ -157,11 +159,13 @@ QString ParameterErrorText(int errors, bool forCommandLine, const RunOptions &op
               << QStringLiteral("Wiegenfeswacht [/o] [/g] [/t] [/n] [/r#] [/i:icsdateiname]")
               << QString() << QStringLiteral("Dabei bedeuten:") << QString()
               << QStringLiteral("/o : Benutze Outlook-Daten")
-              << QStringLiteral("/g : Benutze die Datei ") + dir + QStringLiteral("Wiegenfestwacht.dat")
+              << QStringLiteral("/g : Benutze die Datei ") + dir +
+                     QStringLiteral("Wiegenfestwacht.dat")
               << QStringLiteral("/t : Benutze die Datei ") + dir + QStringLiteral("Termine.dat")
               << QStringLiteral("/n : Stummschaltung (no sound)")
               << QStringLiteral("/r0 : Keine lange Vorwarnung vor runden Geburtstagen")
-              << QStringLiteral("/r# : Vorwarnung vor runden Geburtstagen ab 60 Tagen vorher aller # Tage.")
+              << QStringLiteral(
+                     "/r# : Vorwarnung vor runden Geburtstagen ab 60 Tagen vorher aller # Tage.")
               << QStringLiteral("/i:icsdateiname : Benutze die Kalender-Datei im ICS-Format")
               << QString();
     }

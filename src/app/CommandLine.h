@@ -20,7 +20,7 @@ enum ParameterError : int {
 
 // What the parse asks of the system; tests pass their own.
 struct ParseEnvironment {
-    QString programDir;                            // with trailing separator
+    QString programDir;                              // with trailing separator
     std::function<bool(const QString &)> fileExists; // a file (not a folder) is there
     std::function<bool()> outlookAvailable;
 };

@@ -19,9 +19,13 @@ int ReadNumber(QStringView text, int minDigits, int maxDigits) {
 }
 } // namespace
 
-qint64 SerialDay(const QDate &date) { return kSerialZero.daysTo(date); }
+qint64 SerialDay(const QDate &date) {
+    return kSerialZero.daysTo(date);
+}
 
-QDate DateFromSerial(qint64 serial) { return kSerialZero.addDays(serial); }
+QDate DateFromSerial(qint64 serial) {
+    return kSerialZero.addDays(serial);
+}
 
 QString FormatDateDMY(const QDate &date) {
     return QStringLiteral("%1.%2.%3")
@@ -68,7 +72,11 @@ std::optional<QDate> PlaceDayMonth(QStringView dayMonthDot, int year, bool leapT
     return QDate(year, month, day);
 }
 
-bool IsMonday(const QDate &date) { return date.dayOfWeek() == Qt::Monday; }
-bool IsFriday(const QDate &date) { return date.dayOfWeek() == Qt::Friday; }
+bool IsMonday(const QDate &date) {
+    return date.dayOfWeek() == Qt::Monday;
+}
+bool IsFriday(const QDate &date) {
+    return date.dayOfWeek() == Qt::Friday;
+}
 
 } // namespace wfw

@@ -47,7 +47,9 @@ TextFileContent DecodeTextFile(const QByteArray &bytes);
 
 // Reads a whole text file; throws FileError when it cannot be read.
 TextFileContent ReadTextFile(const QString &path);
-inline QStringList ReadTextLines(const QString &path) { return ReadTextFile(path).Lines(); }
+inline QStringList ReadTextLines(const QString &path) {
+    return ReadTextFile(path).Lines();
+}
 
 // Every line followed by CR LF, encoded as asked; a character the encoding cannot carry
 // switches to UTF-8 with byte-order mark so that nothing is lost.

@@ -45,7 +45,9 @@ QString AddBackslash(const QString &path) {
     return path + separator;
 }
 
-QString SysErrorText() { return SysErrorText(errno); }
+QString SysErrorText() {
+    return SysErrorText(errno);
+}
 
 QString SysErrorText(int errorCode) {
     if (errorCode == 0)

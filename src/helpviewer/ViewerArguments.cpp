@@ -3,8 +3,7 @@
 
 namespace wfw {
 
-std::optional<ViewerArguments> ParseViewerArguments(const QStringList &arguments,
-                                                    QString *error) {
+std::optional<ViewerArguments> ParseViewerArguments(const QStringList &arguments, QString *error) {
     ViewerArguments result;
     bool haveFile = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {

@@ -15,7 +15,6 @@ struct ViewerArguments {
 
 // The arguments after the program name; nothing when they make no sense (no file, a
 // window id that is no number, unknown options), with the reason in *error.
-std::optional<ViewerArguments> ParseViewerArguments(const QStringList &arguments,
-                                                    QString *error);
+std::optional<ViewerArguments> ParseViewerArguments(const QStringList &arguments, QString *error);
 
 } // namespace wfw

@@ -14,10 +14,11 @@ int main(int argc, char **argv) {
     const std::optional<wfw::ViewerArguments> request =
         wfw::ParseViewerArguments(arguments, &error);
     if (!request) {
-        std::fprintf(stderr,
-                     "wiegenfestwacht-hilfe: %s\n"
-                     "Aufruf: wiegenfestwacht-hilfe [-reuse-instance] [-plugin <Fenster>] <PDF-Datei>\n",
-                     qPrintable(error));
+        std::fprintf(
+            stderr,
+            "wiegenfestwacht-hilfe: %s\n"
+            "Aufruf: wiegenfestwacht-hilfe [-reuse-instance] [-plugin <Fenster>] <PDF-Datei>\n",
+            qPrintable(error));
         return 2;
     }
     if (request->hostWindow) {

@@ -60,8 +60,7 @@ void AutomationObject::UnknownMember(const QString &member) {
     throw AutomationError(QStringLiteral("Unbekannter Name: %1").arg(member));
 }
 
-const Variant &AutomationObject::Arg(const VariantList &args, size_t index,
-                                     const QString &member) {
+const Variant &AutomationObject::Arg(const VariantList &args, size_t index, const QString &member) {
     if (index >= args.size())
         throw AutomationError(QStringLiteral("Zu wenige Parameter für %1").arg(member));
     return args[index];

@@ -17,8 +17,7 @@ using ObjectRef = std::shared_ptr<AutomationObject>;
 class AutomationError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
-    explicit AutomationError(const QString &message)
-        : std::runtime_error(message.toStdString()) {}
+    explicit AutomationError(const QString &message) : std::runtime_error(message.toStdString()) {}
 };
 
 // The value of a member: nothing, an integer, a text, a date-time or an object.
@@ -57,8 +56,7 @@ class AutomationObject : public std::enable_shared_from_this<AutomationObject> {
 
   protected:
     // memberLower is the member name in lower case; for Set, args holds the value.
-    virtual Variant Invoke(const QString &memberLower, Access access,
-                           const VariantList &args) = 0;
+    virtual Variant Invoke(const QString &memberLower, Access access, const VariantList &args) = 0;
     [[noreturn]] static void UnknownMember(const QString &member);
     // The argument at index, or an error naming the member.
     static const Variant &Arg(const VariantList &args, size_t index, const QString &member);

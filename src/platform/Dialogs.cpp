@@ -13,6 +13,8 @@ Dialogs &dialogs() {
     return g_dialogs ? *g_dialogs : terminal;
 }
 
-void SetDialogs(Dialogs *dialogs) { g_dialogs = dialogs; }
+void SetDialogs(Dialogs *dialogs) {
+    g_dialogs = dialogs;
+}
 
 } // namespace wfw

@@ -7,6 +7,8 @@
 
 namespace wfw {
 
-QString ProgramDirectory() { return AddBackslash(QCoreApplication::applicationDirPath()); }
+QString ProgramDirectory() {
+    return AddBackslash(QCoreApplication::applicationDirPath());
+}
 
 } // namespace wfw

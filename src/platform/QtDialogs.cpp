@@ -4,26 +4,29 @@
 #include "platform/TerminalDialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QTranslator>
 
 namespace wfw {
 
 bool InstallGermanTranslation(QCoreApplication &app) {
     auto *translator = new QTranslator(&app);
     if (!translator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
-                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+                          QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;
     }
     return QCoreApplication::installTranslator(translator);
 }
 
-QString MessageBoxText(const QString &text) { return TerminalText(text); }
+QString MessageBoxText(const QString &text) {
+    return TerminalText(text);
+}
 
 void QtDialogs::ShowMessage(const QString &text, MessageKind kind) {
     QMessageBox box(kind == MessageKind::Error ? QMessageBox::Warning : QMessageBox::NoIcon,

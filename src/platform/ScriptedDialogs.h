@@ -22,16 +22,16 @@ class ScriptedDialogs : public Dialogs {
                          const QString &filter) override;
     bool PrintSetup(QPrinter &printer) override;
 
-    std::deque<bool> confirmAnswers;   // answers to questions, in order; missing means No
-    std::deque<QString> fileAnswers;   // file names for file dialogs; missing means cancel
-    std::vector<Shown> messages;       // every message shown
-    QStringList questions;             // every question asked
-    QStringList fileDialogFolders;     // the start folder of every file dialog
-    QStringList fileDialogFilters;     // the filter of every file dialog
+    std::deque<bool> confirmAnswers; // answers to questions, in order; missing means No
+    std::deque<QString> fileAnswers; // file names for file dialogs; missing means cancel
+    std::vector<Shown> messages;     // every message shown
+    QStringList questions;           // every question asked
+    QStringList fileDialogFolders;   // the start folder of every file dialog
+    QStringList fileDialogFilters;   // the filter of every file dialog
     // Answers to print dialogs, in order: each sets up the printer (for example to print
     // into a PDF file) and says whether the dialog was confirmed; missing means cancel.
     std::deque<std::function<bool(QPrinter &)>> printAnswers;
-    int printDialogs = 0;              // how many print dialogs were shown
+    int printDialogs = 0; // how many print dialogs were shown
 };
 
 // Installs scripted dialogs for the lifetime of the object.

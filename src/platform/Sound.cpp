@@ -17,9 +17,13 @@ Sound &sound() {
     return g_sound ? *g_sound : alsa;
 }
 
-void SetSound(Sound *sound) { g_sound = sound; }
+void SetSound(Sound *sound) {
+    g_sound = sound;
+}
 
-void SetBeep(std::function<void()> beep) { g_beep = beep ? std::move(beep) : TerminalBeep; }
+void SetBeep(std::function<void()> beep) {
+    g_beep = beep ? std::move(beep) : TerminalBeep;
+}
 
 void TerminalBeep() {
     for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {

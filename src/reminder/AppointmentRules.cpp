@@ -40,8 +40,9 @@ std::optional<QString> DayLabel(qint64 d, const QDate &today) {
 QString AnniversarySuffix(const QString &yearText, int occurrenceYear) {
     if (yearText == QLatin1String("0000"))
         return {};
-    if (yearText.size() != 4 ||
-        !std::all_of(yearText.begin(), yearText.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+    if (yearText.size() != 4 || !std::all_of(yearText.begin(), yearText.end(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        }))
         return {};
     const int year = yearText.toInt();
     if (year == occurrenceYear)
@@ -78,10 +79,10 @@ QStringList BuildAppointmentReminders(const QStringList &records, const QDate &t
     std::stable_sort(lines.begin(), lines.end(), [&collator](const QString &a, const QString &b) {
         return collator.compare(a, b) < 0;
     });
-    const auto end = std::unique(lines.begin(), lines.end(), [&collator](const QString &a,
-                                                                        const QString &b) {
-        return collator.compare(a, b) == 0;
-    });
+    const auto end =
+        std::unique(lines.begin(), lines.end(), [&collator](const QString &a, const QString &b) {
+            return collator.compare(a, b) == 0;
+        });
     lines.erase(end, lines.end());
     return lines;
 }

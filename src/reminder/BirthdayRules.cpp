@@ -165,13 +165,12 @@ QStringList BuildBirthdayReminders(const QStringList &records, const QDate &toda
                     {day.date, Finish(opening + QLatin1Char(' ') + person +
                                           AgePart(person, birthYear, day.date.year()),
                                       match.leapDayNote)});
-            } else if (birthYear != 0 && std::find(kRoundAges.begin(), kRoundAges.end(), age) !=
-                                             kRoundAges.end()) {
+            } else if (birthYear != 0 &&
+                       std::find(kRoundAges.begin(), kRoundAges.end(), age) != kRoundAges.end()) {
                 prewarnings.push_back(
-                    {day.date,
-                     Finish(QStringLiteral("Am ") + day.text + QStringLiteral(" hat ") + person +
-                                AgePart(person, birthYear, day.date.year()),
-                            match.leapDayNote)});
+                    {day.date, Finish(QStringLiteral("Am ") + day.text + QStringLiteral(" hat ") +
+                                          person + AgePart(person, birthYear, day.date.year()),
+                                      match.leapDayNote)});
             }
         }
     }

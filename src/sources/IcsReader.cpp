@@ -116,8 +116,8 @@ QStringList IcsAppointmentRecords(const QList<QStringView> &lines, const QDate &
             if (end && !end->dateOnly) {
                 const qint64 seconds = start->Moment().secsTo(end->Moment());
                 if (seconds > 0)
-                    line = TrimControl(line) + QStringLiteral(", Dauer: ") +
-                           DurationText(seconds) + QStringLiteral(" min");
+                    line = TrimControl(line) + QStringLiteral(", Dauer: ") + DurationText(seconds) +
+                           QStringLiteral(" min");
             }
         }
         records.append(line);

@@ -4,7 +4,6 @@
 #include "common/TextCodec.h"
 #include "common/TextFile.h"
 
-
 namespace wfw {
 
 QString DecodeIcsBytes(const QByteArray &bytes) {

@@ -79,9 +79,8 @@ std::optional<IcsTime> IcsTimeConverter::Convert(const IcsProperty &property) {
     result.sourceTime = QTime(0, 0);
     result.sourceZone = localZone_;
     const qsizetype t = value.lastIndexOf(QLatin1Char('T'));
-    result.dateOnly =
-        t < 0 || IcsParameter(property.parameters, QLatin1StringView("VALUE"))
-                         .compare(QLatin1String("DATE"), Qt::CaseInsensitive) == 0;
+    result.dateOnly = t < 0 || IcsParameter(property.parameters, QLatin1StringView("VALUE"))
+                                       .compare(QLatin1String("DATE"), Qt::CaseInsensitive) == 0;
     if (result.dateOnly) {
         result.wall = WallTime(date);
         return result;

@@ -86,7 +86,8 @@ bool IsExpiredOneTime(QStringView line, const QDate &today) {
 }
 
 QStringList PurgeLines(const QStringList &fileLines, const QDate &today) {
-    return Filter(fileLines, [&today](const QString &line) { return !IsExpiredOneTime(line, today); });
+    return Filter(fileLines,
+                  [&today](const QString &line) { return !IsExpiredOneTime(line, today); });
 }
 
 void ReadBirthdayFile(const QString &programDir, QStringList &records) {

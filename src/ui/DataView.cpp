@@ -149,7 +149,9 @@ void TForm1::RichEdit1Change() {
     first = false;
 }
 
-void TForm1::SpeedButton1Click() { SaveItem(RadioGroup1->ItemIndex()); }
+void TForm1::SpeedButton1Click() {
+    SaveItem(RadioGroup1->ItemIndex());
+}
 
 void TForm1::SpeedButton3Click(QObject *sender) {
     const int item = RadioGroup1->ItemIndex();

@@ -84,7 +84,9 @@ int LeftPanelWidth(int outerWidth, int clientWidth) {
     return std::clamp(width, 0, std::max(0, clientWidth - 228));
 }
 
-QString IcsFileFilter() { return QStringLiteral("Kalenderdateien (*.[iI][cC][sS])"); }
+QString IcsFileFilter() {
+    return QStringLiteral("Kalenderdateien (*.[iI][cC][sS])");
+}
 
 QString HelpViewerParameters(quintptr windowId, const QString &pdfPath) {
     return QStringLiteral("-reuse-instance -plugin ") + QString::number(windowId) +

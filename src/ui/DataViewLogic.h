@@ -60,7 +60,9 @@ QString SaveTargetFile(int item, const EditorSource &source, const QString &load
 int LeftPanelWidth(int outerWidth, int clientWidth);
 
 // The run option's round-birthday interval for the test: the counter when ticked, else 0.
-inline int TestRoundBirthdayInterval(bool ticked, int counter) { return ticked ? counter : 0; }
+inline int TestRoundBirthdayInterval(bool ticked, int counter) {
+    return ticked ? counter : 0;
+}
 
 // The filter of the ICS file dialog: ".ics" in any case of the letters.
 QString IcsFileFilter();

@@ -5,8 +5,8 @@
 
 #include <QDate>
 #include <QPointer>
-#include <QWindow>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 
 class QLabel;
@@ -27,7 +27,7 @@ class TUpDown;
 
 // What the window asks of the system; tests pass their own.
 struct FormEnvironment {
-    QString programDir;                    // with trailing separator
+    QString programDir; // with trailing separator
     std::function<bool()> outlookAvailable;
     std::function<QDate()> today;
 };

@@ -10,6 +10,7 @@
 #include "ui/controls/TUpDown.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFontDatabase>
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QCheckBox>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSplitter>
@@ -116,17 +116,17 @@ void TForm1::CreateControls() {
 
     TabSheet1 = Named(new QWidget, "TabSheet1");
     PageControl1->addTab(TabSheet1, QStringLiteral("Test und Installation"));
-    GroupBox2 = Named(new QGroupBox(QStringLiteral("Erinnerungsfunktion testen"), TabSheet1),
-                      "GroupBox2");
+    GroupBox2 =
+        Named(new QGroupBox(QStringLiteral("Erinnerungsfunktion testen"), TabSheet1), "GroupBox2");
     CheckBox1 = Named(new TCheckBox(QStringLiteral("Outlook einbeziehen"), GroupBox2), "CheckBox1");
     CheckBox1->setGeometry(21, 20, 124, 19);
     CheckBox1->SetChecked(true);
-    CheckBox2 = Named(new TCheckBox(QStringLiteral("Geburtstagsliste verwenden"), GroupBox2),
-                      "CheckBox2");
+    CheckBox2 =
+        Named(new TCheckBox(QStringLiteral("Geburtstagsliste verwenden"), GroupBox2), "CheckBox2");
     CheckBox2->setGeometry(21, 45, 157, 14);
     CheckBox2->SetChecked(true);
-    CheckBox3 = Named(new TCheckBox(QStringLiteral("Terminliste verwenden"), GroupBox2),
-                      "CheckBox3");
+    CheckBox3 =
+        Named(new TCheckBox(QStringLiteral("Terminliste verwenden"), GroupBox2), "CheckBox3");
     CheckBox3->setGeometry(21, 70, 137, 18);
     CheckBox3->SetChecked(true);
     Button1 = Named(new QPushButton(QStringLiteral("Test"), GroupBox2), "Button1");
@@ -136,11 +136,13 @@ void TForm1::CreateControls() {
     CheckBox4->setGeometry(21, 95, 132, 17);
     edICS = Named(new QLineEdit(GroupBox2), "edICS");
     edICS->setGeometry(21, 120, 279, 21);
-    CheckBox5 = Named(new TCheckBox(QStringLiteral("nicht für Geburtstage"), GroupBox2), "CheckBox5");
+    CheckBox5 =
+        Named(new TCheckBox(QStringLiteral("nicht für Geburtstage"), GroupBox2), "CheckBox5");
     CheckBox5->setGeometry(152, 95, 121, 17);
     CheckBox5->SetChecked(true);
     CheckBox5->hide();
-    CheckBox6 = Named(new TCheckBox(QStringLiteral("Signalton abschalten"), GroupBox2), "CheckBox6");
+    CheckBox6 =
+        Named(new TCheckBox(QStringLiteral("Signalton abschalten"), GroupBox2), "CheckBox6");
     CheckBox6->setGeometry(24, 150, 129, 20);
     CheckBox7 = Named(new TCheckBox(QStringLiteral("Ankündigung runder Geburtstage"), GroupBox2),
                       "CheckBox7");
@@ -161,9 +163,9 @@ void TForm1::CreateControls() {
     Label2->hide();
 
     GroupBox1 = Named(new QGroupBox(QStringLiteral("Installation"), TabSheet1), "GroupBox1");
-    Button2 = Named(new QPushButton(QStringLiteral("Verknüpfung in Autostartgruppe anlegen"),
-                                    GroupBox1),
-                    "Button2");
+    Button2 =
+        Named(new QPushButton(QStringLiteral("Verknüpfung in Autostartgruppe anlegen"), GroupBox1),
+              "Button2");
     Button2->setFont(SansFont(12, true));
     Button2->setGeometry(20, 24, 273, 41);
     Label1 = Named(new QLabel(QStringLiteral("verwendet werden die Einstellungen, die oben im "
@@ -174,9 +176,9 @@ void TForm1::CreateControls() {
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setGeometry(32, 72, 261, 33);
-    Button7 = Named(new QPushButton(QStringLiteral("Verknüpfung in Autostartgruppe löschen"),
-                                    GroupBox1),
-                    "Button7");
+    Button7 =
+        Named(new QPushButton(QStringLiteral("Verknüpfung in Autostartgruppe löschen"), GroupBox1),
+              "Button7");
     Button7->setFont(SansFont(12, true));
     Button7->setGeometry(20, 109, 273, 41);
     Button7->hide();
@@ -185,12 +187,12 @@ void TForm1::CreateControls() {
     Button4 = Named(new QPushButton(QStringLiteral("Geburtstagsliste neu anlegen"), GroupBox1),
                     "Button4");
     Button4->setGeometry(21, 213, 212, 20);
-    Button5 = Named(new QPushButton(QStringLiteral("Terminliste neu anlegen"), GroupBox1),
-                    "Button5");
+    Button5 =
+        Named(new QPushButton(QStringLiteral("Terminliste neu anlegen"), GroupBox1), "Button5");
     Button5->setGeometry(21, 237, 212, 20);
-    Button6 = Named(new QPushButton(QStringLiteral("Outlook - Geschlechtsdaten bearbeiten"),
-                                    GroupBox1),
-                    "Button6");
+    Button6 =
+        Named(new QPushButton(QStringLiteral("Outlook - Geschlechtsdaten bearbeiten"), GroupBox1),
+              "Button6");
     Button6->setGeometry(21, 261, 212, 20);
     Button8 = Named(new QPushButton(QStringLiteral("Programm beenden"), GroupBox1), "Button8");
     Button8->setGeometry(411, 304, 113, 21);
@@ -220,8 +222,8 @@ void TForm1::CreateControls() {
     SpeedButton1->setGeometry(687, 88, 25, 25);
     SpeedButton1->hide();
 
-    GroupBox3 = Named(new QGroupBox(QStringLiteral("druckbare Listen anlegen"), TabSheet2),
-                      "GroupBox3");
+    GroupBox3 =
+        Named(new QGroupBox(QStringLiteral("druckbare Listen anlegen"), TabSheet2), "GroupBox3");
     RadioGroup3 = Named(new TRadioGroup(QStringLiteral("Art der Liste"),
                                         {kGebListCaption, kTelListCaption}, 1, GroupBox3),
                         "RadioGroup3");
@@ -230,18 +232,18 @@ void TForm1::CreateControls() {
                     "cbEMail");
     cbEMail->setGeometry(20, 83, 195, 14);
     cbEMail->hide();
-    RadioGroup2 = Named(new TRadioGroup(QStringLiteral("Format"),
-                                        {QStringLiteral("txt"), QStringLiteral("rtf"),
-                                         QStringLiteral("tex")},
-                                        3, GroupBox3),
-                        "RadioGroup2");
+    RadioGroup2 =
+        Named(new TRadioGroup(QStringLiteral("Format"),
+                              {QStringLiteral("txt"), QStringLiteral("rtf"), QStringLiteral("tex")},
+                              3, GroupBox3),
+              "RadioGroup2");
     RadioGroup2->setGeometry(21, 111, 144, 33);
     RadioGroup2->SetItemIndexQuietly(0);
-    RadioGroup4 = Named(new TRadioGroup(QStringLiteral("Spalten"),
-                                        {QStringLiteral("einspaltig"),
-                                         QStringLiteral("zweispaltig")},
-                                        2, GroupBox3),
-                        "RadioGroup4");
+    RadioGroup4 =
+        Named(new TRadioGroup(QStringLiteral("Spalten"),
+                              {QStringLiteral("einspaltig"), QStringLiteral("zweispaltig")}, 2,
+                              GroupBox3),
+              "RadioGroup4");
     RadioGroup4->setGeometry(21, 158, 172, 32);
     RadioGroup4->SetItemIndexQuietly(0);
     RadioGroup4->hide();
@@ -331,9 +333,8 @@ void TForm1::PlaceAlignedControls() {
     Panel2->setGeometry(leftWidth, 0, clientWidth - leftWidth, clientHeight);
     PageControl1->setGeometry(0, 0, Panel2->width(), Panel2->height());
     // The pages' size follows the page control at once, not only when it is laid out.
-    const QRect pageRect = PageControl1->currentWidget()
-                               ? PageControl1->currentWidget()->geometry()
-                               : QRect();
+    const QRect pageRect =
+        PageControl1->currentWidget() ? PageControl1->currentWidget()->geometry() : QRect();
     int pageWidth = pageRect.width();
     int pageHeight = pageRect.height();
     if (pageWidth <= 0 || !PageControl1->isVisible()) {

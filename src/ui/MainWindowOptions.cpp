@@ -63,7 +63,8 @@ void TForm1::Button1Click() {
                              parseEnvironment, options))
         return;
     if (!RunReminder(options, environment_.today(), dialogs(), sound()))
-        dialogs().ShowMessage(QStringLiteral("Keine Ereignisse zwischen Vorgestern und Überübermorgen!"));
+        dialogs().ShowMessage(
+            QStringLiteral("Keine Ereignisse zwischen Vorgestern und Überübermorgen!"));
 }
 
 void TForm1::CheckBox4Click() {
@@ -80,8 +81,8 @@ void TForm1::CheckBox4Click() {
     if (QFileInfo(options.IcsFileName).isFile())
         return;
     const ShellFolder documents = ReadShellFolder(QStringLiteral("Personal"));
-    const QString picked = dialogs().OpenFileName(QString(), AddBackslash(documents.folder),
-                                                  IcsFileFilter());
+    const QString picked =
+        dialogs().OpenFileName(QString(), AddBackslash(documents.folder), IcsFileFilter());
     if (!picked.isEmpty())
         options.IcsFileName = QFileInfo(picked).absoluteFilePath();
     if (QFileInfo(options.IcsFileName).isFile()) {
@@ -93,7 +94,9 @@ void TForm1::CheckBox4Click() {
     }
 }
 
-void TForm1::CheckBox7Click() { UpDown1->SetPosition(CheckBox7->Checked() ? 3 : 0); }
+void TForm1::CheckBox7Click() {
+    UpDown1->SetPosition(CheckBox7->Checked() ? 3 : 0);
+}
 
 void TForm1::UpDown1ChangingEx(qint16 newValue, bool &allowChange) {
     CheckBox7->SetChecked(newValue > 0);
@@ -105,7 +108,9 @@ void TForm1::RadioGroup2Click() {
     RadioGroup4->setVisible(format == 1 || format == 2);
 }
 
-void TForm1::RadioGroup3Click() { cbEMail->setVisible(RadioGroup3->ItemIndex() == 1); }
+void TForm1::RadioGroup3Click() {
+    cbEMail->setVisible(RadioGroup3->ItemIndex() == 1);
+}
 
 void TForm1::Button6Click() {
     if (!environment_.outlookAvailable()) {
@@ -116,7 +121,9 @@ void TForm1::Button6Click() {
         ShowGenderWindow();
 }
 
-void TForm1::Button8Click() { close(); }
+void TForm1::Button8Click() {
+    close();
+}
 
 void TForm1::FormClose() {
     const QString question = MemoHasChanged ? CloseQuestion(OldItemIndex) : QString();

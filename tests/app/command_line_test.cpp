@@ -49,7 +49,7 @@ TEST(CommandLine, RoundBirthdayIntervalFromOneCharacter) {
     FakeSystem system;
     RunOptions options;
     const std::pair<QStringList, int> cases[] = {
-        {{"/g", "/r"}, -48}, {{"/g", "/r0"}, 0}, {{"/g", "/r12"}, 1},
+        {{"/g", "/r"}, -48},       {{"/g", "/r0"}, 0},  {{"/g", "/r12"}, 1},
         {{"/g", "/r2", "/r7"}, 2}, {{"/g", "/RX"}, 40}, {{"/g"}, 3},
     };
     for (const auto &[parameters, interval] : cases) {
@@ -62,7 +62,8 @@ TEST(CommandLine, IcsFileKeepsItsCase) {
     ScopedScriptedDialogs dialogs;
     FakeSystem system;
     RunOptions options;
-    EXPECT_FALSE(ParseParameters({"/I+:/home/user/Kalender/Familie.ics"}, system.environment(), options));
+    EXPECT_FALSE(
+        ParseParameters({"/I+:/home/user/Kalender/Familie.ics"}, system.environment(), options));
     EXPECT_EQ(options.IcsFileName, "/home/user/Kalender/Familie.ics");
     EXPECT_TRUE(options.UseIcs && options.IcsForBirthdays);
     for (const QString form : {"/i-:", "/i:"}) {
@@ -94,16 +95,23 @@ TEST(CommandLine, ErrorBitsAndTheirReportLines) {
         QStringList lines; // report lines after the heading and the empty line, in order
     };
     const Case cases[] = {
-        {{"g", "/x"}, NoSlash | UnknownOption,
-         {"Parameter müssen mit \"/\" beginnen!", "falscher Parameter, nur /o /g /t /n /r /i zulässig!"}},
+        {{"g", "/x"},
+         NoSlash | UnknownOption,
+         {"Parameter müssen mit \"/\" beginnen!",
+          "falscher Parameter, nur /o /g /t /n /r /i zulässig!"}},
         {{"/"}, UnknownOption, {"falscher Parameter, nur /o /g /t /n /r /i zulässig!"}},
-        {{"/g", "/t", "/o"}, BirthdayFileMissing | AppointmentFileMissing | OutlookMissing,
-         {"Datei /leer/Wiegenfestwacht.dat nicht gefunden!", "Datei /leer/Termine.dat nicht gefunden!",
-          "Outlook nicht oder unkorrekt installiert!"}},
+        {{"/g", "/t", "/o"},
+         BirthdayFileMissing | AppointmentFileMissing | OutlookMissing,
+         {"Datei /leer/Wiegenfestwacht.dat nicht gefunden!",
+          "Datei /leer/Termine.dat nicht gefunden!", "Outlook nicht oder unkorrekt installiert!"}},
         {{"/i+"}, IcsFileMissing, {"ICS-Datei  nicht gefunden!"}},
-        {{"/i:/fehlt/Kalender.ics"}, IcsFileMissing, {"ICS-Datei /fehlt/Kalender.ics nicht gefunden!"}},
-        {{"x", "y", "/g"}, NoSlash | BirthdayFileMissing,
-         {"Parameter müssen mit \"/\" beginnen!", "Datei /leer/Wiegenfestwacht.dat nicht gefunden!"}},
+        {{"/i:/fehlt/Kalender.ics"},
+         IcsFileMissing,
+         {"ICS-Datei /fehlt/Kalender.ics nicht gefunden!"}},
+        {{"x", "y", "/g"},
+         NoSlash | BirthdayFileMissing,
+         {"Parameter müssen mit \"/\" beginnen!",
+          "Datei /leer/Wiegenfestwacht.dat nicht gefunden!"}},
     };
     for (const Case &c : cases) {
         ScopedScriptedDialogs dialogs;
@@ -141,9 +149,10 @@ TEST(CommandLine, FullReportWithUsageBlock) {
         "/i:icsdateiname : Benutze die Kalender-Datei im ICS-Format\r\n\r\n"
         "Lesen Sie auch die Hilfe zum Programm!\r\n";
     EXPECT_EQ(ParameterErrorText(UnknownOption, true, options), expected);
-    EXPECT_EQ(ParameterErrorText(OutlookMissing, false, options),
-              "Fehler bei den Testparametern:\r\n\r\nOutlook nicht oder unkorrekt installiert!\r\n\r\n"
-              "Lesen Sie auch die Hilfe zum Programm!\r\n");
+    EXPECT_EQ(
+        ParameterErrorText(OutlookMissing, false, options),
+        "Fehler bei den Testparametern:\r\n\r\nOutlook nicht oder unkorrekt installiert!\r\n\r\n"
+        "Lesen Sie auch die Hilfe zum Programm!\r\n");
 }
 
 TEST(CommandLine, TestParametersFromCheckBoxes) {

@@ -32,26 +32,32 @@ TEST(Program, RemindsFromBothListFilesAndPurges) {
     const ProgramResult result = folder.run({"/g", "/t", "/n"}, "2025-12-14");
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     const QString expectedStart =
-        "Geburtstage stehen an:\n" + kRule + "\n\n"
+        "Geburtstage stehen an:\n" + kRule +
+        "\n\n"
         "Vorgestern, am 12.12.2025, hatte Frau Erika Musterfrau ihren 35. Geburtstag !\n"
         "Heute, am 14.12.2025, hat Herr Max Mustermann seinen 45. Geburtstag !\n"
         "Übermorgen, am 16.12.2025, hat Jonas den  5. Geburtstag !\n"
         "\n\n\n"
         "Vorwarnung auf runde Geburtstage!\n\n\n"
         "Am 02.02.2026 hat Herr Max Mustermann seinen 60. Geburtstag !\n"
-        "\n" + kRule + "\n\n"
-        "Termine stehen an:\n" + kRule + "\n\n"
+        "\n" +
+        kRule +
+        "\n\n"
+        "Termine stehen an:\n" +
+        kRule +
+        "\n\n"
         "Gestern: 10.00 Arzttermin\n"
         "Heute: Weihnachtsfeier\n"
         "Morgen: Hochzeitstag, 25. Jahrestag\n"
-        "\n\n" + kRule + "\n";
+        "\n\n" +
+        kRule + "\n";
     EXPECT_TRUE(result.out.startsWith(expectedStart)) << result.out.toStdString();
     EXPECT_EQ(result.out.count(kRule), 4);
     EXPECT_EQ(QString::fromUtf8(folder.read("Termine.dat")), "; Terminliste\r\n"
-                                          "14.12.0000 Weihnachtsfeier\r\n"
-                                          "15.12.2000 Hochzeitstag\r\n"
-                                          "\r\n"
-                                          "24.12.0000 Christi Geburt\r\n")
+                                                             "14.12.0000 Weihnachtsfeier\r\n"
+                                                             "15.12.2000 Hochzeitstag\r\n"
+                                                             "\r\n"
+                                                             "24.12.0000 Christi Geburt\r\n")
         << "expired one-time entries are purged after the run";
 }
 
@@ -60,7 +66,8 @@ TEST(Program, AppointmentsAcrossTheNewYear) {
     folder.write("Termine.dat", "01.01.0000 Neujahr\r\n01.01.2026 @Sekt\r\n01.01.2016 Firma\r\n");
     const ProgramResult result = folder.run({"/t", "/n", "/r0"}, "2025-12-30");
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_TRUE(result.out.startsWith("Termine stehen an:\n" + kRule + "\n\n"
+    EXPECT_TRUE(result.out.startsWith("Termine stehen an:\n" + kRule +
+                                      "\n\n"
                                       "Übermorgen: Firma, 10. Jahrestag\n"
                                       "Übermorgen: Neujahr\n"
                                       "Übermorgen: Sekt\n\n\n"))
@@ -84,7 +91,8 @@ TEST(Program, WrongParametersReportAndAskForTheDesktop) {
     EXPECT_TRUE(result.err.startsWith("Fehler beim Programmaufruf:\n\n"
                                       "Parameter müssen mit \"/\" beginnen!\n"
                                       "falscher Parameter, nur /o /g /t /n /r /i zulässig!\n"
-                                      "Datei " + folder.path() + "/Termine.dat nicht gefunden!\n"))
+                                      "Datei " +
+                                      folder.path() + "/Termine.dat nicht gefunden!\n"))
         << result.err.toStdString();
     EXPECT_TRUE(result.err.contains("grafische Arbeitsoberfläche")) << result.err.toStdString();
 

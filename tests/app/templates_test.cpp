@@ -26,9 +26,10 @@ TEST(Templates, AppointmentTemplateHoldsItsExamplesAndEntries) {
     ASSERT_EQ(lines.size(), 41);
     EXPECT_EQ(lines.first(), "; Terminliste");
     EXPECT_EQ(lines.last(), "; Hier können eigene Einträge stehen");
-    for (const char *line : {"; 29.03.1943 Hochzeitstag", "; 11.11.0000 11.11 Uhr - Karnevalsauftakt",
-                             "; 27.05.2007 @10.00 Uhr - Arzttermin", "; wiederkehrende Termine",
-                             "; einmalige Termine"})
+    for (const char *line :
+         {"; 29.03.1943 Hochzeitstag", "; 11.11.0000 11.11 Uhr - Karnevalsauftakt",
+          "; 27.05.2007 @10.00 Uhr - Arzttermin", "; wiederkehrende Termine",
+          "; einmalige Termine"})
         EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
     QStringList entries;
     for (const QString &line : lines) {

@@ -24,7 +24,8 @@ TEST(TextFile, DetectsEncodingFromMarkOrContent) {
     const QString expected = QString::fromUtf8("Müller €");
     const Case cases[] = {
         {"utf8", QByteArray("M\xC3\xBCller \xE2\x82\xAC"), TextEncoding::Utf8, false},
-        {"utf8 bom", QByteArray("\xEF\xBB\xBFM\xC3\xBCller \xE2\x82\xAC"), TextEncoding::Utf8, true},
+        {"utf8 bom", QByteArray("\xEF\xBB\xBFM\xC3\xBCller \xE2\x82\xAC"), TextEncoding::Utf8,
+         true},
         {"cp1252", QByteArray("M\xFCller \x80"), TextEncoding::Windows1252, false},
         {"utf16le", QByteArray("\xFF\xFEM\0\xFC\0l\0l\0e\0r\0 \0\xAC\x20", 18),
          TextEncoding::Utf16LE, true},
@@ -56,7 +57,8 @@ TEST(TextFile, EveryWindows1252ByteSurvivesARoundTrip) {
 }
 
 TEST(TextFile, CharacterTheEncodingCannotCarrySwitchesToUtf8WithMark) {
-    const QByteArray bytes = EncodeLines({QString::fromUtf8("Zoë ♥")}, TextEncoding::Windows1252, false);
+    const QByteArray bytes =
+        EncodeLines({QString::fromUtf8("Zoë ♥")}, TextEncoding::Windows1252, false);
     EXPECT_EQ(bytes, QByteArray("\xEF\xBB\xBFZo\xC3\xAB \xE2\x99\xA5\r\n"));
 }
 

@@ -10,9 +10,8 @@ TEST(OutlookReminder, ShowsBirthdaysAndAppointmentsOfTheStore) {
     ProgramFolder folder;
     const QString store = folder.file(QStringLiteral("pim"));
     CopyTree(QStringLiteral(WFW_TEST_DATA "/store"), store);
-    const ProgramResult run =
-        folder.run({QStringLiteral("/o")}, QStringLiteral("2025-12-14"),
-                   {{QStringLiteral("WIEGENFESTWACHT_PIM_DIR"), store}});
+    const ProgramResult run = folder.run({QStringLiteral("/o")}, QStringLiteral("2025-12-14"),
+                                         {{QStringLiteral("WIEGENFESTWACHT_PIM_DIR"), store}});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
 
     const QString rule(49, QLatin1Char('_'));

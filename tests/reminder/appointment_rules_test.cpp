@@ -52,9 +52,15 @@ TEST(AppointmentRules, LabelsCountsAndOneTimeEntries) {
 
 TEST(AppointmentRules, SortedGermanIgnoringCaseWithoutDuplicates) {
     const QStringList records = {
-        "16.12.0000 Konzert",      "13.12.0000 Arzt",         "14.12.0000 Feier",
-        "14.12.0000 feier",        "14.12.0000 Feier",        "15.12.0000 Bäcker",
-        "12.12.0000 Vorgestern",   "14.12.0000 @09.00 Zahnarzt", "14.12.0000 @08.00 Frühstück",
+        "16.12.0000 Konzert",
+        "13.12.0000 Arzt",
+        "14.12.0000 Feier",
+        "14.12.0000 feier",
+        "14.12.0000 Feier",
+        "15.12.0000 Bäcker",
+        "12.12.0000 Vorgestern",
+        "14.12.0000 @09.00 Zahnarzt",
+        "14.12.0000 @08.00 Frühstück",
     };
     EXPECT_EQ(BuildAppointmentReminders(records, kSunday),
               QStringList({"Gestern: Arzt", "Heute: 08.00 Frühstück", "Heute: 09.00 Zahnarzt",

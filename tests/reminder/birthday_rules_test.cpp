@@ -27,10 +27,12 @@ TEST(BirthdayRules, DaySentences) {
          "Gestern, am 13.12.2025, hatte Frau Erika Musterfrau ihren 35. Geburtstag !"},
         {kSunday, "15.12.2000 Herr A", "Morgen, am 15.12.2025, hat Herr A seinen 25. Geburtstag !"},
         {kSunday, "16.12.2020 Jonas", "Übermorgen, am 16.12.2025, hat Jonas den  5. Geburtstag !"},
-        {kSunday, "14.12.1980 herr klein", "Heute, am 14.12.2025, hat herr klein den 45. Geburtstag !"},
+        {kSunday, "14.12.1980 herr klein",
+         "Heute, am 14.12.2025, hat herr klein den 45. Geburtstag !"},
         {kSunday, "14.12.1980      Lutz Durstig",
          "Heute, am 14.12.2025, hat      Lutz Durstig den 45. Geburtstag !"},
-        {kSunday, "14.12.2030 Herr Zukunft", "Heute, am 14.12.2025, hat Herr Zukunft seinen -5. Geburtstag !"},
+        {kSunday, "14.12.2030 Herr Zukunft",
+         "Heute, am 14.12.2025, hat Herr Zukunft seinen -5. Geburtstag !"},
         // The outer days only on Monday (back) and Friday (ahead).
         {kMonday, "12.12.1970 Herr Freitag",
          "Vorvorgestern, am 12.12.2025, hatte Herr Freitag seinen 55. Geburtstag !"},
@@ -48,7 +50,8 @@ TEST(BirthdayRules, DaySentences) {
         // An unknown birth year: no age, no pronoun.
         {kSunday, "14.12.0000 Herr Max Mustermann",
          "Heute, am 14.12.2025, hat Herr Max Mustermann Geburtstag !"},
-        {kSunday, "13.12.0000 Frau Unbekannt", "Gestern, am 13.12.2025, hatte Frau Unbekannt Geburtstag !"},
+        {kSunday, "13.12.0000 Frau Unbekannt",
+         "Gestern, am 13.12.2025, hatte Frau Unbekannt Geburtstag !"},
         // 29 February: on 1 March with a note in a year without it, on the day in a leap year.
         {QDate(2025, 3, 1), "29.02.1972 Herr Dieter Eifrig",
          "Heute, am 01.03.2025, hat Herr Dieter Eifrig seinen 53. Geburtstag !\r\t"
@@ -77,7 +80,7 @@ TEST(BirthdayRules, SentencesAreSortedByDateAndDuplicatesKept) {
 }
 
 TEST(BirthdayRules, PrewarningDaysFollowTheSerialDayNumber) {
-    EXPECT_TRUE(PrewarningDay(kSunday, 3));  // 46005 = 3 * 15335
+    EXPECT_TRUE(PrewarningDay(kSunday, 3)); // 46005 = 3 * 15335
     EXPECT_FALSE(PrewarningDay(kMonday, 3));
     EXPECT_TRUE(PrewarningDay(kSunday, -3)); // a negative interval acts like its absolute value
     EXPECT_FALSE(PrewarningDay(kSunday, 0));
@@ -120,16 +123,16 @@ TEST(BirthdayRules, PrewarningsWithoutDaySentencesStartWithTheHeading) {
 
 TEST(BirthdayRules, LeapDayPrewarningAcrossTheYearEnd) {
     // 31 December 2027: 29 February 2028 is day 60 and exists, so no 1 March note.
-    const QStringList lines = BuildBirthdayReminders({"29.02.1968 Herr Schalttag"},
-                                                     QDate(2027, 12, 31), 1);
+    const QStringList lines =
+        BuildBirthdayReminders({"29.02.1968 Herr Schalttag"}, QDate(2027, 12, 31), 1);
     EXPECT_EQ(lines, QStringList({"Vorwarnung auf runde Geburtstage!\r\r",
                                   "Am 29.02.2028 hat Herr Schalttag seinen 60. Geburtstag !"}));
 }
 
 TEST(BirthdayRules, CompareReminderDatesCountsWholeDays) {
     EXPECT_EQ(CompareReminderDates("Heute, am 14.12.2025, hat X", "Am 02.02.2026 hat Y"), -50);
-    EXPECT_EQ(CompareReminderDates("Übermorgen, am 01.01.2026, hat X",
-                                   "Gestern, am 29.12.2025, hatte Y"),
-              3);
+    EXPECT_EQ(
+        CompareReminderDates("Übermorgen, am 01.01.2026, hat X", "Gestern, am 29.12.2025, hatte Y"),
+        3);
     EXPECT_EQ(CompareReminderDates("Am 02.02.2026 hat Y", "Am 02.02.2026 hat Z"), 0);
 }

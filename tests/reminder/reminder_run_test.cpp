@@ -34,11 +34,12 @@ TEST(ReminderText, BlocksUnderTheirHeadings) {
     const QString both = ComposeReminderText(
         {"Heute, am 14.12.2025, hat Herr Max Mustermann seinen 45. Geburtstag !"},
         {"Heute: Weihnachtsfeier"});
-    EXPECT_EQ(both, "Geburtstage stehen an:\r\n" + kRule + "\r\n\r\n" +
-                        "Heute, am 14.12.2025, hat Herr Max Mustermann seinen 45. Geburtstag !\r\n" +
-                        "\r\n" + kRule + "\r\n\r\n" + "Termine stehen an:\r\n" + kRule +
-                        "\r\n\r\n" + "Heute: Weihnachtsfeier\r\n" + "\r\n" + "\r\n" + kRule +
-                        "\r\n" + both.section("\r\n", -1));
+    EXPECT_EQ(both,
+              "Geburtstage stehen an:\r\n" + kRule + "\r\n\r\n" +
+                  "Heute, am 14.12.2025, hat Herr Max Mustermann seinen 45. Geburtstag !\r\n" +
+                  "\r\n" + kRule + "\r\n\r\n" + "Termine stehen an:\r\n" + kRule + "\r\n\r\n" +
+                  "Heute: Weihnachtsfeier\r\n" + "\r\n" + "\r\n" + kRule + "\r\n" +
+                  both.section("\r\n", -1));
     EXPECT_FALSE(both.endsWith("\n"));
     EXPECT_FALSE(both.section("\r\n", -1).isEmpty()) << "a credit line closes the text";
 

@@ -30,8 +30,7 @@ TEST_P(IcsGoldenFile, givesTheExpectedRecordLines) {
 
     QStringList appointments{QStringLiteral("vorher")};
     ReadIcsAppointments(path, today, appointments);
-    EXPECT_EQ(appointments,
-              QStringList{QStringLiteral("vorher")} + Expected(path, "appointments"));
+    EXPECT_EQ(appointments, QStringList{QStringLiteral("vorher")} + Expected(path, "appointments"));
 }
 
 std::vector<std::string> CalendarFiles() {

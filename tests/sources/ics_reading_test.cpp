@@ -29,7 +29,9 @@ struct BirthdayCase {
     QString expected; // empty: no birthday
 };
 
-void PrintTo(const BirthdayCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const BirthdayCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class IcsBirthdayCase : public testing::TestWithParam<BirthdayCase> {};
 
@@ -82,16 +84,15 @@ TEST(IcsScan, takesAnEventOnTheFirstLine) {
 
 TEST(IcsScan, propertiesOutsideEventsAreIgnored) {
     const QStringList lines = L({"BEGIN:VCALENDAR", "SUMMARY:Kalender", "DTSTART:20251215",
-                                 "BEGIN:VTODO", "SUMMARY:Aufgabe", "DTSTART:20251215",
-                                 "END:VTODO", "BEGIN:VEVENT", "DTSTART:20251216", "END:VEVENT"});
+                                 "BEGIN:VTODO", "SUMMARY:Aufgabe", "DTSTART:20251215", "END:VTODO",
+                                 "BEGIN:VEVENT", "DTSTART:20251216", "END:VEVENT"});
     EXPECT_EQ(IcsAppointmentRecords(lines, kToday, kBerlin), QStringList{"16.12.0000 "});
 }
 
 TEST(IcsScan, propertiesStartAfreshInEachEvent) {
-    const QStringList lines =
-        Events({L({"SUMMARY:A", "LOCATION:Aula", "DTSTART:20251215T100000",
-                   "DTEND:20251215T110000", "RRULE:FREQ=WEEKLY"}),
-                L({"DTSTART:20251216"})});
+    const QStringList lines = Events({L({"SUMMARY:A", "LOCATION:Aula", "DTSTART:20251215T100000",
+                                         "DTEND:20251215T110000", "RRULE:FREQ=WEEKLY"}),
+                                      L({"DTSTART:20251216"})});
     EXPECT_EQ(IcsAppointmentRecords(lines, kToday, kBerlin),
               (QStringList{"15.12.0000 10:00:00 A, Aula", "16.12.0000 "}));
 }
@@ -125,9 +126,8 @@ TEST(IcsScan, yearlyLeapDayDoesNotStopTheReading) {
 
 TEST(IcsScan, unfinishedEventAtTheEndIsDropped) {
     const QStringList lines = L({"BEGIN:VCALENDAR", "BEGIN:VEVENT", "SUMMARY:Geburtstag von A",
-                                 "DTSTART:19701215", "SUMMARY:A", "DTSTART:20251215",
-                                 "END:VEVENT", "BEGIN:VEVENT", "SUMMARY:Geburtstag von B",
-                                 "DTSTART:19701215"});
+                                 "DTSTART:19701215", "SUMMARY:A", "DTSTART:20251215", "END:VEVENT",
+                                 "BEGIN:VEVENT", "SUMMARY:Geburtstag von B", "DTSTART:19701215"});
     EXPECT_EQ(IcsBirthdayRecords(lines, kBerlin), QStringList());
     EXPECT_EQ(IcsAppointmentRecords(lines, kToday, kBerlin), QStringList{"15.12.0000 A"});
     EXPECT_EQ(IcsBirthdayRecords(lines.mid(0, 4), kBerlin), QStringList());
@@ -148,12 +148,14 @@ class IcsFile : public testing::Test {
 // UTF-8 split by folding in the middle of a character, in a file that is no valid UTF-8
 // as a whole (a Windows-1252 "ä" elsewhere): both readers still show the names.
 TEST_F(IcsFile, utf8NamesInBothReaders) {
-    const QString path = Write(
-        "BEGIN:VCALENDAR\r\nX-NOTE:M\xE4rz\r\nBEGIN:VEVENT\r\n"
-        "SUMMARY:Geburtstag von J\xC3\r\n \xBC" "rgen Wei\xC3\x9F\r\n"
-        "DTSTART;VALUE=DATE:19701215\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\n"
-        "SUMMARY:Schl\xC3\xBC" "sself\xC3\xA4hig\r\nLOCATION:B\xC3\xBC" "ro\r\n"
-        "DTSTART:20251215T100000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    const QString path = Write("BEGIN:VCALENDAR\r\nX-NOTE:M\xE4rz\r\nBEGIN:VEVENT\r\n"
+                               "SUMMARY:Geburtstag von J\xC3\r\n \xBC"
+                               "rgen Wei\xC3\x9F\r\n"
+                               "DTSTART;VALUE=DATE:19701215\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\n"
+                               "SUMMARY:Schl\xC3\xBC"
+                               "sself\xC3\xA4hig\r\nLOCATION:B\xC3\xBC"
+                               "ro\r\n"
+                               "DTSTART:20251215T100000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
     QStringList records{QStringLiteral("alt")};
     ReadIcsBirthdays(path, records);
     ReadIcsAppointments(path, kToday, records);
@@ -164,9 +166,9 @@ TEST_F(IcsFile, utf8NamesInBothReaders) {
 TEST_F(IcsFile, byteOrderMarksAndLineEnds) {
     const QString text = QStringLiteral("BEGIN:VCALENDAR\rBEGIN:VEVENT\nSUMMARY:Geburtstag von "
                                         "Jörg\r\nDTSTART:19701215\rEND:VEVENT\nEND:VCALENDAR");
-    const QByteArray utf16 = QByteArray("\xFF\xFE") +
-                             QByteArray(reinterpret_cast<const char *>(text.utf16()),
-                                        text.size() * 2);
+    const QByteArray utf16 =
+        QByteArray("\xFF\xFE") +
+        QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
     for (const QByteArray &bytes : {QByteArray("\xEF\xBB\xBF") + text.toUtf8(), utf16}) {
         QStringList records;
         ReadIcsBirthdays(Write(bytes), records);

@@ -23,8 +23,8 @@ void WriteBytes(const QString &path, const QByteArray &bytes) {
 } // namespace
 
 TEST(BirthdayFile, SkipsBlankAndCommentLinesOnly) {
-    const QStringList lines = {"; Geburtstagsliste", "29.02.1972 Herr Dieter Eifrig", "",
-                               "   \t", " ; kein Kommentar", "03.05.1980 Frau Erika Fleißig"};
+    const QStringList lines = {"; Geburtstagsliste", "29.02.1972 Herr Dieter Eifrig", "", "   \t",
+                               " ; kein Kommentar",  "03.05.1980 Frau Erika Fleißig"};
     EXPECT_EQ(BirthdayEntries(lines),
               QStringList({"29.02.1972 Herr Dieter Eifrig", " ; kein Kommentar",
                            "03.05.1980 Frau Erika Fleißig"}));
@@ -69,15 +69,15 @@ TEST(AppointmentFile, KeepsEntriesFromYesterdayToThreeDaysAhead) {
 
 TEST(AppointmentFile, PurgeRemovesOnlyExpiredOneTimeEntries) {
     const QDate today(2025, 3, 10);
-    const QStringList lines = {"; 08.03.2025 @Kommentar", "08.03.2025 @10.00 X",
-                               "09.03.2025 @10.00 Y",    "08.03.0000 @Z",
-                               "08.03.2025 Arzt",         "",
+    const QStringList lines = {"; 08.03.2025 @Kommentar",  "08.03.2025 @10.00 X",
+                               "09.03.2025 @10.00 Y",      "08.03.0000 @Z",
+                               "08.03.2025 Arzt",          "",
                                "  01.01.2024 @eingerückt", "29.02.2025 @kein Datum",
                                "1.3.2025 @ohne Nullen"};
-    EXPECT_EQ(PurgeLines(lines, today),
-              QStringList({"; 08.03.2025 @Kommentar", "09.03.2025 @10.00 Y", "08.03.0000 @Z",
-                           "08.03.2025 Arzt", "", "29.02.2025 @kein Datum",
-                           "1.3.2025 @ohne Nullen"}));
+    EXPECT_EQ(
+        PurgeLines(lines, today),
+        QStringList({"; 08.03.2025 @Kommentar", "09.03.2025 @10.00 Y", "08.03.0000 @Z",
+                     "08.03.2025 Arzt", "", "29.02.2025 @kein Datum", "1.3.2025 @ohne Nullen"}));
 }
 
 TEST(AppointmentFile, PurgeKeepsEncodingAndUntouchedFilesStayByteForByte) {
@@ -94,18 +94,48 @@ TEST(AppointmentFile, PurgeKeepsEncodingAndUntouchedFilesStayByteForByte) {
         {"nothing expired, LF lines stay", "a\n08.03.2025 Arzt\n", "a\n08.03.2025 Arzt\n"},
         {"nothing expired, last line gets CR LF", "a\r\nb", "a\r\nb\r\n"},
         {"empty file stays empty", "", ""},
-        {"cp1252 expired line removed", "B\xFC" "ro\r\n01.03.2025 @alt\r\n", "B\xFC" "ro\r\n"},
-        {"utf8 with mark", "\xEF\xBB\xBF" "Gr\xC3\xBC\xC3\x9F" "e\n01.03.2025 @alt",
-         "\xEF\xBB\xBF" "Gr\xC3\xBC\xC3\x9F" "e\r\n"},
+        {"cp1252 expired line removed",
+         "B\xFC"
+         "ro\r\n01.03.2025 @alt\r\n",
+         "B\xFC"
+         "ro\r\n"},
+        {"utf8 with mark",
+         "\xEF\xBB\xBF"
+         "Gr\xC3\xBC\xC3\x9F"
+         "e\n01.03.2025 @alt",
+         "\xEF\xBB\xBF"
+         "Gr\xC3\xBC\xC3\x9F"
+         "e\r\n"},
         {"kept lines keep their bytes, line ends become CR LF",
          "x\x81\x8D\xFF\r01.03.2025 @alt\n \tB\r\n", "x\x81\x8D\xFF\r\n \tB\r\n"},
-        {"a second mark after the mark stays", "\xEF\xBB\xBF\xEF\xBB\xBF" "a\n01.03.2025 @alt\n",
-         "\xEF\xBB\xBF\xEF\xBB\xBF" "a\r\n"},
-        {"utf16be", QByteArray("\xFE\xFF\0a\0\r\0" "0\0" "1\0.\0" "0\0" "3\0.\0" "2\0" "0\0"
-                               "2\0" "5\0 \0@\0x", 32),
+        {"a second mark after the mark stays",
+         "\xEF\xBB\xBF\xEF\xBB\xBF"
+         "a\n01.03.2025 @alt\n",
+         "\xEF\xBB\xBF\xEF\xBB\xBF"
+         "a\r\n"},
+        {"utf16be",
+         QByteArray("\xFE\xFF\0a\0\r\0"
+                    "0\0"
+                    "1\0.\0"
+                    "0\0"
+                    "3\0.\0"
+                    "2\0"
+                    "0\0"
+                    "2\0"
+                    "5\0 \0@\0x",
+                    32),
          QByteArray("\xFE\xFF\0a\0\r\0\n", 8)},
-        {"utf16le", QByteArray("\xFF\xFE\xFC\0\n\0" "0\0" "1\0.\0" "0\0" "3\0.\0" "2\0" "0\0"
-                               "2\0" "5\0 \0@\0x\0", 32),
+        {"utf16le",
+         QByteArray("\xFF\xFE\xFC\0\n\0"
+                    "0\0"
+                    "1\0.\0"
+                    "0\0"
+                    "3\0.\0"
+                    "2\0"
+                    "0\0"
+                    "2\0"
+                    "5\0 \0@\0x\0",
+                    32),
          QByteArray("\xFF\xFE\xFC\0\r\0\n\0", 8)},
     };
     for (const Case &c : cases) {
@@ -125,7 +155,8 @@ TEST(AppointmentFile, ReadersAppendToTheCallersList) {
     QStringList records = {"vorher"};
     ReadBirthdayFile(programDir, records);
     ReadAppointmentFile(programDir, QDate(2025, 12, 14), records);
-    EXPECT_EQ(records, QStringList({"vorher", "14.12.1980 Herr Max Mustermann", "14.12.0000 Feier"}));
+    EXPECT_EQ(records,
+              QStringList({"vorher", "14.12.1980 Herr Max Mustermann", "14.12.0000 Feier"}));
     QFile::remove(programDir + kBirthdayFileName);
     EXPECT_THROW(ReadBirthdayFile(programDir, records), FileError);
 }

@@ -36,7 +36,8 @@ ProgramResult ProgramFolder::run(const QStringList &parameters, const QString &i
     QProcess process;
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(path());
-    process.start("faketime", QStringList{isoDay + " 08:00:00", file("wiegenfestwacht")} + parameters);
+    process.start("faketime",
+                  QStringList{isoDay + " 08:00:00", file("wiegenfestwacht")} + parameters);
     process.closeWriteChannel();
     ProgramResult result;
     if (!process.waitForFinished(60000)) {

@@ -6,16 +6,16 @@
 #include "ui/DataViewLogic.h"
 
 #include <QClipboard>
-#include <QTextFrame>
-#include <QTextTable>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QToolButton>
-#include <sys/resource.h>
 #include <csignal>
+#include <sys/resource.h>
 
 namespace wfw {
 namespace {
@@ -46,7 +46,8 @@ TEST_F(Form1Test, SwitchingWithYesSavesTheItemShownBefore) {
     dialogs.confirmAnswers = {true};
     form->RadioGroup1->SetItemIndex(2);
     EXPECT_EQ(dialogs.questions,
-              QStringList{QStringLiteral("Möchten Sie die Änderungen an Wiegenfestwacht.dat speichern?")});
+              QStringList{
+                  QStringLiteral("Möchten Sie die Änderungen an Wiegenfestwacht.dat speichern?")});
     EXPECT_EQ(ReadFile(QStringLiteral("Wiegenfestwacht.dat")),
               QStringLiteral("01.06.1980 Herr Max Mustermannü\r\n").toUtf8());
     EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), kAppointments);
@@ -94,15 +95,17 @@ TEST_F(Form1Test, NewListButtonWritesThePlainTemplateAndShowsIt) {
     Open(); // the help is shown
     form->Button4Click();
     EXPECT_EQ(ReadFile(QStringLiteral("Wiegenfestwacht.dat")), TemplateBytes("GEBDATA"));
-    EXPECT_EQ(Messages(), QStringList{QStringLiteral("Die Datei Wiegenfestwacht.dat wurde neu angelegt.\r\n"
-                                                     "Editieren Sie sie gegebenenfalls?")});
+    EXPECT_EQ(Messages(),
+              QStringList{QStringLiteral("Die Datei Wiegenfestwacht.dat wurde neu angelegt.\r\n"
+                                         "Editieren Sie sie gegebenenfalls?")});
     EXPECT_EQ(form->RadioGroup1->ItemIndex(), 1);
     EXPECT_EQ(form->PageControl1->currentIndex(), 1);
     EXPECT_TRUE(EditorText().startsWith(QStringLiteral("; Geburtstagsliste")));
 
     form->Button4Click();
-    EXPECT_EQ(Messages().last(), QStringLiteral("Die Datei Wiegenfestwacht.dat existiert bereis!\r\n"
-                                                "Editieren Sie sie gegebenenfalls?"));
+    EXPECT_EQ(Messages().last(),
+              QStringLiteral("Die Datei Wiegenfestwacht.dat existiert bereis!\r\n"
+                             "Editieren Sie sie gegebenenfalls?"));
 }
 
 TEST_F(Form1Test, NewListButtonAsksAboutUnsavedEditsFirst) {
@@ -135,17 +138,20 @@ TEST_F(Form1Test, NewListButtonWithEditsDeclinedWritesOnlyTheTemplate) {
 
 TEST_F(Form1Test, SaveButtonKeepsTheFilesEncoding) {
     // UTF-16 little endian with byte-order mark, and Windows-1252 without.
-    QByteArray utf16 = ByteOrderMark(TextEncoding::Utf16LE) +
-                       *EncodeText(QStringLiteral("01.06.1980 Frau Jürgens\r\n"), TextEncoding::Utf16LE);
+    QByteArray utf16 =
+        ByteOrderMark(TextEncoding::Utf16LE) +
+        *EncodeText(QStringLiteral("01.06.1980 Frau Jürgens\r\n"), TextEncoding::Utf16LE);
     WriteFile(QStringLiteral("Wiegenfestwacht.dat"), utf16);
-    WriteFile(QStringLiteral("Termine.dat"), "01.05.0000 Grillfest M\xfc" "hle\r\n");
+    WriteFile(QStringLiteral("Termine.dat"), "01.05.0000 Grillfest M\xfc"
+                                             "hle\r\n");
     Open();
     form->RadioGroup1->SetItemIndex(1);
     Type(QStringLiteral("ä"));
     form->SpeedButton1->click();
-    EXPECT_EQ(ReadFile(QStringLiteral("Wiegenfestwacht.dat")),
-              ByteOrderMark(TextEncoding::Utf16LE) +
-                  *EncodeText(QStringLiteral("01.06.1980 Frau Jürgensä\r\n"), TextEncoding::Utf16LE));
+    EXPECT_EQ(
+        ReadFile(QStringLiteral("Wiegenfestwacht.dat")),
+        ByteOrderMark(TextEncoding::Utf16LE) +
+            *EncodeText(QStringLiteral("01.06.1980 Frau Jürgensä\r\n"), TextEncoding::Utf16LE));
     EXPECT_TRUE(form->SpeedButton1->isHidden());
 
     form->RadioGroup1->SetItemIndex(2);
@@ -219,14 +225,16 @@ TEST_F(PrintableListTest, MissingFormatKeepsTheTextAndWritesNothing) {
     form->RadioGroup1->SetItemIndex(0);
     dialogs.messages.clear();
     form->RadioGroup1->SetItemIndex(3);
-    EXPECT_EQ(Messages(), QStringList{QStringLiteral("\"Geburtstagsliste.rtf\" existiert noch nicht")});
+    EXPECT_EQ(Messages(),
+              QStringList{QStringLiteral("\"Geburtstagsliste.rtf\" existiert noch nicht")});
     EXPECT_EQ(form->LoadedFile, QStringLiteral("Geburtstagsliste.txt"));
 
     // Leaving asks, but the shown text (the help) is never written into the txt list.
     dialogs.questions.clear();
     dialogs.confirmAnswers = {true};
     form->RadioGroup1->SetItemIndex(0);
-    EXPECT_EQ(dialogs.questions, QStringList{QStringLiteral("Möchten Sie die Geburtstagsliste speichern?")});
+    EXPECT_EQ(dialogs.questions,
+              QStringList{QStringLiteral("Möchten Sie die Geburtstagsliste speichern?")});
     EXPECT_EQ(ReadFile(QStringLiteral("Geburtstagsliste.txt")), "Geburtstage\r\n");
     EXPECT_FALSE(QFile::exists(root + QStringLiteral("Geburtstagsliste.rtf")));
 }
@@ -265,7 +273,8 @@ TEST_F(PrintableListTest, RtfListShowsFormattedAndIsSavedAsRtf) {
 
     dialogs.confirmAnswers = {true};
     form->RadioGroup1->SetItemIndex(0);
-    EXPECT_EQ(dialogs.questions, QStringList{QStringLiteral("Möchten Sie die Telefonliste speichern?")});
+    EXPECT_EQ(dialogs.questions,
+              QStringList{QStringLiteral("Möchten Sie die Telefonliste speichern?")});
     const QByteArray saved = ReadFile(QStringLiteral("Telefonliste.rtf"));
     EXPECT_TRUE(saved.startsWith("{\\rtf1"));
     // Shown again, it reads as before.
@@ -283,10 +292,10 @@ TEST_F(Form1Test, HelpTextIsShownWithoutThePdf) {
 TEST_F(Form1Test, PdfHelpStartsTheViewerInsidePanel4) {
     // A stand-in viewer that writes down its arguments, one per line.
     const QString record = root + QStringLiteral("arguments.txt");
-    WriteFile(kHelpViewerName, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n")
-                                   .arg(record)
-                                   .toUtf8());
-    QFile::setPermissions(root + kHelpViewerName, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    WriteFile(kHelpViewerName,
+              QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(record).toUtf8());
+    QFile::setPermissions(root + kHelpViewerName,
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     WriteFile(kHelpPdfName, "%PDF-1.4\n");
     WriteFile(QStringLiteral("Wiegenfestwacht.dat"), kBirthdays);
     Open();
@@ -300,11 +309,12 @@ TEST_F(Form1Test, PdfHelpStartsTheViewerInsidePanel4) {
         QTest::qWait(10);
         QFile file(record);
         if (file.open(QIODevice::ReadOnly))
-            arguments = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            arguments =
+                QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
-    EXPECT_EQ(arguments, (QStringList{QStringLiteral("-reuse-instance"), QStringLiteral("-plugin"),
-                                      QString::number(form->Panel4->winId()),
-                                      root + kHelpPdfName}));
+    EXPECT_EQ(arguments,
+              (QStringList{QStringLiteral("-reuse-instance"), QStringLiteral("-plugin"),
+                           QString::number(form->Panel4->winId()), root + kHelpPdfName}));
     EXPECT_TRUE(dialogs.messages.empty());
 
     form->RadioGroup1->SetItemIndex(1);
@@ -323,7 +333,8 @@ TEST_F(Form1Test, PdfHelpWithoutViewerReportsTheError) {
 }
 
 TEST_F(Form1Test, ClipboardAndPrintWorkOnListsOnly) {
-    WriteFile(QStringLiteral("Termine.dat"), "01.05.0000 Maifeier in Köln\r\n24.12.0000 Bescherung\r\n");
+    WriteFile(QStringLiteral("Termine.dat"),
+              "01.05.0000 Maifeier in Köln\r\n24.12.0000 Bescherung\r\n");
     Open();
     QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
     form->SpeedButton2->click(); // help shown: nothing
@@ -346,8 +357,10 @@ TEST_F(Form1Test, ClipboardAndPrintWorkOnListsOnly) {
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     ASSERT_TRUE(pdftotext.waitForFinished());
-    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-    EXPECT_TRUE(text.contains(QStringLiteral("01.05.0000 Maifeier in Köln\n24.12.0000 Bescherung"))) << text.toStdString();
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput())
+                             .normalized(QString::NormalizationForm_KC);
+    EXPECT_TRUE(text.contains(QStringLiteral("01.05.0000 Maifeier in Köln\n24.12.0000 Bescherung")))
+        << text.toStdString();
 }
 
 TEST_F(Form1Test, LeavingTheGroupShowsTheItemAgain) {

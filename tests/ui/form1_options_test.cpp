@@ -60,7 +60,8 @@ TEST_F(Form1Test, OutlookUnavailableGreysItsControls) {
     EXPECT_TRUE(form->Button6->isHidden());
     EXPECT_FALSE(form->SpeedButton4->isEnabled());
     form->Button6Click();
-    EXPECT_EQ(Messages(), QStringList{QStringLiteral("Outlook ist nicht oder nicht korrekt installiert!")});
+    EXPECT_EQ(Messages(),
+              QStringList{QStringLiteral("Outlook ist nicht oder nicht korrekt installiert!")});
 }
 
 TEST_F(Form1Test, ActivationShowsTheHelpAndDropsEdits) {
@@ -108,7 +109,8 @@ TEST_F(Form1Test, TestWithNothingDueSaysSo) {
     form->CheckBox7->SetChecked(false);
     form->UpDown1->SetPosition(5); // the counter shows 5, the box is unticked
     form->Button1Click();
-    EXPECT_EQ(Messages(), QStringList{QStringLiteral("Keine Ereignisse zwischen Vorgestern und Überübermorgen!")});
+    EXPECT_EQ(Messages(), QStringList{QStringLiteral(
+                              "Keine Ereignisse zwischen Vorgestern und Überübermorgen!")});
     const RunOptions &options = GlobalRunOptions();
     EXPECT_EQ(options.RoundBirthdayInterval, 0);
     EXPECT_TRUE(options.UseBirthdayFile);
@@ -153,7 +155,8 @@ TEST_F(Form1Test, TestUsesTheChosenIcsFileNotTheEditBox) {
     form->Button1Click();
     EXPECT_TRUE(GlobalRunOptions().UseIcs);
     EXPECT_FALSE(GlobalRunOptions().IcsForBirthdays); // "nicht für Geburtstage" is ticked
-    EXPECT_EQ(Messages(), QStringList{QStringLiteral("Keine Ereignisse zwischen Vorgestern und Überübermorgen!")});
+    EXPECT_EQ(Messages(), QStringList{QStringLiteral(
+                              "Keine Ereignisse zwischen Vorgestern und Überübermorgen!")});
 }
 
 TEST_F(Form1Test, IcsBoxAsksForAFileInTheDocumentsFolder) {

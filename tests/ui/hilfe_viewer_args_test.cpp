@@ -9,9 +9,10 @@ namespace {
 
 TEST(ViewerArguments, readsTheMainWindowsCall) {
     QString error;
-    const auto parsed = wfw::ParseViewerArguments(
-        {u"-reuse-instance"_s, u"-plugin"_s, u"71303171"_s, u"/opt/Wiegen fest/Wiegenfestwacht.pdf"_s},
-        &error);
+    const auto parsed =
+        wfw::ParseViewerArguments({u"-reuse-instance"_s, u"-plugin"_s, u"71303171"_s,
+                                   u"/opt/Wiegen fest/Wiegenfestwacht.pdf"_s},
+                                  &error);
     ASSERT_TRUE(parsed) << error.toStdString();
     EXPECT_TRUE(parsed->reuseInstance);
     EXPECT_EQ(parsed->hostWindow, 71303171u);
@@ -21,9 +22,9 @@ TEST(ViewerArguments, readsTheMainWindowsCall) {
     ASSERT_TRUE(alone);
     EXPECT_FALSE(alone->reuseInstance);
     EXPECT_FALSE(alone->hostWindow);
-    EXPECT_EQ(wfw::ParseViewerArguments({u"-plugin"_s, u"0x4400003"_s, u"a.pdf"_s}, &error)
-                  ->hostWindow,
-              0x4400003u);
+    EXPECT_EQ(
+        wfw::ParseViewerArguments({u"-plugin"_s, u"0x4400003"_s, u"a.pdf"_s}, &error)->hostWindow,
+        0x4400003u);
 }
 
 TEST(ViewerArguments, rejectsWhatMakesNoSense) {
@@ -39,7 +40,8 @@ TEST(ViewerArguments, rejectsWhatMakesNoSense) {
     };
     for (const QStringList &arguments : wrong) {
         QString error;
-        EXPECT_FALSE(wfw::ParseViewerArguments(arguments, &error)) << arguments.join(u' ').toStdString();
+        EXPECT_FALSE(wfw::ParseViewerArguments(arguments, &error))
+            << arguments.join(u' ').toStdString();
         EXPECT_FALSE(error.isEmpty());
     }
 }

@@ -35,8 +35,8 @@ QList<Child> Children(quint64 window) {
     for (const QString &text : QString::fromUtf8(xwininfo.readAllStandardOutput()).split(u'\n')) {
         const QRegularExpressionMatch m = line.match(text);
         if (m.hasMatch())
-            children.append({m.captured(1), m.captured(2), m.captured(3).toInt(),
-                             m.captured(4).toInt()});
+            children.append(
+                {m.captured(1), m.captured(2), m.captured(3).toInt(), m.captured(4).toInt()});
     }
     return children;
 }
@@ -62,7 +62,8 @@ bool ShowsViewerOfSize(quint64 host, int width, int height) {
 // The number of colours on the window's screenshot: a blank panel has one, a shown page many.
 int ColoursShown(quint64 window) {
     QProcess import;
-    import.start(u"sh"_s, {u"-c"_s, u"import -window %1 png:- | identify -format %k -"_s.arg(window)});
+    import.start(u"sh"_s,
+                 {u"-c"_s, u"import -window %1 png:- | identify -format %k -"_s.arg(window)});
     import.waitForFinished(30000);
     return import.readAllStandardOutput().trimmed().toInt();
 }
@@ -71,7 +72,8 @@ class HelpViewerOnDisplay : public ::testing::Test {
   protected:
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            GTEST_SKIP() << "needs an X display: xvfb-run is missing (scripts/setup.sh installs xvfb)";
+            GTEST_SKIP()
+                << "needs an X display: xvfb-run is missing (scripts/setup.sh installs xvfb)";
         for (const QString &tool : {u"xwininfo"_s, u"xdotool"_s, u"import"_s, u"identify"_s}) {
             if (QStandardPaths::findExecutable(tool).isEmpty())
                 GTEST_SKIP() << tool.toStdString() << " is missing (scripts/setup.sh installs it)";

@@ -40,12 +40,15 @@ QString DescribeBlock(const QTextBlock &block) {
         line += QStringLiteral(" right");
     else if (alignment & Qt::AlignJustify)
         line += QStringLiteral(" justify");
-    const std::pair<const char *, double> lengths[] = {
-        {"li", format.leftMargin()},  {"ri", format.rightMargin()}, {"fi", format.textIndent()},
-        {"sb", format.topMargin()}, {"sa", format.bottomMargin()}};
+    const std::pair<const char *, double> lengths[] = {{"li", format.leftMargin()},
+                                                       {"ri", format.rightMargin()},
+                                                       {"fi", format.textIndent()},
+                                                       {"sb", format.topMargin()},
+                                                       {"sa", format.bottomMargin()}};
     for (const auto &[name, pixels] : lengths) {
         if (wfw::PixelsToTwips(pixels) != 0)
-            line += QStringLiteral(" %1=%2").arg(QLatin1String(name)).arg(wfw::PixelsToTwips(pixels));
+            line +=
+                QStringLiteral(" %1=%2").arg(QLatin1String(name)).arg(wfw::PixelsToTwips(pixels));
     }
     QStringList tabs;
     for (const QTextOption::Tab &tab : format.tabPositions())

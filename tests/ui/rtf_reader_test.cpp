@@ -28,7 +28,9 @@ QString BlockTexts(const QTextDocument &document) {
     return texts.join(QLatin1Char('\n'));
 }
 
-QString DataDir() { return QStringLiteral(WFW_TEST_DATA "/rtf"); }
+QString DataDir() {
+    return QStringLiteral(WFW_TEST_DATA "/rtf");
+}
 
 QStringList GoldenFiles() {
     return QDir(DataDir()).entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name);
@@ -63,7 +65,9 @@ INSTANTIATE_TEST_SUITE_P(Files, RtfGoldenFile, ::testing::ValuesIn(GoldenFiles()
                              return name.toStdString();
                          });
 
-TEST(RtfReader, goldenFolderIsNotEmpty) { EXPECT_FALSE(GoldenFiles().isEmpty()); }
+TEST(RtfReader, goldenFolderIsNotEmpty) {
+    EXPECT_FALSE(GoldenFiles().isEmpty());
+}
 
 struct TextCase {
     const char *name;
@@ -93,7 +97,8 @@ TEST(RtfReader, decodesCharactersAndBreaks) {
          u"shown"_s},
         {"unknown words are ignored", R"({\rtf1 \frobnicate42 a\zz-7 b})", u"ab"_s},
         {"binary data is passed over", "{\\rtf1{\\pict\\bin4 }{\\}}a}", u"a"_s},
-        {"field result is kept", R"({\rtf1{\field{\*\fldinst HYPERLINK x}{\fldrslt link}}})", u"link"_s},
+        {"field result is kept", R"({\rtf1{\field{\*\fldinst HYPERLINK x}{\fldrslt link}}})",
+         u"link"_s},
         {"text after the document end", R"({\rtf1 a}b)", u"a"_s},
     };
     for (const TextCase &c : cases) {
@@ -105,8 +110,8 @@ TEST(RtfReader, decodesCharactersAndBreaks) {
 
 TEST(RtfReader, groupsScopeCharacterFormatting) {
     QTextDocument document;
-    ASSERT_TRUE(wfw::ReadRtf(R"({\rtf1 {\b\i\ul\fs30 a}b\b c\b0 d\ul e\ulnone f\i g\plain h})",
-                             document));
+    ASSERT_TRUE(
+        wfw::ReadRtf(R"({\rtf1 {\b\i\ul\fs30 a}b\b c\b0 d\ul e\ulnone f\i g\plain h})", document));
     EXPECT_EQ(DescribeDocument(document).toStdString(),
               "P | [b i u 15]a[]b[b]c[]d[u]e[]f[i]g[]h\n");
 }
@@ -136,7 +141,8 @@ TEST(RtfReader, readsDamagedInputWithoutFailing) {
         {"bad hex", "{\\rtf1 a\\'zzb}", u"azzb"_s},
         {"lone backslash", "{\\rtf1 a\\", u"a"_s},
         {"unicode without number", "{\\rtf1 a\\u b}", u"ab"_s},
-        {"huge numbers", "{\\rtf1\\fs99999999999999 a\\u99999999999? b\\uc999999 \\u65?c}", QString()},
+        {"huge numbers", "{\\rtf1\\fs99999999999999 a\\u99999999999? b\\uc999999 \\u65?c}",
+         QString()},
         {"surplus closing braces", "{\\rtf1 a}}}}", u"a"_s},
         {"cell outside a table", "{\\rtf1 a\\cell b\\row c}", QString()},
         {"intbl without row end", "{\\rtf1\\intbl a\\cell b}", QString()},
@@ -158,9 +164,10 @@ TEST(RtfReader, readsDamagedInputWithoutFailing) {
 
 TEST(RtfReader, tableCellsHoldTheirParagraphs) {
     QTextDocument document;
-    ASSERT_TRUE(wfw::ReadRtf(R"({\rtf1 vor\par\trowd\cellx1000\cellx3000\pard\intbl\qc a\cell b1\par b2\cell\row
+    ASSERT_TRUE(wfw::ReadRtf(
+        R"({\rtf1 vor\par\trowd\cellx1000\cellx3000\pard\intbl\qc a\cell b1\par b2\cell\row
 \trowd\cellx1000\cellx3000\pard\intbl c\cell\cell\row\pard nach\par})",
-                             document));
+        document));
     EXPECT_EQ(DescribeDocument(document).toStdString(), "P | []vor\n"
                                                         "T 2x2 widths=1000,2000\n"
                                                         "  C0,0\n"

@@ -9,12 +9,13 @@ namespace {
 
 TEST(TRadioGroup, ClickFollowsEveryChangeOfTheSelection) {
     TestApplication();
-    TRadioGroup group(QStringLiteral("Daten"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    TRadioGroup group(QStringLiteral("Daten"),
+                      {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     QList<int> seen;
     QObject::connect(&group, &TRadioGroup::Click, [&] { seen << group.ItemIndex(); });
     EXPECT_EQ(group.ItemIndex(), -1);
     group.SetItemIndex(1);
-    group.SetItemIndex(1); // the same item again: nothing
+    group.SetItemIndex(1);    // the same item again: nothing
     group.Button(2)->click(); // by the user
     group.Button(2)->click(); // clicking the selected item keeps it
     group.SetItemIndexQuietly(0);
@@ -76,7 +77,7 @@ TEST(TUpDown, ChangingSeesTheNewValueAndMayForbidIt) {
     allow = true;
     edit.setText(QStringLiteral("9"));
     emit edit.textEdited(edit.text()); // typed into the buddy
-    counter.Step(+1); // at the top: no step, no event
+    counter.Step(+1);                  // at the top: no step, no event
     EXPECT_EQ(announced, (QList<int>{4, 3}));
     EXPECT_EQ(counter.Position(), 9);
 }

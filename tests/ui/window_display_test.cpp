@@ -7,9 +7,9 @@
 #include "platform/QtDialogs.h"
 
 #include <QClipboard>
-#include <QTimer>
 #include <QPrinter>
 #include <QProcess>
+#include <QTimer>
 #include <QToolButton>
 #include <csignal>
 
@@ -44,14 +44,15 @@ TEST_F(DisplayTest, OpensAtItsDesignSizeAndCanBePhotographed) {
     QFile::remove(shot);
     QTest::qWait(200);
     Output(QStringLiteral("import"), {QStringLiteral("-window"), id, shot});
-    EXPECT_EQ(Output(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%wx%h"), shot}),
+    EXPECT_EQ(Output(QStringLiteral("identify"),
+                     {QStringLiteral("-format"), QStringLiteral("%wx%h"), shot}),
               QStringLiteral("1413x854"));
 }
 
 TEST_F(DisplayTest, ShowingActivatesEvenWithoutAWindowManager) {
     // Xvfb runs no window manager: nobody hands the window the focus.
-    form = std::make_unique<TForm1>(FormEnvironment{root, [] { return false; },
-                                                    [] { return QDate(2025, 12, 14); }});
+    form = std::make_unique<TForm1>(
+        FormEnvironment{root, [] { return false; }, [] { return QDate(2025, 12, 14); }});
     form->show();
     QTRY_VERIFY_WITH_TIMEOUT(EditorText().startsWith(QStringLiteral("Wiegenfestwacht")), 5000);
     EXPECT_FALSE(form->CheckBox1->isEnabled());
@@ -59,7 +60,8 @@ TEST_F(DisplayTest, ShowingActivatesEvenWithoutAWindowManager) {
 
 TEST_F(DisplayTest, PrintsTheLinesWithUmlautsAndCopiesThem) {
     WriteFile(QStringLiteral("Wiegenfestwacht.dat"),
-              QStringLiteral("03.05.1980 Frau Erika Fleißig\r\n29.02.1972 Herr Jörg Größer\r\n").toUtf8());
+              QStringLiteral("03.05.1980 Frau Erika Fleißig\r\n29.02.1972 Herr Jörg Größer\r\n")
+                  .toUtf8());
     Open();
     form->RadioGroup1->SetItemIndex(1);
     const QString pdf = folder.path() + QStringLiteral("/druck.pdf");
@@ -67,7 +69,8 @@ TEST_F(DisplayTest, PrintsTheLinesWithUmlautsAndCopiesThem) {
     form->SpeedButton3->click();
     const QString text = Output(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
                              .normalized(QString::NormalizationForm_KC);
-    EXPECT_TRUE(text.contains(QStringLiteral("03.05.1980 Frau Erika Fleißig\n29.02.1972 Herr Jörg Größer")))
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("03.05.1980 Frau Erika Fleißig\n29.02.1972 Herr Jörg Größer")))
         << text.toStdString();
 
     form->SpeedButton2->click();
@@ -119,20 +122,25 @@ TEST_F(DisplayTest, HelpViewerShowsInsidePanel4) {
         ASSERT_TRUE(QFile::copy(bin + name, root + name));
     // A channel of this test's own, so that no other running viewer takes the request.
     qputenv("WIEGENFESTWACHT_HILFE_KANAL",
-            QByteArray("wiegenfestwacht-fenstertest-") + QByteArray::number(QCoreApplication::applicationPid()));
+            QByteArray("wiegenfestwacht-fenstertest-") +
+                QByteArray::number(QCoreApplication::applicationPid()));
     Open();
     ASSERT_TRUE(dialogs.messages.empty());
     const QString panel = QString::number(form->Panel4->winId());
     QString children;
     for (int i = 0; i < 100 && !children.contains(QStringLiteral("1 child")); ++i) {
         QTest::qWait(100);
-        children = Output(QStringLiteral("xwininfo"), {QStringLiteral("-children"), QStringLiteral("-id"), panel});
+        children = Output(QStringLiteral("xwininfo"),
+                          {QStringLiteral("-children"), QStringLiteral("-id"), panel});
     }
     EXPECT_TRUE(children.contains(QStringLiteral("1 child"))) << children.toStdString();
     // End the viewer this test started.
-    const QString child = children.section(QStringLiteral("child:"), 1).trimmed().section(QLatin1Char(' '), 0, 0);
-    const QString pid = Output(QStringLiteral("xprop"), {QStringLiteral("-id"), child, QStringLiteral("_NET_WM_PID")})
-                            .section(QStringLiteral("= "), 1).trimmed();
+    const QString child =
+        children.section(QStringLiteral("child:"), 1).trimmed().section(QLatin1Char(' '), 0, 0);
+    const QString pid = Output(QStringLiteral("xprop"),
+                               {QStringLiteral("-id"), child, QStringLiteral("_NET_WM_PID")})
+                            .section(QStringLiteral("= "), 1)
+                            .trimmed();
     form.reset();
     if (pid.toInt() > 0)
         ::kill(pid.toInt(), SIGTERM);

@@ -14,8 +14,10 @@ TEST(SaveQuestion, FollowsTheItemShownBefore) {
     };
     const Case cases[] = {
         {0, "Hilfe-Datei ansehen", {}},
-        {1, "Geburtstagsdaten editieren", QStringLiteral("Möchten Sie die Änderungen an Wiegenfestwacht.dat speichern?")},
-        {2, "Termine editieren", QStringLiteral("Möchten Sie die Änderungen an Termine.dat speichern?")},
+        {1, "Geburtstagsdaten editieren",
+         QStringLiteral("Möchten Sie die Änderungen an Wiegenfestwacht.dat speichern?")},
+        {2, "Termine editieren",
+         QStringLiteral("Möchten Sie die Änderungen an Termine.dat speichern?")},
         {3, "Telefonliste", QStringLiteral("Möchten Sie die Telefonliste speichern?")},
         {4, "Geburtstagsliste", QStringLiteral("Möchten Sie die Geburtstagsliste speichern?")},
         {4, "Sonstiges", {}},
@@ -40,8 +42,8 @@ TEST(PrintableListFile, NamesTheSixLists) {
         const PrintableList list = PrintableListFile(c.item, c.gebIndex, c.format);
         EXPECT_EQ(list.fileName, QString::fromLatin1(c.name));
         EXPECT_EQ(list.rtf, c.rtf) << c.name;
-        EXPECT_EQ(MissingListNote(list.fileName),
-                  QLatin1Char('"') + QString::fromLatin1(c.name) + QStringLiteral("\" existiert noch nicht"));
+        EXPECT_EQ(MissingListNote(list.fileName), QLatin1Char('"') + QString::fromLatin1(c.name) +
+                                                      QStringLiteral("\" existiert noch nicht"));
     }
 }
 
@@ -55,7 +57,11 @@ TEST(SaveTargetFile, WritesOnlyWhereTheTextCameFrom) {
         QString target;
     };
     const Case cases[] = {
-        {1, {1, QStringLiteral("Wiegenfestwacht.dat"), false}, {}, false, QStringLiteral("Wiegenfestwacht.dat")},
+        {1,
+         {1, QStringLiteral("Wiegenfestwacht.dat"), false},
+         {},
+         false,
+         QStringLiteral("Wiegenfestwacht.dat")},
         {2, {2, QStringLiteral("Termine.dat"), false}, {}, false, QStringLiteral("Termine.dat")},
         // the editor holds the other list file, the help or a template
         {2, {1, QStringLiteral("Wiegenfestwacht.dat"), false}, {}, false, {}},
@@ -73,14 +79,15 @@ TEST(SaveTargetFile, WritesOnlyWhereTheTextCameFrom) {
 
 TEST(LeftPanelWidth, TwoThirdsUnlessThePagesGetTooNarrow) {
     EXPECT_EQ(LeftPanelWidth(1413, 1413), 942);
-    EXPECT_EQ(LeftPanelWidth(1000, 1000), 605);  // 666 would leave 334
-    EXPECT_EQ(LeftPanelWidth(1180, 1170), 785);  // 786 would leave 384: 1180 - 395
-    EXPECT_EQ(LeftPanelWidth(300, 300), 0);      // never negative
+    EXPECT_EQ(LeftPanelWidth(1000, 1000), 605); // 666 would leave 334
+    EXPECT_EQ(LeftPanelWidth(1180, 1170), 785); // 786 would leave 384: 1180 - 395
+    EXPECT_EQ(LeftPanelWidth(300, 300), 0);     // never negative
 }
 
 TEST(DataViewTexts, AreTheDesignedOnes) {
-    EXPECT_EQ(CreateQuestion(QStringLiteral("Termine.dat")),
-              QStringLiteral("Die Datei Termine.dat existiert nicht!\r\nSoll sie angelegt werden?"));
+    EXPECT_EQ(
+        CreateQuestion(QStringLiteral("Termine.dat")),
+        QStringLiteral("Die Datei Termine.dat existiert nicht!\r\nSoll sie angelegt werden?"));
     EXPECT_EQ(HelpViewerParameters(4711, QStringLiteral("/a b/Wiegenfestwacht.pdf")),
               QStringLiteral("-reuse-instance -plugin 4711 \"/a b/Wiegenfestwacht.pdf\""));
     EXPECT_EQ(TestRoundBirthdayInterval(false, 7), 0);

@@ -64,7 +64,8 @@ class StartProgramTest : public ::testing::Test {
 };
 
 TEST_F(StartProgramTest, WaitsAndPassesQuotedArgumentsInTheProgramsFolder) {
-    EXPECT_TRUE(StartProgram(script, QStringLiteral("-x \"eine Datei.pdf\" 'b'"), QString(), 5, true));
+    EXPECT_TRUE(
+        StartProgram(script, QStringLiteral("-x \"eine Datei.pdf\" 'b'"), QString(), 5, true));
     EXPECT_EQ(Output(), (QStringList{QDir(folder).canonicalPath(), QStringLiteral("-x"),
                                      QStringLiteral("eine Datei.pdf"), QStringLiteral("'b'")}));
     EXPECT_TRUE(dialogs.messages.empty());
@@ -72,7 +73,8 @@ TEST_F(StartProgramTest, WaitsAndPassesQuotedArgumentsInTheProgramsFolder) {
 
 TEST_F(StartProgramTest, RunsInTheGivenFolderWithoutAShell) {
     EXPECT_TRUE(StartProgram(script, QStringLiteral("$HOME;echo"), dir.path(), 5, true));
-    EXPECT_EQ(Output(), (QStringList{QDir(dir.path()).canonicalPath(), QStringLiteral("$HOME;echo")}));
+    EXPECT_EQ(Output(),
+              (QStringList{QDir(dir.path()).canonicalPath(), QStringLiteral("$HOME;echo")}));
 }
 
 TEST_F(StartProgramTest, DoesNotWaitUnlessAsked) {
@@ -103,7 +105,8 @@ TEST(ReadShellFolder, MapsToTheXdgUserDirectories) {
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     EXPECT_FALSE(ReadShellFolder(QStringLiteral("Personal")).keyOpened);
     EXPECT_TRUE(ReadShellFolder(QStringLiteral("Personal")).folder.isEmpty());
-    EXPECT_EQ(ReadShellFolder(QStringLiteral("StartUp")).folder, config.path() + QStringLiteral("/autostart"));
+    EXPECT_EQ(ReadShellFolder(QStringLiteral("StartUp")).folder,
+              config.path() + QStringLiteral("/autostart"));
 
     QFile dirs(config.path() + QStringLiteral("/user-dirs.dirs"));
     ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
@@ -113,7 +116,8 @@ TEST(ReadShellFolder, MapsToTheXdgUserDirectories) {
     const ShellFolder personal = ReadShellFolder(QStringLiteral("Personal"));
     EXPECT_TRUE(personal.keyOpened);
     EXPECT_EQ(personal.folder, QStringLiteral("/daten/Meine \"Dokumente\""));
-    EXPECT_EQ(ReadShellFolder(QStringLiteral("Desktop")).folder, QDir::homePath() + QStringLiteral("/Schreibtisch"));
+    EXPECT_EQ(ReadShellFolder(QStringLiteral("Desktop")).folder,
+              QDir::homePath() + QStringLiteral("/Schreibtisch"));
     const ShellFolder other = ReadShellFolder(QStringLiteral("Favorites"));
     EXPECT_TRUE(other.keyOpened);
     EXPECT_TRUE(other.folder.isEmpty());
@@ -121,9 +125,15 @@ TEST(ReadShellFolder, MapsToTheXdgUserDirectories) {
 }
 
 TEST(UserDirsValue, ExpandsHomeOnlyAsAWholeName) {
-    EXPECT_EQ(UserDirsValue(QStringLiteral("A=\"$HOME\"\n"), QStringLiteral("A"), QStringLiteral("/h")), QStringLiteral("/h"));
-    EXPECT_EQ(UserDirsValue(QStringLiteral("A=\"$HOMEX/y\"\n"), QStringLiteral("A"), QStringLiteral("/h")), QStringLiteral("$HOMEX/y"));
-    EXPECT_EQ(UserDirsValue(QStringLiteral("AB=\"/x\"\n"), QStringLiteral("A"), QStringLiteral("/h")), QString());
+    EXPECT_EQ(
+        UserDirsValue(QStringLiteral("A=\"$HOME\"\n"), QStringLiteral("A"), QStringLiteral("/h")),
+        QStringLiteral("/h"));
+    EXPECT_EQ(UserDirsValue(QStringLiteral("A=\"$HOMEX/y\"\n"), QStringLiteral("A"),
+                            QStringLiteral("/h")),
+              QStringLiteral("$HOMEX/y"));
+    EXPECT_EQ(
+        UserDirsValue(QStringLiteral("AB=\"/x\"\n"), QStringLiteral("A"), QStringLiteral("/h")),
+        QString());
 }
 
 } // namespace

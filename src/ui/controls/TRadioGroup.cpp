@@ -36,9 +36,13 @@ void TRadioGroup::AddItem(const QString &caption) {
     LayoutButtons();
 }
 
-void TRadioGroup::SetItemIndex(int index) { Select(index, true); }
+void TRadioGroup::SetItemIndex(int index) {
+    Select(index, true);
+}
 
-void TRadioGroup::SetItemIndexQuietly(int index) { Select(index, false); }
+void TRadioGroup::SetItemIndexQuietly(int index) {
+    Select(index, false);
+}
 
 void TRadioGroup::Select(int index, bool runClick) {
     if (index < -1 || index >= Count())

@@ -76,13 +76,41 @@ using Block = std::variant<Paragraph, Table>;
 
 // Destinations whose content is no text of the document.
 bool IsSkippedDestination(const QByteArray &word) {
-    static const char *const kSkipped[] = {
-        "fonttbl",   "colortbl",  "stylesheet", "info",      "pict",       "object",
-        "header",    "headerl",   "headerr",    "headerf",   "footer",     "footerl",
-        "footerr",   "footerf",   "fldinst",    "footnote",  "annotation", "themedata",
-        "listtable", "filetbl",   "revtbl",     "rsidtbl",   "latentstyles", "datastore",
-        "xmlnstbl",  "generator", "listoverridetable", "colorschememapping", "pgdsctbl",
-        "template",  "bkmkstart", "bkmkend",    "txe",       "xe",         "tc"};
+    static const char *const kSkipped[] = {"fonttbl",
+                                           "colortbl",
+                                           "stylesheet",
+                                           "info",
+                                           "pict",
+                                           "object",
+                                           "header",
+                                           "headerl",
+                                           "headerr",
+                                           "headerf",
+                                           "footer",
+                                           "footerl",
+                                           "footerr",
+                                           "footerf",
+                                           "fldinst",
+                                           "footnote",
+                                           "annotation",
+                                           "themedata",
+                                           "listtable",
+                                           "filetbl",
+                                           "revtbl",
+                                           "rsidtbl",
+                                           "latentstyles",
+                                           "datastore",
+                                           "xmlnstbl",
+                                           "generator",
+                                           "listoverridetable",
+                                           "colorschememapping",
+                                           "pgdsctbl",
+                                           "template",
+                                           "bkmkstart",
+                                           "bkmkend",
+                                           "txe",
+                                           "xe",
+                                           "tc"};
     for (const char *name : kSkipped) {
         if (word == name)
             return true;
@@ -92,9 +120,9 @@ bool IsSkippedDestination(const QByteArray &word) {
 
 bool IsUnderlineWord(const QByteArray &word) {
     static const char *const kUnderlines[] = {
-        "ul",     "uld",      "uldash",     "uldashd",   "uldashdd",   "uldb",
-        "ulhwave", "ulldash", "ulth",       "ulthd",     "ulthdash",   "ulthdashd",
-        "ulthdashdd", "ulthldash", "ululdbwave", "ulw", "ulwave"};
+        "ul",         "uld",       "uldash",     "uldashd", "uldashdd", "uldb",
+        "ulhwave",    "ulldash",   "ulth",       "ulthd",   "ulthdash", "ulthdashd",
+        "ulthdashdd", "ulthldash", "ululdbwave", "ulw",     "ulwave"};
     for (const char *name : kUnderlines) {
         if (word == name)
             return true;
@@ -112,9 +140,15 @@ int HexValue(char c) {
     return -1;
 }
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsSpecial(char c) { return c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n'; }
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsSpecial(char c) {
+    return c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n';
+}
 
 class Parser {
   public:
@@ -296,7 +330,8 @@ class Parser {
         } else if (w == "tab") {
             AddText(QStringLiteral("\t"));
         } else if (w == "u" && hasParameter) {
-            const char16_t unit = static_cast<char16_t>(parameter < 0 ? parameter + 65536 : parameter);
+            const char16_t unit =
+                static_cast<char16_t>(parameter < 0 ? parameter + 65536 : parameter);
             AddText(QString(QChar(unit)));
             fallbackToSkip_ = state.unicodeSkip;
         } else if (w == "b") {
@@ -551,13 +586,14 @@ void InsertTable(QTextCursor &cursor, const Table &table) {
         QList<QTextLength> widths;
         int left = 0;
         for (const int right : widest->cellx) {
-            widths.append(QTextLength(QTextLength::FixedLength, TwipsToPixels(std::max(right - left, 15))));
+            widths.append(
+                QTextLength(QTextLength::FixedLength, TwipsToPixels(std::max(right - left, 15))));
             left = right;
         }
         format.setColumnWidthConstraints(widths);
     }
-    QTextTable *qtable = cursor.insertTable(static_cast<int>(table.rows.size()),
-                                            static_cast<int>(columns), format);
+    QTextTable *qtable =
+        cursor.insertTable(static_cast<int>(table.rows.size()), static_cast<int>(columns), format);
     for (int r = 0; r < table.rows.size(); ++r) {
         const Row &row = table.rows[r];
         for (int c = 0; c < row.cells.size(); ++c) {
@@ -572,8 +608,8 @@ void InsertTable(QTextCursor &cursor, const Table &table) {
 
 bool ReadRtf(const QByteArray &rtf, QTextDocument &document) {
     qsizetype start = 0;
-    while (start < rtf.size() && (rtf[start] == ' ' || rtf[start] == '\t' || rtf[start] == '\r' ||
-                                  rtf[start] == '\n'))
+    while (start < rtf.size() &&
+           (rtf[start] == ' ' || rtf[start] == '\t' || rtf[start] == '\r' || rtf[start] == '\n'))
         ++start;
     if (!rtf.mid(start, 5).startsWith("{\\rtf"))
         return false;

@@ -5,8 +5,12 @@
 
 namespace wfw {
 
-double TwipsToPixels(int twips) { return twips / 15.0; }
+double TwipsToPixels(int twips) {
+    return twips / 15.0;
+}
 
-int PixelsToTwips(double pixels) { return static_cast<int>(std::lround(pixels * 15.0)); }
+int PixelsToTwips(double pixels) {
+    return static_cast<int>(std::lround(pixels * 15.0));
+}
 
 } // namespace wfw

@@ -223,7 +223,8 @@ class Writer {
             } else {
                 // \uc1: one fallback character for readers without Unicode
                 Raw("\\u");
-                Raw(QByteArray::number(u > 32767 ? static_cast<int>(u) - 65536 : static_cast<int>(u)));
+                Raw(QByteArray::number(u > 32767 ? static_cast<int>(u) - 65536
+                                                 : static_cast<int>(u)));
                 Symbol("?");
             }
         }
@@ -236,6 +237,8 @@ class Writer {
 
 } // namespace
 
-QByteArray WriteRtf(const QTextDocument &document) { return Writer().Write(document); }
+QByteArray WriteRtf(const QTextDocument &document) {
+    return Writer().Write(document);
+}
 
 } // namespace wfw
