@@ -90,12 +90,12 @@ void ReportPeakMemory(benchmark::State &state) {
 
 void BM_ReadOutlookBirthdays(benchmark::State &state) {
     const QString root = ContactStore(int(state.range(0)));
-    ScopedOutlookFactory factory([root] {
-        return CreateOutlookApplication(root, QDateTime(kToday.addDays(-1), QTime(0, 0)));
+    ScopedOutlookFactory factory([root](const QDate &today) {
+        return CreateOutlookApplication(root, QDateTime(today.addDays(-1), QTime(0, 0)));
     });
     for (auto _ : state) {
         QStringList lines;
-        ReadOutlookBirthdays(lines);
+        ReadOutlookBirthdays(lines, kToday);
         benchmark::DoNotOptimize(lines);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -111,8 +111,8 @@ BENCHMARK(BM_ReadOutlookBirthdays)
 
 void BM_ReadOutlookAppointments(benchmark::State &state) {
     const QString root = CalendarStore(int(state.range(0)));
-    ScopedOutlookFactory factory([root] {
-        return CreateOutlookApplication(root, QDateTime(kToday.addDays(-1), QTime(0, 0)));
+    ScopedOutlookFactory factory([root](const QDate &today) {
+        return CreateOutlookApplication(root, QDateTime(today.addDays(-1), QTime(0, 0)));
     });
     for (auto _ : state) {
         QStringList lines;

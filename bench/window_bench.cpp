@@ -7,7 +7,7 @@
 #include "sources/ListFiles.h"
 #include "ui/MainWindow.h"
 
-#include "ui/controls/TCheckBox.h"
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
@@ -58,8 +58,9 @@ void WriteLists(const QString &dir, int lines) {
     }
 }
 
-FormEnvironment Environment(const QString &dir) {
-    return {dir, [] { return false; }, [] { return QDate(2025, 12, 14); }};
+FormEnvironment Environment(const QString &dir, RunOptions &options, Dialogs &dialogs,
+                            Sound &sound) {
+    return {dir, [] { return false; }, [] { return QDate(2025, 12, 14); }, options, dialogs, sound};
 }
 
 // Sees the window's first paint.
@@ -77,9 +78,11 @@ class PaintWatch : public QObject {
 
 static void BM_WindowToFirstPaint(benchmark::State &state) {
     QTemporaryDir dir;
-    ScopedScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
+    Quiet quiet;
+    RunOptions options;
     for (auto _ : state) {
-        TForm1 form(Environment(dir.path() + QStringLiteral("/")));
+        TForm1 form(Environment(dir.path() + QStringLiteral("/"), options, dialogs, quiet));
         PaintWatch watch;
         form.installEventFilter(&watch);
         form.show();
@@ -93,13 +96,15 @@ static void BM_TestButton(benchmark::State &state) {
     QTemporaryDir dir;
     const QString root = dir.path() + QStringLiteral("/");
     WriteLists(root, int(state.range(0)));
-    ScopedScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     Quiet quiet;
-    SetSound(&quiet);
-    TForm1 form(Environment(root));
-    form.CheckBox1->setChecked(false); // no PIM store here
+    RunOptions options;
+    TForm1 form(Environment(root, options, dialogs, quiet));
+    form.findChild<QAbstractButton *>(QStringLiteral("CheckBox1"))
+        ->setChecked(false); // no PIM store here
+    auto *test = form.findChild<QAbstractButton *>(QStringLiteral("Button1"));
     for (auto _ : state) {
-        form.Button1->click(); // up to the message box (scripted: returns at once)
+        test->click(); // up to the message box (scripted: returns at once)
         if (dialogs.messages.size() != 1 ||
             !dialogs.messages[0].text.contains(QStringLiteral("Geburtstage stehen an:"))) {
             state.SkipWithError("the test run showed no reminder");
@@ -107,7 +112,6 @@ static void BM_TestButton(benchmark::State &state) {
         }
         dialogs.messages.clear();
     }
-    SetSound(nullptr);
 }
 BENCHMARK(BM_TestButton)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -116,7 +120,7 @@ static void BM_ReminderRunAlone(benchmark::State &state) {
     QTemporaryDir dir;
     const QString root = dir.path() + QStringLiteral("/");
     WriteLists(root, int(state.range(0)));
-    ScopedScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     Quiet quiet;
     RunOptions options;
     options.ProgramDir = root;

@@ -1,11 +1,11 @@
 // Entry point: reminder mode from valid parameters, configuration mode otherwise.
-#include "app/CommandLine.h"
-#include "platform/Dialogs.h"
+#include "platform/AlsaSound.h"
 #include "platform/Display.h"
 #include "platform/QtDialogs.h"
 #include "platform/Sound.h"
+#include "platform/TerminalDialogs.h"
+#include "reminder/CommandLine.h"
 #include "reminder/ReminderRun.h"
-#include "sources/ListFiles.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -17,64 +17,41 @@ using namespace wfw;
 
 namespace {
 
-// Reminder mode: remind, then purge the appointment file. A reader error is shown and
-// does not keep the purge from running.
-int RunReminderMode() {
-    const RunOptions &options = GlobalRunOptions();
-    const QDate today = QDate::currentDate();
-    int exitCode = 0;
-    try {
-        RunReminder(options, today, dialogs(), sound());
-    } catch (const std::exception &error) {
-        dialogs().ShowMessage(QString::fromStdString(error.what()), MessageKind::Error);
-        exitCode = 1;
+// Without a desktop: the reminder goes to the terminal, the settings window cannot open.
+int RunInTerminal(int argc, char *argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(kApplicationTitle);
+    TerminalDialogs dialogs;
+    AlsaSound sound(TerminalBeep);
+    RunOptions options;
+    if (ParseCommandLine(options, dialogs)) {
+        dialogs.ShowMessage(
+            QStringLiteral("Das Einstellungsfenster von Wiegenfestwacht braucht eine "
+                           "grafische Arbeitsoberfläche. Ohne sie erinnert das Programm nur "
+                           "mit gültigen Parametern, zum Beispiel: wiegenfestwacht /g /t"),
+            MessageKind::Error);
+        return 2;
     }
-    if (options.UseAppointmentFile) {
-        try {
-            PurgeExpiredAppointments(options.ProgramDir, today);
-        } catch (const std::exception &error) {
-            dialogs().ShowMessage(QString::fromStdString(error.what()), MessageKind::Error);
-            exitCode = 1;
-        }
-    }
-    return exitCode;
+    return RunReminderMode(options, QDate::currentDate(), dialogs, sound);
 }
 
 } // namespace
 
 int main(int argc, char *argv[]) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    if (!HasGraphicalDisplay()) {
-        QCoreApplication app(argc, argv);
-        QCoreApplication::setApplicationName(kApplicationTitle);
-        SetBeep(TerminalBeep);
-        if (ParseCommandLine()) {
-            dialogs().ShowMessage(
-                QStringLiteral("Das Einstellungsfenster von Wiegenfestwacht braucht eine "
-                               "grafische Arbeitsoberfläche. Ohne sie erinnert das Programm nur "
-                               "mit gültigen Parametern, zum Beispiel: wiegenfestwacht /g /t"),
-                MessageKind::Error);
-            return 2;
-        }
-        return RunReminderMode();
-    }
+    if (!HasGraphicalDisplay())
+        return RunInTerminal(argc, argv);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/ICON/MAINICON")));
     InstallGermanTranslation(app);
-    QtDialogs qtDialogs;
-    SetDialogs(&qtDialogs);
-    SetBeep([] { QApplication::beep(); });
-    if (!ParseCommandLine()) {
-        const int exitCode = RunReminderMode();
-        SetDialogs(nullptr);
-        return exitCode;
-    }
-    auto window = std::make_unique<TForm1>();
+    QtDialogs dialogs;
+    AlsaSound sound([] { QApplication::beep(); });
+    RunOptions options;
+    if (!ParseCommandLine(options, dialogs))
+        return RunReminderMode(options, QDate::currentDate(), dialogs, sound);
+    auto window = std::make_unique<TForm1>(SystemFormEnvironment(options, dialogs, sound));
     window->show();
-    const int exitCode = QApplication::exec();
-    window.reset();
-    SetDialogs(nullptr);
-    return exitCode;
+    return QApplication::exec();
 }

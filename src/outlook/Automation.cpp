@@ -66,9 +66,9 @@ const Variant &AutomationObject::Arg(const VariantList &args, size_t index, cons
     return args[index];
 }
 
-ObjectRef CreateOleObject(const QString &progId) {
+ObjectRef CreateOleObject(const QString &progId, const QDate &today) {
     if (progId.compare(QLatin1String("Outlook.Application"), Qt::CaseInsensitive) == 0)
-        return CreateOutlookObject();
+        return CreateOutlookObject(today);
     throw AutomationError(QStringLiteral("Ungültige Klassenzeichenfolge: %1").arg(progId));
 }
 

@@ -62,7 +62,8 @@ class AutomationObject : public std::enable_shared_from_this<AutomationObject> {
     static const Variant &Arg(const VariantList &args, size_t index, const QString &member);
 };
 
-// Creates the automation object of a program identifier ("Outlook.Application").
-ObjectRef CreateOleObject(const QString &progId);
+// Creates the automation object of a program identifier ("Outlook.Application"); today is
+// the caller's, for what the program behind it reckons from the current day.
+ObjectRef CreateOleObject(const QString &progId, const QDate &today);
 
 } // namespace wfw

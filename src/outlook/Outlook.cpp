@@ -47,9 +47,8 @@ ObjectRef CreateOutlookApplication(const QString &root, const QDateTime &notBefo
     return std::make_shared<OutlookApplication>(root, notBefore);
 }
 
-ObjectRef CreateOutlookApplication() {
-    return CreateOutlookApplication(PimStoreRoot(),
-                                    QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0)));
+ObjectRef CreateOutlookApplication(const QDate &today) {
+    return CreateOutlookApplication(PimStoreRoot(), QDateTime(today.addDays(-1), QTime(0, 0)));
 }
 
 ScopedOutlookFactory::ScopedOutlookFactory(OutlookFactory factory)
@@ -61,13 +60,13 @@ ScopedOutlookFactory::~ScopedOutlookFactory() {
     Factory() = std::move(previous_);
 }
 
-ObjectRef CreateOutlookObject() {
-    return Factory() ? Factory()() : CreateOutlookApplication();
+ObjectRef CreateOutlookObject(const QDate &today) {
+    return Factory() ? Factory()(today) : CreateOutlookApplication(today);
 }
 
 bool OutlookAvailable() {
     try {
-        ObjectRef application = CreateOleObject(QStringLiteral("Outlook.Application"));
+        ObjectRef application = CreateOleObject(QStringLiteral("Outlook.Application"), QDate());
         ObjectRef mapi = application->Call(QStringLiteral("GetNameSpace"), {"MAPI"}).ToObject();
         mapi.reset();
         application.reset();

@@ -11,13 +11,12 @@ namespace wfw {
 // The application object over the store at root; its GetNameSpace("MAPI") opens it.
 // A recurring appointment reports its first occurrence that starts at or after notBefore.
 ObjectRef CreateOutlookApplication(const QString &root, const QDateTime &notBefore);
-// The same over PimStoreRoot(), with notBefore yesterday 00:00: like Outlook, the store
-// keeps its own clock.
-ObjectRef CreateOutlookApplication();
+// The same over PimStoreRoot(), with notBefore yesterday 00:00 of the caller's today.
+ObjectRef CreateOutlookApplication(const QDate &today);
 
-// What "Outlook.Application" creates. Tests put their own object model behind it for the
-// time a ScopedOutlookFactory lives.
-using OutlookFactory = std::function<ObjectRef()>;
+// What "Outlook.Application" creates for a caller's today. Tests put their own object model
+// behind it for the time a ScopedOutlookFactory lives.
+using OutlookFactory = std::function<ObjectRef(const QDate &today)>;
 class ScopedOutlookFactory {
   public:
     explicit ScopedOutlookFactory(OutlookFactory factory);
@@ -28,10 +27,10 @@ class ScopedOutlookFactory {
   private:
     OutlookFactory previous_;
 };
-ObjectRef CreateOutlookObject();
+ObjectRef CreateOutlookObject(const QDate &today);
 
 // Opens a connection (application and "MAPI" namespace) and releases it; true when both
-// steps succeed. Never throws, shows nothing.
+// steps succeed. Never throws, shows nothing, reads no item.
 bool OutlookAvailable();
 
 } // namespace wfw

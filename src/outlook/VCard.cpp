@@ -156,8 +156,8 @@ QString DecodeQuotedPrintable(QStringView value, const QStringList &charset) {
 
 QStringList VCardProperty::Param(const QString &upperName) const {
     QStringList values;
-    for (const auto &[name, list] : params)
-        if (name == upperName)
+    for (const auto &[paramName, list] : params)
+        if (paramName == upperName)
             values << list;
     return values;
 }

@@ -30,11 +30,6 @@ class Dialogs {
     }
 };
 
-// The dialogs in use; terminal dialogs until something else is installed.
-Dialogs &dialogs();
-// Installs dialogs (not owned); nullptr goes back to the terminal dialogs.
-void SetDialogs(Dialogs *dialogs);
-
 inline const QString kApplicationTitle = QStringLiteral("Wiegenfestwacht");
 
 } // namespace wfw

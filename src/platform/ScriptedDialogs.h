@@ -34,13 +34,4 @@ class ScriptedDialogs : public Dialogs {
     int printDialogs = 0; // how many print dialogs were shown
 };
 
-// Installs scripted dialogs for the lifetime of the object.
-class ScopedScriptedDialogs : public ScriptedDialogs {
-  public:
-    ScopedScriptedDialogs() { SetDialogs(this); }
-    ~ScopedScriptedDialogs() override { SetDialogs(nullptr); }
-    ScopedScriptedDialogs(const ScopedScriptedDialogs &) = delete;
-    ScopedScriptedDialogs &operator=(const ScopedScriptedDialogs &) = delete;
-};
-
 } // namespace wfw

@@ -17,13 +17,6 @@ class Sound {
     virtual void Beep() = 0;
 };
 
-// The sound in use (ALSA playback with the beep set by SetBeep).
-Sound &sound();
-// Installs a sound (not owned); nullptr goes back to the default one.
-void SetSound(Sound *sound);
-// How the default sound beeps; the entry point sets the desktop bell or the terminal BEL.
-void SetBeep(std::function<void()> beep);
-
 // Writes BEL to the terminal, when standard output or standard error is one (never into
 // a pipe).
 void TerminalBeep();

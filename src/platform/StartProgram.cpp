@@ -108,7 +108,8 @@ void WaitFor(pid_t pid) {
 } // namespace
 
 bool StartProgram(const QString &programPath, const QString &parameters,
-                  const QString &workingFolder, int showCommand, bool wait) {
+                  const QString &workingFolder, ShowCommand showCommand, bool wait,
+                  Dialogs &dialogs) {
     (void)showCommand;
     const QString commandLine = QLatin1Char('"') + programPath + QStringLiteral("\" ") + parameters;
     QString folder = workingFolder;
@@ -167,7 +168,7 @@ bool StartProgram(const QString &programPath, const QString &parameters,
         }
     }
     if (error != 0) {
-        dialogs().ShowMessage(StartFailureText(error), MessageKind::Error);
+        dialogs.ShowMessage(StartFailureText(error), MessageKind::Error);
         return false;
     }
     return true;

@@ -27,11 +27,6 @@ QString BlockText(const QStringList &lines) {
 
 } // namespace
 
-RunOptions &GlobalRunOptions() {
-    static RunOptions options;
-    return options;
-}
-
 QString ComposeReminderText(const QStringList &birthdayReminderLines,
                             const QStringList &appointmentReminderLines) {
     QString text;
@@ -52,7 +47,7 @@ ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today)
     ReminderLines result;
     QStringList recordLines;
     if (options.UseOutlook)
-        ReadOutlookBirthdays(recordLines);
+        ReadOutlookBirthdays(recordLines, today);
     if (options.IcsForBirthdays)
         ReadIcsBirthdays(options.IcsFileName, recordLines);
     if (options.UseBirthdayFile)
@@ -89,6 +84,25 @@ bool RunReminder(const RunOptions &options, const QDate &today, Dialogs &dialogs
     }
     dialogs.ShowMessage(text);
     return true;
+}
+
+int RunReminderMode(const RunOptions &options, const QDate &today, Dialogs &dialogs, Sound &sound) {
+    int exitCode = 0;
+    try {
+        RunReminder(options, today, dialogs, sound);
+    } catch (const std::exception &error) {
+        dialogs.ShowMessage(QString::fromStdString(error.what()), MessageKind::Error);
+        exitCode = 1;
+    }
+    if (options.UseAppointmentFile) {
+        try {
+            PurgeExpiredAppointments(options.ProgramDir, today);
+        } catch (const std::exception &error) {
+            dialogs.ShowMessage(QString::fromStdString(error.what()), MessageKind::Error);
+            exitCode = 1;
+        }
+    }
+    return exitCode;
 }
 
 } // namespace wfw

@@ -28,4 +28,9 @@ ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today)
 // to the caller.
 bool RunReminder(const RunOptions &options, const QDate &today, Dialogs &dialogs, Sound &sound);
 
+// Reminder mode: remind, then purge the appointment file when it was read. An error of a
+// reader is shown and does not keep the purge from running. The exit code: 0, or 1 after
+// an error.
+int RunReminderMode(const RunOptions &options, const QDate &today, Dialogs &dialogs, Sound &sound);
+
 } // namespace wfw

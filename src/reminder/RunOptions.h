@@ -18,7 +18,4 @@ struct RunOptions {
     QString ProgramDir;
 };
 
-// The options of this process, filled by the command line or the test run.
-RunOptions &GlobalRunOptions();
-
 } // namespace wfw

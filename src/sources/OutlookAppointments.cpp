@@ -3,7 +3,6 @@
 
 #include "common/DateHelpers.h"
 #include "common/TextHelpers.h"
-#include "platform/Dialogs.h"
 
 #include <algorithm>
 #include <new>
@@ -42,7 +41,7 @@ TTermin &TTerminList::GetItems(int Index) const {
 }
 
 int TTerminList::ReadOutlook(const QDateTime &von, const QDateTime &bis) {
-    ObjectRef application = CreateOleObject(QStringLiteral("Outlook.Application"));
+    ObjectRef application = CreateOleObject(QStringLiteral("Outlook.Application"), today_);
     ObjectRef mapi = application->Call(QStringLiteral("GetNameSpace"), {"MAPI"}).ToObject();
     items_.clear();
     ObjectRef folders = mapi->Get(QStringLiteral("Folders")).ToObject();
@@ -78,7 +77,7 @@ void TTerminList::ReadCalendarFolders(const ObjectRef &folders, const QDateTime 
         for (int j = 1; j <= itemCount; ++j) {
             std::unique_ptr<TTermin> termin =
                 ItemToTermin(folder->Call(QStringLiteral("Items"), {j}).ToObject());
-            if (termin && von <= termin->Start && termin->Start < end)
+            if (von <= termin->Start && termin->Start < end)
                 Add(std::move(termin));
         }
     }
@@ -106,8 +105,7 @@ std::unique_ptr<TTermin> ItemToTermin(const ObjectRef &item) {
     try {
         termin = std::make_unique<TTermin>();
     } catch (const std::bad_alloc &) {
-        dialogs().ShowMessage(QStringLiteral("Speicherüberlauf"), MessageKind::Error);
-        return nullptr;
+        throw std::runtime_error(QStringLiteral("Speicherüberlauf").toStdString());
     }
     termin->Start = item->Get(QStringLiteral("Start")).ToDateTime();
     termin->Stop = item->Get(QStringLiteral("End")).ToDateTime();
@@ -148,7 +146,7 @@ QString TerminLine(const TTermin &termin) {
 }
 
 void ReadOutlookAppointments(QStringList &list, const QDate &today) {
-    TTerminList termine;
+    TTerminList termine(today);
     const QDateTime von(today.addDays(-1), QTime(0, 0));
     const QDateTime bis(today.addDays(3), QTime(0, 0));
     if (termine.ReadOutlook(von, bis) >= 1) {

@@ -25,6 +25,9 @@ struct TTermin {
 // duplicates. Positions count from 0; the list owns its entries.
 class TTerminList {
   public:
+    // today is the day Outlook reckons recurring appointments from.
+    explicit TTerminList(const QDate &today) : today_(today) {}
+
     // Appends the entry and returns its position.
     int Add(std::unique_ptr<TTermin> AObject);
     // Removes the entry at Index; the entries behind it move up.
@@ -42,11 +45,12 @@ class TTerminList {
   private:
     void ReadCalendarFolders(const ObjectRef &folders, const QDateTime &von, const QDateTime &bis);
 
+    QDate today_;
     std::vector<std::unique_ptr<TTermin>> items_;
 };
 
-// One Outlook appointment item as an entry; nullptr when no memory was left for it
-// (then "Speicherüberlauf" has been shown).
+// One Outlook appointment item as an entry. Without memory left for it the reading ends
+// with the error "Speicherüberlauf".
 std::unique_ptr<TTermin> ItemToTermin(const ObjectRef &item);
 
 // -1, 0 or 1 as the first entry starts before, with or after the second.

@@ -40,8 +40,8 @@ QString BirthdayGenderField(const QString &gender, const QString &fullName) {
     return {};
 }
 
-void ReadOutlookBirthdays(QStringList &list) {
-    ObjectRef application = CreateOleObject(QStringLiteral("Outlook.Application"));
+void ReadOutlookBirthdays(QStringList &list, const QDate &today) {
+    ObjectRef application = CreateOleObject(QStringLiteral("Outlook.Application"), today);
     ObjectRef mapi = application->Call(QStringLiteral("GetNameSpace"), {"MAPI"}).ToObject();
     ObjectRef folder =
         mapi->Call(QStringLiteral("GetDefaultFolder"), {kOlFolderContacts}).ToObject();

@@ -1,6 +1,7 @@
 // Birthday record lines from the contacts of Outlook's default contacts folder.
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +14,7 @@ QString BirthdayGenderField(const QString &gender, const QString &fullName);
 
 // Appends one line per contact with a birthday, in folder order: date, blank, gender
 // field, first name, blank, last name. A birthday without year gives the year 0000.
-// Outlook errors pass to the caller; lines appended before stay.
-void ReadOutlookBirthdays(QStringList &list);
+// Outlook errors pass to the caller; lines appended before stay. today is handed to Outlook.
+void ReadOutlookBirthdays(QStringList &list, const QDate &today);
 
 } // namespace wfw

@@ -38,7 +38,7 @@ void TForm1::AskToSave(int oldItem) {
     const QString question = SaveQuestion(oldItem, RadioGroup1->Item(oldItem));
     if (question.isEmpty())
         return;
-    if (dialogs().Confirm(question)) {
+    if (environment_.dialogs.Confirm(question)) {
         SaveItem(oldItem);
     } else {
         MemoHasChanged = false;
@@ -70,7 +70,7 @@ void TForm1::RadioGroup1Click() {
         ShowHelp();
     else if (item == BirthdayFileItem || item == AppointmentFileItem)
         ShowListFile(item);
-    else if (item >= 3)
+    else if (IsListItem(item))
         ShowPrintableList(item);
 }
 
@@ -80,8 +80,8 @@ void TForm1::ShowHelp() {
         BringPanel4ToFront();
         // The viewer embeds itself in Panel4 and reuses a running instance.
         StartProgram(ProgramFile(kHelpViewerName),
-                     HelpViewerParameters(static_cast<quintptr>(Panel4->winId()), pdf), root, 5,
-                     false);
+                     HelpViewerParameters(static_cast<quintptr>(Panel4->winId()), pdf), root,
+                     ShowCommand::Show, false, environment_.dialogs);
         editorSource_ = {};
         RichEdit1->Clear();
         SpeedButton2->hide();
@@ -108,7 +108,7 @@ void TForm1::CreateListFromTemplate(int item, const QString &templateName) {
 void TForm1::ShowListFile(int item) {
     const QString file = ListFileOfItem(item);
     if (!QFileInfo(ProgramFile(file)).isFile()) {
-        if (!dialogs().Confirm(CreateQuestion(file))) {
+        if (!environment_.dialogs.Confirm(CreateQuestion(file))) {
             RadioGroup1->SetItemIndex(HelpItem);
             return;
         }
@@ -134,7 +134,7 @@ void TForm1::ShowPrintableList(int item) {
         editorSource_ = {item, list.fileName, list.rtf};
         LoadedFile = list.fileName;
     } else {
-        dialogs().ShowMessage(MissingListNote(list.fileName));
+        environment_.dialogs.ShowMessage(MissingListNote(list.fileName));
     }
     BringEditorToFront();
 }
@@ -162,7 +162,7 @@ void TForm1::SpeedButton3Click(QObject *sender) {
         return;
     }
     QPrinter printer;
-    if (!dialogs().PrintSetup(printer))
+    if (!environment_.dialogs.PrintSetup(printer))
         return;
     if (item == BirthdayFileItem || item == AppointmentFileItem)
         RichEdit1->PrintLines(printer);
@@ -173,7 +173,7 @@ void TForm1::SpeedButton3Click(QObject *sender) {
 void TForm1::Button4Click() {
     const QString file = kBirthdayFileName;
     if (QFileInfo(ProgramFile(file)).isFile()) {
-        dialogs().ShowMessage(AlreadyExistsNote(file));
+        environment_.dialogs.ShowMessage(AlreadyExistsNote(file));
     } else {
         // Unsaved edits of the item shown are offered for saving before the template
         // takes the editor.
@@ -181,7 +181,7 @@ void TForm1::Button4Click() {
         CreateListFromTemplate(BirthdayFileItem, QStringLiteral("GEBDATA"));
         MemoHasChanged = false;
         SpeedButton1->hide();
-        dialogs().ShowMessage(CreatedNote(file));
+        environment_.dialogs.ShowMessage(CreatedNote(file));
     }
     RadioGroup1->SetItemIndex(BirthdayFileItem);
     PageControl1->setCurrentIndex(1);
@@ -190,13 +190,13 @@ void TForm1::Button4Click() {
 void TForm1::Button5Click() {
     const QString file = kAppointmentFileName;
     if (QFileInfo(ProgramFile(file)).isFile()) {
-        dialogs().ShowMessage(AlreadyExistsNote(file));
+        environment_.dialogs.ShowMessage(AlreadyExistsNote(file));
     } else {
         AskToSave(OldItemIndex);
         CreateListFromTemplate(AppointmentFileItem, QStringLiteral("TERMDATA"));
         MemoHasChanged = false;
         SpeedButton1->hide();
-        dialogs().ShowMessage(CreatedNote(file));
+        environment_.dialogs.ShowMessage(CreatedNote(file));
     }
     RadioGroup1->SetItemIndex(AppointmentFileItem);
     PageControl1->setCurrentIndex(1);

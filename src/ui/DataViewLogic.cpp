@@ -22,7 +22,7 @@ QString ListFileOfItem(int item) {
 QString SaveQuestion(int oldItem, const QString &oldItemCaption) {
     if (oldItem == BirthdayFileItem || oldItem == AppointmentFileItem)
         return CloseQuestion(oldItem);
-    if (oldItem == 3 || oldItem == 4) {
+    if (IsListItem(oldItem)) {
         if (oldItemCaption == kGebListCaption)
             return QStringLiteral("Möchten Sie die Geburtstagsliste speichern?");
         if (oldItemCaption == kTelListCaption)
@@ -72,7 +72,7 @@ QString SaveTargetFile(int item, const EditorSource &source, const QString &load
         return {};
     if (item == BirthdayFileItem || item == AppointmentFileItem)
         return source.fileName == ListFileOfItem(item) ? source.fileName : QString();
-    if (item == 3 || item == 4)
+    if (IsListItem(item))
         return !loadedFile.isEmpty() && loadedFile == source.fileName ? loadedFile : QString();
     return {};
 }

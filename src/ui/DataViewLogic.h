@@ -5,12 +5,20 @@
 
 namespace wfw {
 
-// Items of the "Daten" group.
+// Items of the "Daten" group. The printable lists, once built, are added behind the list
+// files as the items FirstListItem and SecondListItem, in the order they were built.
 enum DataItem : int {
     HelpItem = 0,
     BirthdayFileItem = 1,
     AppointmentFileItem = 2,
+    FirstListItem = 3,
+    SecondListItem = 4,
 };
+
+// Whether the item is one of the printable lists.
+inline bool IsListItem(int item) {
+    return item == FirstListItem || item == SecondListItem;
+}
 
 inline const QString kGebListCaption = QStringLiteral("Geburtstagsliste");
 inline const QString kTelListCaption = QStringLiteral("Telefonliste");
@@ -31,7 +39,7 @@ QString CreateQuestion(const QString &fileName);
 QString AlreadyExistsNote(const QString &fileName);
 QString CreatedNote(const QString &fileName);
 
-// The printable list an item at index 3 or 4 stands for, in the chosen format
+// The printable list a list item stands for, in the chosen format
 // (0 txt, 1 rtf, 2 tex).
 struct PrintableList {
     QString fileName; // bare name, e.g. "Geburtstagsliste.rtf"

@@ -20,25 +20,30 @@ class QFrame;
 
 namespace wfw {
 
+class Dialogs;
+class Sound;
+struct RunOptions;
 class TCheckBox;
 class TRadioGroup;
 class TRichEdit;
 class TUpDown;
 
-// What the window asks of the system; tests pass their own.
+// What the window asks of the system and works with; tests pass their own.
 struct FormEnvironment {
     QString programDir; // with trailing separator
     std::function<bool()> outlookAvailable;
     std::function<QDate()> today;
+    RunOptions &options; // the run options of the process, which the test run fills
+    Dialogs &dialogs;
+    Sound &sound;
 };
 // The program folder, the PIM store and the clock of this process.
-FormEnvironment SystemFormEnvironment();
+FormEnvironment SystemFormEnvironment(RunOptions &options, Dialogs &dialogs, Sound &sound);
 
 class TForm1 : public QWidget {
     Q_OBJECT
   public:
-    explicit TForm1(FormEnvironment environment = SystemFormEnvironment(),
-                    QWidget *parent = nullptr);
+    explicit TForm1(FormEnvironment environment, QWidget *parent = nullptr);
     ~TForm1() override;
 
     // Fields of the window.
@@ -50,7 +55,16 @@ class TForm1 : public QWidget {
     QString LoadedFile;
     QString root;
 
-    // Controls, named as designed.
+    // The gender window, shown modally by Button6 (installed by the entry point).
+    std::function<void()> ShowGenderWindow;
+
+  protected:
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+  private:
+    // The controls; each has its name as its objectName, by which tests find it.
     QFrame *Panel1;
     TRichEdit *RichEdit1;
     QFrame *Panel4;
@@ -120,15 +134,6 @@ class TForm1 : public QWidget {
     // The save operation for the item whose text the editor holds.
     void SaveItem(int item);
 
-    // The gender window, shown modally by Button6 (installed by the entry point).
-    std::function<void()> ShowGenderWindow;
-
-  protected:
-    bool event(QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-
-  private:
     void CreateControls();
     void FitTexts();
     void ConnectHandlers();

@@ -28,13 +28,18 @@
 
 namespace wfw {
 
-FormEnvironment SystemFormEnvironment() {
-    return {ProgramDirectory(), OutlookAvailable, [] { return QDate::currentDate(); }};
+FormEnvironment SystemFormEnvironment(RunOptions &options, Dialogs &dialogs, Sound &sound) {
+    return {ProgramDirectory(),
+            OutlookAvailable,
+            [] { return QDate::currentDate(); },
+            options,
+            dialogs,
+            sound};
 }
 
 namespace {
 
-// The desktop's sans-serif font at a pixel height, where the design names "MS Sans Serif".
+// The desktop's sans-serif font at a pixel height.
 QFont SansFont(int pixelHeight, bool bold = false) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setStyleHint(QFont::SansSerif);
@@ -277,8 +282,8 @@ void TForm1::ConnectHandlers() {
 }
 
 void TForm1::FitTexts() {
-    // The desktop's sans-serif font runs wider than the design's; a text that would be cut
-    // off at its designed size gets a smaller font instead of a bigger control.
+    // The desktop's sans-serif font runs wider than the window's fixed places allow for; a
+    // text that would be cut off gets a smaller font instead of a bigger control.
     auto fit = [](QWidget *widget, const QString &text, int extra) {
         QFont font = widget->font();
         while (QFontMetrics(font).horizontalAdvance(text) + extra > widget->width() &&
@@ -315,14 +320,14 @@ void TForm1::Guarded(const std::function<void()> &handler) {
         handler();
     } catch (const std::exception &error) {
         handlerDepth_ = 0;
-        dialogs().ShowMessage(QString::fromStdString(error.what()), MessageKind::Error);
+        environment_.dialogs.ShowMessage(QString::fromStdString(error.what()), MessageKind::Error);
         return;
     }
     handlerDepth_ = 0;
 }
 
 void TForm1::PlaceAlignedControls() {
-    // Panels aligned left, top and to the rest, as the design aligns them.
+    // The panels fill the left, the top and the rest.
     const int clientWidth = width();
     const int clientHeight = height();
     const int leftWidth = Panel1->width();
@@ -348,7 +353,7 @@ void TForm1::PlaceAlignedControls() {
     GroupBox1->setGeometry(0, 353, pageWidth, qMax(0, pageHeight - 353));
     Panel3->setGeometry(0, 0, pageWidth, 201);
     GroupBox3->setGeometry(0, 201, pageWidth, 209);
-    // Anchored to the right edge of its group, as designed in a group 538 pixels wide.
+    // Anchored to the right edge of its group, 127 pixels from it.
     Button8->move(GroupBox1->width() - (538 - 411), Button8->y());
 }
 

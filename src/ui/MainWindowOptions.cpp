@@ -2,11 +2,11 @@
 // run, the ICS box and the round-birthday counter.
 #include "ui/MainWindow.h"
 
-#include "app/CommandLine.h"
 #include "common/TextHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/ShellFolders.h"
 #include "platform/Sound.h"
+#include "reminder/CommandLine.h"
 #include "reminder/ReminderRun.h"
 #include "sources/ListFiles.h"
 #include "ui/TRichEdit.h"
@@ -45,12 +45,12 @@ void TForm1::FormActivate() {
         CheckBox1->setEnabled(false);
         Button6->hide();
     }
-    edICS->setText(GlobalRunOptions().IcsFileName);
+    edICS->setText(environment_.options.IcsFileName);
     PageControl1->setCurrentIndex(0);
 }
 
 void TForm1::Button1Click() {
-    RunOptions &options = GlobalRunOptions();
+    RunOptions &options = environment_.options;
     const ParseEnvironment parseEnvironment{
         root, [](const QString &path) { return QFileInfo(path).isFile(); },
         environment_.outlookAvailable};
@@ -60,15 +60,15 @@ void TForm1::Button1Click() {
                              CheckBox4->Checked(), !CheckBox5->Checked(), !CheckBox6->Checked(),
                              icsFileName,
                              TestRoundBirthdayInterval(CheckBox7->Checked(), UpDown1->Position()),
-                             parseEnvironment, options))
+                             parseEnvironment, options, environment_.dialogs))
         return;
-    if (!RunReminder(options, environment_.today(), dialogs(), sound()))
-        dialogs().ShowMessage(
+    if (!RunReminder(options, environment_.today(), environment_.dialogs, environment_.sound))
+        environment_.dialogs.ShowMessage(
             QStringLiteral("Keine Ereignisse zwischen Vorgestern und Überübermorgen!"));
 }
 
 void TForm1::CheckBox4Click() {
-    RunOptions &options = GlobalRunOptions();
+    RunOptions &options = environment_.options;
     const auto backHome = qScopeGuard([this] {
         // The file dialog may change the current folder; the program's folder is home.
         QDir::setCurrent(root);
@@ -81,8 +81,8 @@ void TForm1::CheckBox4Click() {
     if (QFileInfo(options.IcsFileName).isFile())
         return;
     const ShellFolder documents = ReadShellFolder(QStringLiteral("Personal"));
-    const QString picked =
-        dialogs().OpenFileName(QString(), AddBackslash(documents.folder), IcsFileFilter());
+    const QString picked = environment_.dialogs.OpenFileName(
+        QString(), AddBackslash(documents.folder), IcsFileFilter());
     if (!picked.isEmpty())
         options.IcsFileName = QFileInfo(picked).absoluteFilePath();
     if (QFileInfo(options.IcsFileName).isFile()) {
@@ -114,7 +114,8 @@ void TForm1::RadioGroup3Click() {
 
 void TForm1::Button6Click() {
     if (!environment_.outlookAvailable()) {
-        dialogs().ShowMessage(QStringLiteral("Outlook ist nicht oder nicht korrekt installiert!"));
+        environment_.dialogs.ShowMessage(
+            QStringLiteral("Outlook ist nicht oder nicht korrekt installiert!"));
         return;
     }
     if (ShowGenderWindow)
@@ -128,7 +129,7 @@ void TForm1::Button8Click() {
 void TForm1::FormClose() {
     const QString question = MemoHasChanged ? CloseQuestion(OldItemIndex) : QString();
     if (!question.isEmpty()) {
-        if (dialogs().Confirm(question)) {
+        if (environment_.dialogs.Confirm(question)) {
             // A failed save keeps the window open, so that the edits are not lost.
             closeRefused_ = true;
             SaveItem(OldItemIndex);
@@ -138,7 +139,7 @@ void TForm1::FormClose() {
             SpeedButton1->hide();
         }
     }
-    if (GlobalRunOptions().UseAppointmentFile)
+    if (environment_.options.UseAppointmentFile)
         PurgeExpiredAppointments(root, environment_.today());
 }
 

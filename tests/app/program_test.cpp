@@ -1,5 +1,5 @@
 // The built program in terminal mode: reminder text, purge, error report, exit codes.
-#include "ProgramRun.h"
+#include "program_run.h"
 
 #include <gtest/gtest.h>
 

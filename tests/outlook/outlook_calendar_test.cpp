@@ -1,6 +1,6 @@
 // Calendar files: local times, all-day events, recurring events and changed occurrences.
-#include "TestText.h"
 #include "outlook/CalendarEvents.h"
+#include "test_text.h"
 
 #include <gtest/gtest.h>
 

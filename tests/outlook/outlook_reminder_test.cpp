@@ -1,6 +1,6 @@
 // The whole program with /o: the reminder in the terminal from a store on a fixed day.
-#include "ProgramRun.h"
-#include "TestText.h"
+#include "program_run.h"
+#include "test_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The store as Outlook's object model: folders, items and members by name, and saving a gender.
-#include "TestText.h"
 #include "outlook/Outlook.h"
 #include "sources/OutlookAppointments.h"
 #include "sources/OutlookBirthdays.h"
+#include "test_text.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -39,8 +39,8 @@ class Store : public ::testing::Test {
     // Puts this store behind "Outlook.Application" while the result lives.
     std::unique_ptr<ScopedOutlookFactory> UseStore() const {
         const QString root = root_;
-        return std::make_unique<ScopedOutlookFactory>([root] {
-            return CreateOutlookApplication(root, QDateTime(kToday.addDays(-1), QTime(0, 0)));
+        return std::make_unique<ScopedOutlookFactory>([root](const QDate &today) {
+            return CreateOutlookApplication(root, QDateTime(today.addDays(-1), QTime(0, 0)));
         });
     }
     static QString Text(const ObjectRef &object, const char *member) {
@@ -162,7 +162,7 @@ TEST_F(Store, WrongCallsRaiseGermanErrors) {
 TEST_F(Store, ReadersOverTheStore) {
     const auto store = UseStore();
     QStringList birthdays;
-    ReadOutlookBirthdays(birthdays);
+    ReadOutlookBirthdays(birthdays, kToday);
     EXPECT_EQ(birthdays, QStringList({QStringLiteral("15.12.0000 Frau Erna Alt"),
                                       QStringLiteral("13.12.1940 Herr Otto Alt"),
                                       QStringLiteral("14.12.1980 Herr Max Mustermann")}));
@@ -183,7 +183,7 @@ TEST_F(Store, StoreWithoutContactsFolderHasAnEmptyDefaultFolder) {
     QDir(root_ + QStringLiteral("/Freunde")).removeRecursively();
     const auto store = UseStore();
     QStringList birthdays;
-    ReadOutlookBirthdays(birthdays);
+    ReadOutlookBirthdays(birthdays, kToday);
     EXPECT_TRUE(birthdays.isEmpty());
 }
 

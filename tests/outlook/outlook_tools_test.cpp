@@ -1,8 +1,8 @@
 // Stores written by real address book and calendar programs, read (and written) by ours.
-#include "TestText.h"
 #include "outlook/Outlook.h"
 #include "sources/OutlookAppointments.h"
 #include "sources/OutlookBirthdays.h"
+#include "test_text.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -67,8 +67,8 @@ class Tools : public ::testing::Test {
 
     std::unique_ptr<ScopedOutlookFactory> UseStore() const {
         const QString root = root_;
-        return std::make_unique<ScopedOutlookFactory>([root] {
-            return CreateOutlookApplication(root, QDateTime(kToday.addDays(-1), QTime(0, 0)));
+        return std::make_unique<ScopedOutlookFactory>([root](const QDate &today) {
+            return CreateOutlookApplication(root, QDateTime(today.addDays(-1), QTime(0, 0)));
         });
     }
 
@@ -91,12 +91,12 @@ TEST_F(Tools, ContactsOfKhardAreReadAndStayReadableAfterSavingTheGender) {
 
     const auto store = UseStore();
     QStringList birthdays;
-    ReadOutlookBirthdays(birthdays);
+    ReadOutlookBirthdays(birthdays, kToday);
     birthdays.sort(); // khard names its files at random
     EXPECT_EQ(birthdays, QStringList({QStringLiteral("14.12.1980 Herr Max Mustermann"),
                                       QStringLiteral("15.12.0000      Erika Fleißig")}));
 
-    ObjectRef application = CreateOleObject(QStringLiteral("Outlook.Application"));
+    ObjectRef application = CreateOleObject(QStringLiteral("Outlook.Application"), kToday);
     const ObjectRef items = application->Call(QStringLiteral("GetNameSpace"), {"MAPI"})
                                 .ToObject()
                                 ->Call(QStringLiteral("GetDefaultFolder"), {10})
@@ -141,7 +141,7 @@ TEST_F(Tools, ContactsOfKhardAreReadAndStayReadableAfterSavingTheGender) {
     }
 
     QStringList afterSave;
-    ReadOutlookBirthdays(afterSave);
+    ReadOutlookBirthdays(afterSave, kToday);
     afterSave.sort();
     EXPECT_EQ(afterSave, QStringList({QStringLiteral("14.12.1980 Herr Max Mustermann"),
                                       QStringLiteral("15.12.0000 Frau Erika Fleißig")}));

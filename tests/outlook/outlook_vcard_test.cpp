@@ -1,6 +1,6 @@
 // Contact cards: their forms, the fields read from them, and writing the gender back.
-#include "TestText.h"
 #include "outlook/ContactCard.h"
+#include "test_text.h"
 
 #include <gtest/gtest.h>
 

@@ -24,7 +24,7 @@ void PrintTo(const Case &c, std::ostream *os) {
 
 class IcsAppointmentCase : public testing::TestWithParam<Case> {};
 
-TEST_P(IcsAppointmentCase, givesItsRecordLine) {
+TEST_P(IcsAppointmentCase, GivesItsRecordLine) {
     const Case &c = GetParam();
     const QStringList records = IcsAppointmentRecords(OneEvent(c.properties), c.today, kBerlin);
     if (c.expected.isEmpty())

@@ -20,7 +20,7 @@ QStringList Expected(const QString &icsPath, const QString &kind) {
 
 class IcsGoldenFile : public testing::TestWithParam<std::string> {};
 
-TEST_P(IcsGoldenFile, givesTheExpectedRecordLines) {
+TEST_P(IcsGoldenFile, GivesTheExpectedRecordLines) {
     const QString path = kFolder + QLatin1Char('/') + QString::fromStdString(GetParam());
     const QDate today(2025, 12, 14);
 

@@ -1,13 +1,13 @@
 // The built program in terminal mode reminds of the birthdays and appointments of a
 // calendar file given with /i+: (faketime fixes the day: Sunday, 14 December 2025).
-#include "ProgramRun.h"
+#include "program_run.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(IcsProgram, remindsOfTheCalendarFileInTheTerminal) {
+TEST(IcsProgram, RemindsOfTheCalendarFileInTheTerminal) {
     ProgramFolder folder;
     const QString calendar = folder.file(QStringLiteral("mein kalender.ics"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(WFW_TEST_DATA "/ics/icalendar-mixed.ics"), calendar));
@@ -40,7 +40,7 @@ Wiegenfestwacht wünscht Ihnen einen schönen Tag!
 }
 
 // With /i- the birthday events stay out, and so does every birthday sentence.
-TEST(IcsProgram, minusLeavesTheBirthdaysOut) {
+TEST(IcsProgram, MinusLeavesTheBirthdaysOut) {
     ProgramFolder folder;
     const QString calendar = folder.file(QStringLiteral("k.ics"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(WFW_TEST_DATA "/ics/khal-birthday.ics"), calendar));

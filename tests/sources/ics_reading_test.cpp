@@ -35,7 +35,7 @@ void PrintTo(const BirthdayCase &c, std::ostream *os) {
 
 class IcsBirthdayCase : public testing::TestWithParam<BirthdayCase> {};
 
-TEST_P(IcsBirthdayCase, givesItsRecordLine) {
+TEST_P(IcsBirthdayCase, GivesItsRecordLine) {
     const BirthdayCase &c = GetParam();
     const QStringList records = IcsBirthdayRecords(OneEvent(c.properties), kBerlin);
     EXPECT_EQ(records, c.expected.isEmpty() ? QStringList() : QStringList{c.expected});
@@ -69,7 +69,7 @@ const BirthdayCase kBirthdayCases[] = {
 INSTANTIATE_TEST_SUITE_P(Birthdays, IcsBirthdayCase, testing::ValuesIn(kBirthdayCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST(IcsScan, joinsFoldedLinesWithoutTheirFirstBlank) {
+TEST(IcsScan, JoinsFoldedLinesWithoutTheirFirstBlank) {
     const QStringList lines = OneEvent(L({"SUMMARY:Weihnachts", " feier", "\t im Büro",
                                           "LOCATION:Raum", "", " 12", "DTSTART:20251215"}));
     // The empty line ends the location: " 12" continues that empty line, not the location.
@@ -77,19 +77,19 @@ TEST(IcsScan, joinsFoldedLinesWithoutTheirFirstBlank) {
               QStringList{QStringLiteral("15.12.0000 Weihnachtsfeier im Büro, Raum")});
 }
 
-TEST(IcsScan, takesAnEventOnTheFirstLine) {
+TEST(IcsScan, TakesAnEventOnTheFirstLine) {
     const QStringList lines = L({"BEGIN:VEVENT", "SUMMARY:A", "DTSTART:20251215", "END:VEVENT"});
     EXPECT_EQ(IcsAppointmentRecords(lines, kToday, kBerlin), QStringList{"15.12.0000 A"});
 }
 
-TEST(IcsScan, propertiesOutsideEventsAreIgnored) {
+TEST(IcsScan, PropertiesOutsideEventsAreIgnored) {
     const QStringList lines = L({"BEGIN:VCALENDAR", "SUMMARY:Kalender", "DTSTART:20251215",
                                  "BEGIN:VTODO", "SUMMARY:Aufgabe", "DTSTART:20251215", "END:VTODO",
                                  "BEGIN:VEVENT", "DTSTART:20251216", "END:VEVENT"});
     EXPECT_EQ(IcsAppointmentRecords(lines, kToday, kBerlin), QStringList{"16.12.0000 "});
 }
 
-TEST(IcsScan, propertiesStartAfreshInEachEvent) {
+TEST(IcsScan, PropertiesStartAfreshInEachEvent) {
     const QStringList lines = Events({L({"SUMMARY:A", "LOCATION:Aula", "DTSTART:20251215T100000",
                                          "DTEND:20251215T110000", "RRULE:FREQ=WEEKLY"}),
                                       L({"DTSTART:20251216"})});
@@ -98,7 +98,7 @@ TEST(IcsScan, propertiesStartAfreshInEachEvent) {
 }
 
 // One bad event hides none of the others.
-TEST(IcsScan, skipsEventsWithoutAValidStartOrUntil) {
+TEST(IcsScan, SkipsEventsWithoutAValidStartOrUntil) {
     const QStringList lines = Events({
         L({"SUMMARY:Geburtstag von Ohne Datum"}),
         L({"SUMMARY:Geburtstag von Erika", "DTSTART;VALUE=DATE:19700230"}),
@@ -115,7 +115,7 @@ TEST(IcsScan, skipsEventsWithoutAValidStartOrUntil) {
 }
 
 // 29 February in a year without it ends no reading.
-TEST(IcsScan, yearlyLeapDayDoesNotStopTheReading) {
+TEST(IcsScan, YearlyLeapDayDoesNotStopTheReading) {
     const QStringList lines = Events({
         L({"SUMMARY:Schalttag", "DTSTART;VALUE=DATE:20000229", "RRULE:FREQ=YEARLY"}),
         L({"SUMMARY:B", "DTSTART;VALUE=DATE:20270301"}),
@@ -124,7 +124,7 @@ TEST(IcsScan, yearlyLeapDayDoesNotStopTheReading) {
               QStringList{"01.03.0000 B"});
 }
 
-TEST(IcsScan, unfinishedEventAtTheEndIsDropped) {
+TEST(IcsScan, UnfinishedEventAtTheEndIsDropped) {
     const QStringList lines = L({"BEGIN:VCALENDAR", "BEGIN:VEVENT", "SUMMARY:Geburtstag von A",
                                  "DTSTART:19701215", "SUMMARY:A", "DTSTART:20251215", "END:VEVENT",
                                  "BEGIN:VEVENT", "SUMMARY:Geburtstag von B", "DTSTART:19701215"});
@@ -147,7 +147,7 @@ class IcsFile : public testing::Test {
 
 // UTF-8 split by folding in the middle of a character, in a file that is no valid UTF-8
 // as a whole (a Windows-1252 "ä" elsewhere): both readers still show the names.
-TEST_F(IcsFile, utf8NamesInBothReaders) {
+TEST_F(IcsFile, Utf8NamesInBothReaders) {
     const QString path = Write("BEGIN:VCALENDAR\r\nX-NOTE:M\xE4rz\r\nBEGIN:VEVENT\r\n"
                                "SUMMARY:Geburtstag von J\xC3\r\n \xBC"
                                "rgen Wei\xC3\x9F\r\n"
@@ -163,7 +163,7 @@ TEST_F(IcsFile, utf8NamesInBothReaders) {
                                     "15.12.0000 10:00:00 Schlüsselfähig, Büro"}));
 }
 
-TEST_F(IcsFile, byteOrderMarksAndLineEnds) {
+TEST_F(IcsFile, ByteOrderMarksAndLineEnds) {
     const QString text = QStringLiteral("BEGIN:VCALENDAR\rBEGIN:VEVENT\nSUMMARY:Geburtstag von "
                                         "Jörg\r\nDTSTART:19701215\rEND:VEVENT\nEND:VCALENDAR");
     const QByteArray utf16 =
@@ -176,7 +176,7 @@ TEST_F(IcsFile, byteOrderMarksAndLineEnds) {
     }
 }
 
-TEST_F(IcsFile, unreadableFileRaisesItsError) {
+TEST_F(IcsFile, UnreadableFileRaisesItsError) {
     QStringList records{QStringLiteral("alt")};
     const QString missing = dir_.filePath(QStringLiteral("fehlt.ics"));
     EXPECT_THROW(ReadIcsBirthdays(missing, records), FileError);

@@ -1,5 +1,5 @@
 // Appointment record lines from all calendar folders, read through a scripted object model.
-#include "OutlookFakes.h"
+#include "outlook_fakes.h"
 #include "sources/OutlookAppointments.h"
 
 #include <gtest/gtest.h>
@@ -152,7 +152,7 @@ TEST(OutlookAppointments, LineForms) {
 }
 
 TEST(OutlookAppointments, ListIndexOutsideTheEntriesIsAnError) {
-    TTerminList list;
+    TTerminList list(kToday);
     list.Add(
         std::make_unique<TTermin>(TTermin{At(15, 9), At(15, 10), QStringLiteral("a"), {}, false}));
     list.Add(
@@ -170,7 +170,7 @@ TEST(OutlookAppointments, ListIndexOutsideTheEntriesIsAnError) {
 }
 
 TEST(OutlookAppointments, KillDuplicatesKeepsTheFrontmostOfEachGroupInPlace) {
-    TTerminList list;
+    TTerminList list(kToday);
     auto add = [&](const QString &subject, const QString &location, int hour) {
         list.Add(std::make_unique<TTermin>(
             TTermin{At(15, hour), At(15, hour + 1), subject, location, false}));

@@ -1,5 +1,5 @@
 // Birthday record lines from the default contacts folder, read through a scripted object model.
-#include "OutlookFakes.h"
+#include "outlook_fakes.h"
 #include "sources/OutlookBirthdays.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ void ReadFrom(std::vector<ObjectRef> entries, QStringList &list) {
         return folder;
     });
     fake::ScopedModel model(mapi);
-    ReadOutlookBirthdays(list);
+    ReadOutlookBirthdays(list, QDate(2025, 12, 14));
 }
 
 QStringList ReadFrom(std::vector<ObjectRef> entries) {
@@ -128,9 +128,9 @@ TEST(OutlookBirthdays, ErrorMidReadKeepsEarlierLinesAndReachesTheCaller) {
 TEST(OutlookBirthdays, NoConnectionReachesTheCaller) {
     auto application = fake::New();
     application->Failing(QStringLiteral("GetNameSpace"), QStringLiteral("kein Speicher"));
-    ScopedOutlookFactory factory([application] { return application; });
+    ScopedOutlookFactory factory([application](const QDate &) { return application; });
     QStringList list;
-    EXPECT_THROW(ReadOutlookBirthdays(list), AutomationError);
+    EXPECT_THROW(ReadOutlookBirthdays(list, QDate(2025, 12, 14)), AutomationError);
     EXPECT_TRUE(list.isEmpty());
 }
 

@@ -175,10 +175,10 @@ class Parser {
                 AddByte(static_cast<unsigned char>(c));
             } else {
                 // plain text up to the next control character, in one piece
-                const qsizetype start = pos_;
+                const qsizetype textStart = pos_;
                 while (pos_ < data_.size() && !IsSpecial(data_[pos_]))
                     ++pos_;
-                AddText(DecodeWindows1252(data_.mid(start, pos_ - start)));
+                AddText(DecodeWindows1252(data_.mid(textStart, pos_ - textStart)));
             }
         }
         FinishParagraph();

@@ -1,6 +1,6 @@
 // The "Daten" view: switching with save questions, creating list files, printable lists,
 // the help, save, print and clipboard.
-#include "Form1Fixture.h"
+#include "form1_fixture.h"
 
 #include "common/TextCodec.h"
 #include "ui/DataViewLogic.h"
@@ -38,13 +38,13 @@ TEST_F(Form1Test, SwitchingWithYesSavesTheItemShownBefore) {
     WriteFile(QStringLiteral("Wiegenfestwacht.dat"), kBirthdays);
     WriteFile(QStringLiteral("Termine.dat"), kAppointments);
     Open();
-    form->RadioGroup1->SetItemIndex(1);
-    EXPECT_TRUE(form->SpeedButton1->isHidden());
+    Select("RadioGroup1", 1);
+    EXPECT_FALSE(Shown("SpeedButton1"));
     Type(QStringLiteral("ü"));
-    EXPECT_FALSE(form->SpeedButton1->isHidden());
+    EXPECT_TRUE(Shown("SpeedButton1"));
 
     dialogs.confirmAnswers = {true};
-    form->RadioGroup1->SetItemIndex(2);
+    Select("RadioGroup1", 2);
     EXPECT_EQ(dialogs.questions,
               QStringList{
                   QStringLiteral("Möchten Sie die Änderungen an Wiegenfestwacht.dat speichern?")});
@@ -53,30 +53,30 @@ TEST_F(Form1Test, SwitchingWithYesSavesTheItemShownBefore) {
     EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), kAppointments);
     EXPECT_EQ(EditorText(), QStringLiteral("01.05.0000 Kampftag"));
     EXPECT_FALSE(form->MemoHasChanged);
-    EXPECT_TRUE(form->SpeedButton1->isHidden());
+    EXPECT_FALSE(Shown("SpeedButton1"));
 }
 
 TEST_F(Form1Test, SwitchingWithNoDropsTheEdits) {
     WriteFile(QStringLiteral("Termine.dat"), kAppointments);
     Open();
-    form->RadioGroup1->SetItemIndex(2);
+    Select("RadioGroup1", 2);
     Type(QStringLiteral("x"));
     dialogs.confirmAnswers = {false};
-    form->RadioGroup1->SetItemIndex(0);
+    Select("RadioGroup1", 0);
     EXPECT_EQ(dialogs.questions,
               QStringList{QStringLiteral("Möchten Sie die Änderungen an Termine.dat speichern?")});
     EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), kAppointments);
-    EXPECT_FALSE(form->RichEdit1->isHidden());
-    EXPECT_TRUE(form->SpeedButton1->isHidden());
+    EXPECT_TRUE(Shown("RichEdit1"));
+    EXPECT_FALSE(Shown("SpeedButton1"));
 }
 
 TEST_F(Form1Test, MissingListFileDeclinedGoesBackToTheHelp) {
     Open();
-    form->RadioGroup1->SetItemIndex(1);
+    Select("RadioGroup1", 1);
     EXPECT_EQ(dialogs.questions,
               QStringList{QStringLiteral("Die Datei Wiegenfestwacht.dat existiert nicht!\r\n"
                                          "Soll sie angelegt werden?")});
-    EXPECT_EQ(form->RadioGroup1->ItemIndex(), 0);
+    EXPECT_EQ(Selected("RadioGroup1"), 0);
     EXPECT_EQ(form->OldItemIndex, 0);
     EXPECT_FALSE(QFile::exists(root + QStringLiteral("Wiegenfestwacht.dat")));
 }
@@ -84,25 +84,25 @@ TEST_F(Form1Test, MissingListFileDeclinedGoesBackToTheHelp) {
 TEST_F(Form1Test, MissingListFileAcceptedIsCreatedFromTheTemplate) {
     Open();
     dialogs.confirmAnswers = {true};
-    form->RadioGroup1->SetItemIndex(2);
+    Select("RadioGroup1", 2);
     EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), TemplateBytes("TERMDATA"));
     EXPECT_TRUE(EditorText().startsWith(QStringLiteral("; Terminliste")));
-    EXPECT_TRUE(form->SpeedButton1->isHidden());
+    EXPECT_FALSE(Shown("SpeedButton1"));
     EXPECT_FALSE(form->MemoHasChanged);
 }
 
 TEST_F(Form1Test, NewListButtonWritesThePlainTemplateAndShowsIt) {
     Open(); // the help is shown
-    form->Button4Click();
+    Click("Button4");
     EXPECT_EQ(ReadFile(QStringLiteral("Wiegenfestwacht.dat")), TemplateBytes("GEBDATA"));
     EXPECT_EQ(Messages(),
               QStringList{QStringLiteral("Die Datei Wiegenfestwacht.dat wurde neu angelegt.\r\n"
                                          "Editieren Sie sie gegebenenfalls?")});
-    EXPECT_EQ(form->RadioGroup1->ItemIndex(), 1);
-    EXPECT_EQ(form->PageControl1->currentIndex(), 1);
+    EXPECT_EQ(Selected("RadioGroup1"), 1);
+    EXPECT_EQ(Control<QTabWidget>("PageControl1")->currentIndex(), 1);
     EXPECT_TRUE(EditorText().startsWith(QStringLiteral("; Geburtstagsliste")));
 
-    form->Button4Click();
+    Click("Button4");
     EXPECT_EQ(Messages().last(),
               QStringLiteral("Die Datei Wiegenfestwacht.dat existiert bereis!\r\n"
                              "Editieren Sie sie gegebenenfalls?"));
@@ -111,26 +111,26 @@ TEST_F(Form1Test, NewListButtonWritesThePlainTemplateAndShowsIt) {
 TEST_F(Form1Test, NewListButtonAsksAboutUnsavedEditsFirst) {
     WriteFile(QStringLiteral("Termine.dat"), kAppointments);
     Open();
-    form->RadioGroup1->SetItemIndex(2);
+    Select("RadioGroup1", 2);
     Type(QStringLiteral("ß"));
     dialogs.confirmAnswers = {true};
-    form->Button4Click();
+    Click("Button4");
     // The edits went into their own file, the template only into its own.
     EXPECT_EQ(dialogs.questions,
               QStringList{QStringLiteral("Möchten Sie die Änderungen an Termine.dat speichern?")});
     EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")),
               QStringLiteral("01.05.0000 Kampftagß\r\n").toUtf8());
     EXPECT_EQ(ReadFile(QStringLiteral("Wiegenfestwacht.dat")), TemplateBytes("GEBDATA"));
-    EXPECT_EQ(form->RadioGroup1->ItemIndex(), 1);
+    EXPECT_EQ(Selected("RadioGroup1"), 1);
 }
 
 TEST_F(Form1Test, NewListButtonWithEditsDeclinedWritesOnlyTheTemplate) {
     WriteFile(QStringLiteral("Wiegenfestwacht.dat"), kBirthdays);
     Open();
-    form->RadioGroup1->SetItemIndex(1);
+    Select("RadioGroup1", 1);
     Type(QStringLiteral("z"));
     dialogs.confirmAnswers = {false};
-    form->Button5Click();
+    Click("Button5");
     EXPECT_EQ(ReadFile(QStringLiteral("Wiegenfestwacht.dat")), kBirthdays);
     EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), TemplateBytes("TERMDATA"));
     EXPECT_EQ(dialogs.questions.size(), 1);
@@ -145,19 +145,19 @@ TEST_F(Form1Test, SaveButtonKeepsTheFilesEncoding) {
     WriteFile(QStringLiteral("Termine.dat"), "01.05.0000 Grillfest M\xfc"
                                              "hle\r\n");
     Open();
-    form->RadioGroup1->SetItemIndex(1);
+    Select("RadioGroup1", 1);
     Type(QStringLiteral("ä"));
-    form->SpeedButton1->click();
+    Click("SpeedButton1");
     EXPECT_EQ(
         ReadFile(QStringLiteral("Wiegenfestwacht.dat")),
         ByteOrderMark(TextEncoding::Utf16LE) +
             *EncodeText(QStringLiteral("01.06.1980 Frau Jürgensä\r\n"), TextEncoding::Utf16LE));
-    EXPECT_TRUE(form->SpeedButton1->isHidden());
+    EXPECT_FALSE(Shown("SpeedButton1"));
 
-    form->RadioGroup1->SetItemIndex(2);
+    Select("RadioGroup1", 2);
     EXPECT_EQ(EditorText(), QStringLiteral("01.05.0000 Grillfest Mühle"));
     Type(QStringLiteral("!"));
-    form->SpeedButton1->click();
+    Click("SpeedButton1");
     EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), "01.05.0000 Grillfest M\xfchle!\r\n");
 }
 
@@ -165,8 +165,7 @@ TEST_F(Form1Test, EditsOfTheHelpShowNoSaveButton) {
     Open();
     Type(QStringLiteral("x"));
     EXPECT_TRUE(form->MemoHasChanged);
-    EXPECT_TRUE(form->SpeedButton1->isHidden());
-    form->SpeedButton1Click(); // item 0: nothing is written anywhere
+    EXPECT_FALSE(Shown("SpeedButton1"));
     EXPECT_EQ(QDir(root).entryList(QDir::Files), QStringList{});
 }
 
@@ -174,7 +173,7 @@ TEST_F(Form1Test, UnwritableFileLeavesItIntactAndTheWindowOpen) {
     WriteFile(QStringLiteral("Wiegenfestwacht.dat"), kBirthdays);
     WriteFile(QStringLiteral("Termine.dat"), kAppointments);
     Open();
-    form->RadioGroup1->SetItemIndex(1);
+    Select("RadioGroup1", 1);
     Type(QStringLiteral(" und noch viel mehr Text"));
     // Files larger than a few bytes cannot be written now.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -183,9 +182,9 @@ TEST_F(Form1Test, UnwritableFileLeavesItIntactAndTheWindowOpen) {
     rlimit tiny = old;
     tiny.rlim_cur = 8;
     setrlimit(RLIMIT_FSIZE, &tiny);
-    form->SpeedButton1->click();
+    Click("SpeedButton1");
     dialogs.confirmAnswers = {true, true}; // save when switching, and when closing
-    form->RadioGroup1->SetItemIndex(2);
+    Select("RadioGroup1", 2);
     const bool closed = form->close();
     setrlimit(RLIMIT_FSIZE, &old);
 
@@ -194,7 +193,7 @@ TEST_F(Form1Test, UnwritableFileLeavesItIntactAndTheWindowOpen) {
     EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Error);
     EXPECT_EQ(ReadFile(QStringLiteral("Wiegenfestwacht.dat")), kBirthdays);
     // The view stays on the item with the unsaved edits, and closing does not lose them.
-    EXPECT_EQ(form->RadioGroup1->ItemIndex(), 1);
+    EXPECT_EQ(Selected("RadioGroup1"), 1);
     EXPECT_TRUE(form->MemoHasChanged);
     EXPECT_FALSE(closed);
     EXPECT_TRUE(form->isVisible());
@@ -205,7 +204,7 @@ class PrintableListTest : public Form1Test {
   protected:
     // The list builder's part: the entry "Geburtstagsliste" at index 3.
     void AddBirthdayListEntry() {
-        form->RadioGroup1->AddItem(kGebListCaption);
+        Control<TRadioGroup>("RadioGroup1")->AddItem(kGebListCaption);
         form->GebListIndex = 3;
     }
 };
@@ -214,17 +213,17 @@ TEST_F(PrintableListTest, MissingFormatKeepsTheTextAndWritesNothing) {
     WriteFile(QStringLiteral("Geburtstagsliste.txt"), "Geburtstage\r\n");
     Open();
     AddBirthdayListEntry();
-    form->RadioGroup1->SetItemIndex(3);
+    Select("RadioGroup1", 3);
     EXPECT_EQ(EditorText(), QStringLiteral("Geburtstage"));
     EXPECT_EQ(form->LoadedFile, QStringLiteral("Geburtstagsliste.txt"));
 
     // Another format, and back: the rtf list does not exist.
-    form->RadioGroup2->SetItemIndex(1);
+    Select("RadioGroup2", 1);
     EXPECT_EQ(EditorText(), QStringLiteral("Geburtstage")); // nothing until selected again
     dialogs.confirmAnswers = {false};
-    form->RadioGroup1->SetItemIndex(0);
+    Select("RadioGroup1", 0);
     dialogs.messages.clear();
-    form->RadioGroup1->SetItemIndex(3);
+    Select("RadioGroup1", 3);
     EXPECT_EQ(Messages(),
               QStringList{QStringLiteral("\"Geburtstagsliste.rtf\" existiert noch nicht")});
     EXPECT_EQ(form->LoadedFile, QStringLiteral("Geburtstagsliste.txt"));
@@ -232,7 +231,7 @@ TEST_F(PrintableListTest, MissingFormatKeepsTheTextAndWritesNothing) {
     // Leaving asks, but the shown text (the help) is never written into the txt list.
     dialogs.questions.clear();
     dialogs.confirmAnswers = {true};
-    form->RadioGroup1->SetItemIndex(0);
+    Select("RadioGroup1", 0);
     EXPECT_EQ(dialogs.questions,
               QStringList{QStringLiteral("Möchten Sie die Geburtstagsliste speichern?")});
     EXPECT_EQ(ReadFile(QStringLiteral("Geburtstagsliste.txt")), "Geburtstage\r\n");
@@ -243,12 +242,12 @@ TEST_F(PrintableListTest, ShownListIsWrittenBackToItsFile) {
     WriteFile(QStringLiteral("Geburtstagsliste.tex"), "\\section{Geburtstage}\r\n");
     Open();
     AddBirthdayListEntry();
-    form->RadioGroup2->SetItemIndex(2);
-    form->RadioGroup1->SetItemIndex(3);
+    Select("RadioGroup2", 2);
+    Select("RadioGroup1", 3);
     Type(QStringLiteral("%"));
-    EXPECT_TRUE(form->SpeedButton1->isHidden()); // lists save through the question only
+    EXPECT_FALSE(Shown("SpeedButton1")); // lists save through the question only
     dialogs.confirmAnswers = {true};
-    form->RadioGroup1->SetItemIndex(0);
+    Select("RadioGroup1", 0);
     EXPECT_EQ(ReadFile(QStringLiteral("Geburtstagsliste.tex")), "\\section{Geburtstage}%\r\n");
 }
 
@@ -257,28 +256,28 @@ TEST_F(PrintableListTest, RtfListShowsFormattedAndIsSavedAsRtf) {
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     WriteFile(QStringLiteral("Telefonliste.rtf"), source.readAll());
     Open();
-    form->RadioGroup1->AddItem(kTelListCaption);
+    Control<TRadioGroup>("RadioGroup1")->AddItem(kTelListCaption);
     form->TelListIndex = 3;
-    form->RadioGroup2->SetItemIndex(1);
-    form->RadioGroup1->SetItemIndex(3);
-    EXPECT_FALSE(form->RichEdit1->PlainText());
+    Select("RadioGroup2", 1);
+    Select("RadioGroup1", 3);
+    EXPECT_FALSE(Editor()->PlainText());
     EXPECT_TRUE(EditorText().contains(QStringLiteral("dienstlich")));
     // A table and bold text, not the RTF source.
     EXPECT_FALSE(EditorText().contains(QStringLiteral("\\trowd")));
     bool hasTable = false;
-    for (QTextFrame *frame : form->RichEdit1->document()->rootFrame()->childFrames())
+    for (QTextFrame *frame : Editor()->document()->rootFrame()->childFrames())
         hasTable = hasTable || qobject_cast<QTextTable *>(frame) != nullptr;
     EXPECT_TRUE(hasTable);
     const QString before = EditorText();
 
     dialogs.confirmAnswers = {true};
-    form->RadioGroup1->SetItemIndex(0);
+    Select("RadioGroup1", 0);
     EXPECT_EQ(dialogs.questions,
               QStringList{QStringLiteral("Möchten Sie die Telefonliste speichern?")});
     const QByteArray saved = ReadFile(QStringLiteral("Telefonliste.rtf"));
     EXPECT_TRUE(saved.startsWith("{\\rtf1"));
     // Shown again, it reads as before.
-    form->RadioGroup1->SetItemIndex(3);
+    Select("RadioGroup1", 3);
     EXPECT_EQ(EditorText(), before);
 }
 
@@ -299,10 +298,10 @@ TEST_F(Form1Test, PdfHelpStartsTheViewerInsidePanel4) {
     WriteFile(kHelpPdfName, "%PDF-1.4\n");
     WriteFile(QStringLiteral("Wiegenfestwacht.dat"), kBirthdays);
     Open();
-    EXPECT_TRUE(form->SpeedButton2->isHidden());
-    EXPECT_TRUE(form->SpeedButton3->isHidden());
-    EXPECT_FALSE(form->Panel4->isHidden());
-    EXPECT_TRUE(form->RichEdit1->isHidden());
+    EXPECT_FALSE(Shown("SpeedButton2"));
+    EXPECT_FALSE(Shown("SpeedButton3"));
+    EXPECT_TRUE(Shown("Panel4"));
+    EXPECT_FALSE(Shown("RichEdit1"));
     // The viewer is not waited for: wait for its record.
     QStringList arguments;
     for (int i = 0; i < 500 && arguments.size() < 4; ++i) {
@@ -314,13 +313,13 @@ TEST_F(Form1Test, PdfHelpStartsTheViewerInsidePanel4) {
     }
     EXPECT_EQ(arguments,
               (QStringList{QStringLiteral("-reuse-instance"), QStringLiteral("-plugin"),
-                           QString::number(form->Panel4->winId()), root + kHelpPdfName}));
+                           QString::number(Control("Panel4")->winId()), root + kHelpPdfName}));
     EXPECT_TRUE(dialogs.messages.empty());
 
-    form->RadioGroup1->SetItemIndex(1);
-    EXPECT_FALSE(form->SpeedButton2->isHidden());
-    EXPECT_FALSE(form->SpeedButton3->isHidden());
-    EXPECT_FALSE(form->RichEdit1->isHidden());
+    Select("RadioGroup1", 1);
+    EXPECT_TRUE(Shown("SpeedButton2"));
+    EXPECT_TRUE(Shown("SpeedButton3"));
+    EXPECT_TRUE(Shown("RichEdit1"));
 }
 
 TEST_F(Form1Test, PdfHelpWithoutViewerReportsTheError) {
@@ -328,8 +327,8 @@ TEST_F(Form1Test, PdfHelpWithoutViewerReportsTheError) {
     Open();
     ASSERT_FALSE(dialogs.messages.empty());
     EXPECT_TRUE(dialogs.messages[0].text.startsWith(QStringLiteral("2 ")));
-    EXPECT_TRUE(form->SpeedButton2->isHidden());
-    EXPECT_FALSE(form->Panel4->isHidden());
+    EXPECT_FALSE(Shown("SpeedButton2"));
+    EXPECT_TRUE(Shown("Panel4"));
 }
 
 TEST_F(Form1Test, ClipboardAndPrintWorkOnListsOnly) {
@@ -337,22 +336,22 @@ TEST_F(Form1Test, ClipboardAndPrintWorkOnListsOnly) {
               "01.05.0000 Maifeier in Köln\r\n24.12.0000 Bescherung\r\n");
     Open();
     QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
-    form->SpeedButton2->click(); // help shown: nothing
-    form->SpeedButton3->click();
+    Click("SpeedButton2"); // help shown: nothing
+    Click("SpeedButton3");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("vorher"));
     EXPECT_EQ(dialogs.printDialogs, 0);
 
-    form->RadioGroup1->SetItemIndex(2);
-    form->SpeedButton2->click();
+    Select("RadioGroup1", 2);
+    Click("SpeedButton2");
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QStringLiteral("01.05.0000 Maifeier in Köln\n24.12.0000 Bescherung"));
 
     dialogs.printAnswers.push_back([](QPrinter &) { return false; }); // cancelled
     const QString pdf = folder.path() + QStringLiteral("/druck.pdf");
     dialogs.printAnswers.push_back(PrintIntoPdf(pdf));
-    form->SpeedButton3->click();
+    Click("SpeedButton3");
     EXPECT_FALSE(QFile::exists(pdf));
-    form->SpeedButton3->click();
+    Click("SpeedButton3");
     EXPECT_EQ(dialogs.printDialogs, 2);
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
@@ -367,11 +366,11 @@ TEST_F(Form1Test, LeavingTheGroupShowsTheItemAgain) {
     WriteFile(QStringLiteral("Wiegenfestwacht.dat"), kBirthdays);
     Open();
     form->activateWindow();
-    form->PageControl1->setCurrentIndex(1);
-    form->RadioGroup1->SetItemIndex(1);
-    form->RadioGroup1->Button(1)->setFocus();
+    Control<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    Select("RadioGroup1", 1);
+    Control<TRadioGroup>("RadioGroup1")->Button(1)->setFocus();
     WriteFile(QStringLiteral("Wiegenfestwacht.dat"), "02.02.1990 Frau Neu\r\n");
-    form->RichEdit1->setFocus(); // the group loses the focus: reloaded from disk
+    Editor()->setFocus(); // the group loses the focus: reloaded from disk
     EXPECT_EQ(EditorText(), QStringLiteral("02.02.1990 Frau Neu"));
 }
 

@@ -60,25 +60,27 @@ class StartProgramTest : public ::testing::Test {
 
     QTemporaryDir dir;
     QString folder, script, out;
-    ScopedScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
 };
 
 TEST_F(StartProgramTest, WaitsAndPassesQuotedArgumentsInTheProgramsFolder) {
-    EXPECT_TRUE(
-        StartProgram(script, QStringLiteral("-x \"eine Datei.pdf\" 'b'"), QString(), 5, true));
+    EXPECT_TRUE(StartProgram(script, QStringLiteral("-x \"eine Datei.pdf\" 'b'"), QString(),
+                             ShowCommand::Show, true, dialogs));
     EXPECT_EQ(Output(), (QStringList{QDir(folder).canonicalPath(), QStringLiteral("-x"),
                                      QStringLiteral("eine Datei.pdf"), QStringLiteral("'b'")}));
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(StartProgramTest, RunsInTheGivenFolderWithoutAShell) {
-    EXPECT_TRUE(StartProgram(script, QStringLiteral("$HOME;echo"), dir.path(), 5, true));
+    EXPECT_TRUE(StartProgram(script, QStringLiteral("$HOME;echo"), dir.path(), ShowCommand::Show,
+                             true, dialogs));
     EXPECT_EQ(Output(),
               (QStringList{QDir(dir.path()).canonicalPath(), QStringLiteral("$HOME;echo")}));
 }
 
 TEST_F(StartProgramTest, DoesNotWaitUnlessAsked) {
-    EXPECT_TRUE(StartProgram(script, QStringLiteral("los"), QString(), 5, false));
+    EXPECT_TRUE(
+        StartProgram(script, QStringLiteral("los"), QString(), ShowCommand::Show, false, dialogs));
     QStringList output;
     for (int i = 0; i < 500 && output.size() < 2; ++i) {
         QThread::msleep(10);
@@ -88,14 +90,16 @@ TEST_F(StartProgramTest, DoesNotWaitUnlessAsked) {
 }
 
 TEST_F(StartProgramTest, FailureShowsTheErrorCodeAndText) {
-    EXPECT_FALSE(StartProgram(folder + QStringLiteral("fehlt"), QString(), QString(), 5, false));
+    EXPECT_FALSE(StartProgram(folder + QStringLiteral("fehlt"), QString(), QString(),
+                              ShowCommand::Show, false, dialogs));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, StartFailureText(ENOENT));
     EXPECT_TRUE(dialogs.messages[0].text.startsWith(QStringLiteral("2 ")));
     EXPECT_GT(dialogs.messages[0].text.size(), 3);
 
     dialogs.messages.clear();
-    EXPECT_FALSE(StartProgram(script, QString(), folder + QStringLiteral("kein Ordner"), 5, true));
+    EXPECT_FALSE(StartProgram(script, QString(), folder + QStringLiteral("kein Ordner"),
+                              ShowCommand::Show, true, dialogs));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.startsWith(QStringLiteral("2 ")));
 }

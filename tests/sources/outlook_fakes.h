@@ -114,8 +114,9 @@ inline ObjectPtr Application(ObjectRef mapi) {
 class ScopedModel {
   public:
     explicit ScopedModel(ObjectRef mapi)
-        : factory_(
-              [application = ObjectRef(Application(std::move(mapi)))] { return application; }) {}
+        : factory_([application = ObjectRef(Application(std::move(mapi)))](const QDate &) {
+              return application;
+          }) {}
 
   private:
     ScopedOutlookFactory factory_;

@@ -84,7 +84,7 @@ TEST(LeftPanelWidth, TwoThirdsUnlessThePagesGetTooNarrow) {
     EXPECT_EQ(LeftPanelWidth(300, 300), 0);     // never negative
 }
 
-TEST(DataViewTexts, AreTheDesignedOnes) {
+TEST(DataViewTexts, QuestionsAndNotesWordForWord) {
     EXPECT_EQ(
         CreateQuestion(QStringLiteral("Termine.dat")),
         QStringLiteral("Die Datei Termine.dat existiert nicht!\r\nSoll sie angelegt werden?"));

@@ -48,8 +48,8 @@ void FillSample(QTextDocument &document, const QString &specials) {
 class UnrtfReadBack : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (QStandardPaths::findExecutable(u"unrtf"_s).isEmpty())
-            GTEST_SKIP() << "unrtf is not installed (scripts/setup.sh installs it)";
+        ASSERT_FALSE(QStandardPaths::findExecutable(u"unrtf"_s).isEmpty())
+            << "unrtf is missing (scripts/setup.sh installs it)";
         ASSERT_TRUE(dir_.isValid());
     }
 
@@ -70,7 +70,7 @@ class UnrtfReadBack : public ::testing::Test {
 };
 
 // unrtf's text mode prints each character as one byte: fine for the Latin-1 range.
-TEST_F(UnrtfReadBack, textModeGivesOurTextWithUmlauts) {
+TEST_F(UnrtfReadBack, TextModeGivesOurTextWithUmlauts) {
     QTextDocument document;
     FillSample(document, u"ÄÖÜ äöü ß ©"_s);
     const QByteArray output = Run(wfw::WriteRtf(document), u"--text"_s);
@@ -82,7 +82,7 @@ TEST_F(UnrtfReadBack, textModeGivesOurTextWithUmlauts) {
 }
 
 // unrtf's HTML mode names every character, also those outside the code page.
-TEST_F(UnrtfReadBack, htmlModeGivesOurTextWithEuroAndBeyondTheCodePage) {
+TEST_F(UnrtfReadBack, HtmlModeGivesOurTextWithEuroAndBeyondTheCodePage) {
     QTextDocument document;
     FillSample(document, u"5 € – „Łódź“ → 😀"_s);
     const QByteArray html = Run(wfw::WriteRtf(document), u"--html"_s);
@@ -92,7 +92,7 @@ TEST_F(UnrtfReadBack, htmlModeGivesOurTextWithEuroAndBeyondTheCodePage) {
               Words(document.toPlainText()).toStdString());
 }
 
-TEST(RtfWriter, writesCodePage1252AndEscapesTheRest) {
+TEST(RtfWriter, WritesCodePage1252AndEscapesTheRest) {
     QTextDocument document;
     document.setPlainText(u"Grüße 5 € Łódź 😀 {a}\\"_s);
     const QByteArray rtf = wfw::WriteRtf(document);
@@ -109,7 +109,7 @@ TEST(RtfWriter, writesCodePage1252AndEscapesTheRest) {
     EXPECT_EQ(reread.toPlainText(), document.toPlainText());
 }
 
-TEST(RtfWriter, linesEndWithCrLf) {
+TEST(RtfWriter, LinesEndWithCrLf) {
     QTextDocument document;
     document.setPlainText(u"eins\nzwei"_s);
     const QByteArray rtf = wfw::WriteRtf(document);

@@ -46,7 +46,7 @@ class HelpText : public ::testing::Test {
     QStringList lines_ = wfw::ResourceTextLines(u"TEXT"_s, u"HILFETXT"_s);
 };
 
-TEST_F(HelpText, opensWithTheTitleBlock) {
+TEST_F(HelpText, OpensWithTheTitleBlock) {
     ASSERT_GE(lines_.size(), 5);
     EXPECT_EQ(lines_[0], u"Wiegenfestwacht"_s);
     EXPECT_TRUE(lines_[1].contains(u"Programm"_s) && lines_[1].contains(u"Termine"_s));
@@ -54,7 +54,7 @@ TEST_F(HelpText, opensWithTheTitleBlock) {
     EXPECT_TRUE(lines_[4].startsWith(u"Stand"_s));
 }
 
-TEST_F(HelpText, hasEverySectionInOrderAfterTheTableOfContents) {
+TEST_F(HelpText, HasEverySectionInOrderAfterTheTableOfContents) {
     const qsizetype contents = lines_.indexOf(u"Inhalt"_s);
     ASSERT_GE(contents, 0);
     qsizetype entry = contents;
@@ -75,7 +75,7 @@ TEST_F(HelpText, hasEverySectionInOrderAfterTheTableOfContents) {
     }
 }
 
-TEST_F(HelpText, appendixReproducesBothTemplates) {
+TEST_F(HelpText, AppendixReproducesBothTemplates) {
     const qsizetype b = lines_.indexOf(u"B Die Geburtstagsliste Wiegenfestwacht.dat"_s);
     const qsizetype c = lines_.indexOf(u"C Die Terminliste Termine.dat"_s);
     ASSERT_GE(b, 0);
@@ -90,7 +90,7 @@ TEST_F(HelpText, appendixReproducesBothTemplates) {
     EXPECT_GT(FindBlock(lines_, appointments, c), c);
 }
 
-TEST_F(HelpText, fitsTheEditorWithoutWordWrap) {
+TEST_F(HelpText, FitsTheEditorWithoutWordWrap) {
     for (const QString &line : lines_)
         EXPECT_LE(line.size(), 78) << line.toStdString();
 }

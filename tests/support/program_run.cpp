@@ -1,5 +1,5 @@
 // Runs a copy of the built program in a folder of its own, in terminal mode, on a fixed date.
-#include "ProgramRun.h"
+#include "program_run.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,6 +1,6 @@
 // The compiled-in reminder chime: its format and its true length.
-#include "SoundTestSupport.h"
 #include "platform/WaveFact.h"
+#include "sound_test_support.h"
 
 #include <gtest/gtest.h>
 

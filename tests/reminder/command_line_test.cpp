@@ -1,6 +1,6 @@
 // The command line and the test check boxes -> run options, and the German error report.
-#include "app/CommandLine.h"
 #include "platform/ScriptedDialogs.h"
+#include "reminder/CommandLine.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -27,16 +27,17 @@ struct FakeSystem {
 } // namespace
 
 TEST(CommandLine, OptionsFromValidParameters) {
-    ScopedScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     FakeSystem system;
     RunOptions options;
-    EXPECT_FALSE(ParseParameters({"/G", "/T", "/N", "/R0"}, system.environment(), options));
+    EXPECT_FALSE(
+        ParseParameters({"/G", "/T", "/N", "/R0"}, system.environment(), options, dialogs));
     EXPECT_TRUE(options.UseBirthdayFile && options.UseAppointmentFile);
     EXPECT_FALSE(options.UseOutlook || options.UseIcs || options.SoundOn);
     EXPECT_EQ(options.RoundBirthdayInterval, 0);
     EXPECT_EQ(options.ProgramDir, "/opt/wfw/");
 
-    EXPECT_FALSE(ParseParameters({"/OUTLOOK", "/o"}, system.environment(), options));
+    EXPECT_FALSE(ParseParameters({"/OUTLOOK", "/o"}, system.environment(), options, dialogs));
     EXPECT_TRUE(options.UseOutlook);
     EXPECT_EQ(system.outlookProbes, 2) << "one probe for every /o";
     EXPECT_TRUE(options.SoundOn) << "every parse starts afresh";
@@ -45,7 +46,7 @@ TEST(CommandLine, OptionsFromValidParameters) {
 }
 
 TEST(CommandLine, RoundBirthdayIntervalFromOneCharacter) {
-    ScopedScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     FakeSystem system;
     RunOptions options;
     const std::pair<QStringList, int> cases[] = {
@@ -53,38 +54,39 @@ TEST(CommandLine, RoundBirthdayIntervalFromOneCharacter) {
         {{"/g", "/r2", "/r7"}, 2}, {{"/g", "/RX"}, 40}, {{"/g"}, 3},
     };
     for (const auto &[parameters, interval] : cases) {
-        ParseParameters(parameters, system.environment(), options);
+        ParseParameters(parameters, system.environment(), options, dialogs);
         EXPECT_EQ(options.RoundBirthdayInterval, interval) << parameters.join(' ').toStdString();
     }
 }
 
 TEST(CommandLine, IcsFileKeepsItsCase) {
-    ScopedScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     FakeSystem system;
     RunOptions options;
-    EXPECT_FALSE(
-        ParseParameters({"/I+:/home/user/Kalender/Familie.ics"}, system.environment(), options));
+    EXPECT_FALSE(ParseParameters({"/I+:/home/user/Kalender/Familie.ics"}, system.environment(),
+                                 options, dialogs));
     EXPECT_EQ(options.IcsFileName, "/home/user/Kalender/Familie.ics");
     EXPECT_TRUE(options.UseIcs && options.IcsForBirthdays);
     for (const QString form : {"/i-:", "/i:"}) {
-        ParseParameters({form + "/home/user/Kalender/Familie.ics"}, system.environment(), options);
+        ParseParameters({form + "/home/user/Kalender/Familie.ics"}, system.environment(), options,
+                        dialogs);
         EXPECT_TRUE(options.UseIcs);
         EXPECT_FALSE(options.IcsForBirthdays) << form.toStdString();
     }
     ParseParameters({"/i:/home/user/Kalender/Familie.ics", "/i+:/home/user/Kalender/Arbeit.ics"},
-                    system.environment(), options);
+                    system.environment(), options, dialogs);
     EXPECT_EQ(options.IcsFileName, "/home/user/Kalender/Familie.ics") << "the first /i wins";
     EXPECT_FALSE(options.IcsForBirthdays);
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST(CommandLine, NoSourceMeansConfigurationWithoutMessage) {
-    ScopedScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     FakeSystem system;
     RunOptions options;
-    EXPECT_TRUE(ParseParameters({}, system.environment(), options));
-    EXPECT_TRUE(ParseParameters({"/n"}, system.environment(), options));
-    EXPECT_TRUE(ParseParameters({"/r5"}, system.environment(), options));
+    EXPECT_TRUE(ParseParameters({}, system.environment(), options, dialogs));
+    EXPECT_TRUE(ParseParameters({"/n"}, system.environment(), options, dialogs));
+    EXPECT_TRUE(ParseParameters({"/r5"}, system.environment(), options, dialogs));
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -114,11 +116,11 @@ TEST(CommandLine, ErrorBitsAndTheirReportLines) {
           "Datei /leer/Wiegenfestwacht.dat nicht gefunden!"}},
     };
     for (const Case &c : cases) {
-        ScopedScriptedDialogs dialogs;
+        ScriptedDialogs dialogs;
         RunOptions options;
         const ParseEnvironment empty{"/leer/", [](const QString &) { return false; },
                                      [] { return false; }};
-        EXPECT_TRUE(ParseParameters(c.parameters, empty, options));
+        EXPECT_TRUE(ParseParameters(c.parameters, empty, options, dialogs));
         EXPECT_EQ(options.ParameterErrors, c.bits);
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Error);
@@ -156,18 +158,18 @@ TEST(CommandLine, FullReportWithUsageBlock) {
 }
 
 TEST(CommandLine, TestParametersFromCheckBoxes) {
-    ScopedScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     FakeSystem system;
     RunOptions options;
     options.IcsFileName = "/bleibt.ics";
     EXPECT_FALSE(CheckTestParameters(false, false, false, false, false, true, "", 3,
-                                     system.environment(), options))
+                                     system.environment(), options, dialogs))
         << "nothing ticked";
     EXPECT_TRUE(dialogs.messages.empty());
 
     EXPECT_TRUE(CheckTestParameters(true, true, false, true, true, false,
                                     "/home/user/Kalender/Familie.ics", 0, system.environment(),
-                                    options));
+                                    options, dialogs));
     EXPECT_TRUE(options.UseOutlook && options.UseBirthdayFile && options.UseIcs &&
                 options.IcsForBirthdays);
     EXPECT_FALSE(options.UseAppointmentFile || options.SoundOn);
@@ -176,7 +178,7 @@ TEST(CommandLine, TestParametersFromCheckBoxes) {
 
     system.outlook = false;
     EXPECT_FALSE(CheckTestParameters(true, true, false, false, false, true, "", 3,
-                                     system.environment(), options));
+                                     system.environment(), options, dialogs));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.startsWith("Fehler bei den Testparametern:"));
     EXPECT_FALSE(dialogs.messages[0].text.contains("Dabei bedeuten:"));

@@ -1,8 +1,8 @@
 // A reminder run sounds the chime, or three beeps without a sound card, before its message.
-#include "SoundTestSupport.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/Sound.h"
 #include "reminder/ReminderRun.h"
+#include "sound_test_support.h"
 
 #include <QFile>
 #include <QTemporaryDir>

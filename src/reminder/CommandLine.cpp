@@ -1,5 +1,5 @@
 // The program's parameters and the test run's check boxes -> the run options.
-#include "app/CommandLine.h"
+#include "reminder/CommandLine.h"
 
 #include "common/TextHelpers.h"
 #include "outlook/Outlook.h"
@@ -36,7 +36,7 @@ ParseEnvironment SystemEnvironment() {
 }
 
 bool ParseParameters(const QStringList &parameters, const ParseEnvironment &environment,
-                     RunOptions &options) {
+                     RunOptions &options, Dialogs &dialogs) {
     ResetSources(options, environment);
     options.IcsFileName.clear();
     options.RoundBirthdayInterval = 3;
@@ -85,19 +85,20 @@ bool ParseParameters(const QStringList &parameters, const ParseEnvironment &envi
         }
     }
     if (options.ParameterErrors != 0)
-        ReportParameterErrors(options.ParameterErrors, true, options);
+        ReportParameterErrors(options.ParameterErrors, true, options, dialogs);
     return options.ParameterErrors != 0 || !AnySource(options);
 }
 
-bool ParseCommandLine() {
-    return ParseParameters(QCoreApplication::arguments().mid(1), SystemEnvironment(),
-                           GlobalRunOptions());
+bool ParseCommandLine(RunOptions &options, Dialogs &dialogs) {
+    return ParseParameters(QCoreApplication::arguments().mid(1), SystemEnvironment(), options,
+                           dialogs);
 }
 
 bool CheckTestParameters(bool useOutlook, bool useBirthdayFile, bool useAppointmentFile,
                          bool useIcs, bool icsForBirthdays, bool soundOn,
                          const QString &icsFileName, int roundBirthdayInterval,
-                         const ParseEnvironment &environment, RunOptions &options) {
+                         const ParseEnvironment &environment, RunOptions &options,
+                         Dialogs &dialogs) {
     ResetSources(options, environment);
     if (useOutlook) {
         if (environment.outlookAvailable())
@@ -128,7 +129,7 @@ bool CheckTestParameters(bool useOutlook, bool useBirthdayFile, bool useAppointm
         }
     }
     if (options.ParameterErrors != 0)
-        ReportParameterErrors(options.ParameterErrors, false, options);
+        ReportParameterErrors(options.ParameterErrors, false, options, dialogs);
     return options.ParameterErrors == 0 && AnySource(options);
 }
 
@@ -176,8 +177,9 @@ QString ParameterErrorText(int errors, bool forCommandLine, const RunOptions &op
     return text;
 }
 
-void ReportParameterErrors(int errors, bool forCommandLine, const RunOptions &options) {
-    dialogs().ShowMessage(ParameterErrorText(errors, forCommandLine, options), MessageKind::Error);
+void ReportParameterErrors(int errors, bool forCommandLine, const RunOptions &options,
+                           Dialogs &dialogs) {
+    dialogs.ShowMessage(ParameterErrorText(errors, forCommandLine, options), MessageKind::Error);
 }
 
 } // namespace wfw

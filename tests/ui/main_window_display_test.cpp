@@ -1,6 +1,6 @@
 // The configuration window on a real X display (run under Xvfb): size, screenshot,
 // printing, clipboard and the help viewer inside Panel4.
-#include "Form1Fixture.h"
+#include "form1_fixture.h"
 
 #include "ui/DataViewLogic.h"
 
@@ -28,12 +28,12 @@ class DisplayTest : public Form1Test {
   protected:
     void SetUp() override {
         Form1Test::SetUp();
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X display (run under xvfb-run with QT_QPA_PLATFORM=xcb)";
+        ASSERT_EQ(QGuiApplication::platformName(), QLatin1String("xcb"))
+            << "runs under xvfb-run with QT_QPA_PLATFORM=xcb";
     }
 };
 
-TEST_F(DisplayTest, OpensAtItsDesignSizeAndCanBePhotographed) {
+TEST_F(DisplayTest, OpensAtItsFullSizeAndCanBePhotographed) {
     outlook = false;
     Open();
     const QString id = QString::number(form->winId());
@@ -51,11 +51,11 @@ TEST_F(DisplayTest, OpensAtItsDesignSizeAndCanBePhotographed) {
 
 TEST_F(DisplayTest, ShowingActivatesEvenWithoutAWindowManager) {
     // Xvfb runs no window manager: nobody hands the window the focus.
-    form = std::make_unique<TForm1>(
-        FormEnvironment{root, [] { return false; }, [] { return QDate(2025, 12, 14); }});
+    form = std::make_unique<TForm1>(FormEnvironment{
+        root, [] { return false; }, [] { return QDate(2025, 12, 14); }, options, dialogs, silent});
     form->show();
     QTRY_VERIFY_WITH_TIMEOUT(EditorText().startsWith(QStringLiteral("Wiegenfestwacht")), 5000);
-    EXPECT_FALSE(form->CheckBox1->isEnabled());
+    EXPECT_FALSE(Control("CheckBox1")->isEnabled());
 }
 
 TEST_F(DisplayTest, PrintsTheLinesWithUmlautsAndCopiesThem) {
@@ -63,17 +63,17 @@ TEST_F(DisplayTest, PrintsTheLinesWithUmlautsAndCopiesThem) {
               QStringLiteral("03.05.1980 Frau Erika Fleißig\r\n29.02.1972 Herr Jörg Größer\r\n")
                   .toUtf8());
     Open();
-    form->RadioGroup1->SetItemIndex(1);
+    Select("RadioGroup1", 1);
     const QString pdf = folder.path() + QStringLiteral("/druck.pdf");
     dialogs.printAnswers.push_back(PrintIntoPdf(pdf));
-    form->SpeedButton3->click();
+    Click("SpeedButton3");
     const QString text = Output(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
                              .normalized(QString::NormalizationForm_KC);
     EXPECT_TRUE(
         text.contains(QStringLiteral("03.05.1980 Frau Erika Fleißig\n29.02.1972 Herr Jörg Größer")))
         << text.toStdString();
 
-    form->SpeedButton2->click();
+    Click("SpeedButton2");
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QStringLiteral("03.05.1980 Frau Erika Fleißig\n29.02.1972 Herr Jörg Größer"));
 }
@@ -83,7 +83,7 @@ TEST_F(DisplayTest, OnlyAnotherWindowOfTheProgramActivatesAgain) {
     Open();
     form->activateWindow();
     QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), form->windowHandle(), 5000);
-    form->RadioGroup1->SetItemIndex(2);
+    Select("RadioGroup1", 2);
     Type(QStringLiteral("x"));
     ASSERT_TRUE(form->MemoHasChanged);
 
@@ -97,7 +97,7 @@ TEST_F(DisplayTest, OnlyAnotherWindowOfTheProgramActivatesAgain) {
     form->activateWindow();
     QTest::qWait(300);
     EXPECT_TRUE(form->MemoHasChanged);
-    EXPECT_EQ(form->RadioGroup1->ItemIndex(), 2);
+    EXPECT_EQ(Selected("RadioGroup1"), 2);
 
     // Another window of the program (as the gender window) takes over and closes: the
     // window activates again and drops the edits.
@@ -108,7 +108,7 @@ TEST_F(DisplayTest, OnlyAnotherWindowOfTheProgramActivatesAgain) {
     QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), other.windowHandle(), 5000);
     other.close();
     form->activateWindow();
-    QTRY_COMPARE_WITH_TIMEOUT(form->RadioGroup1->ItemIndex(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(Selected("RadioGroup1"), 0, 5000);
     EXPECT_TRUE(EditorText().startsWith(QStringLiteral("Wiegenfestwacht")));
     EXPECT_TRUE(dialogs.questions.isEmpty());
     EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), "01.05.0000 Kampftag\r\n");
@@ -116,8 +116,6 @@ TEST_F(DisplayTest, OnlyAnotherWindowOfTheProgramActivatesAgain) {
 
 TEST_F(DisplayTest, HelpViewerShowsInsidePanel4) {
     const QString bin = QStringLiteral(WFW_BIN_DIR "/");
-    if (!QFile::exists(bin + kHelpViewerName) || !QFile::exists(bin + kHelpPdfName))
-        GTEST_SKIP() << "the help viewer and the help PDF are not built";
     for (const QString &name : {kHelpViewerName, kHelpPdfName})
         ASSERT_TRUE(QFile::copy(bin + name, root + name));
     // A channel of this test's own, so that no other running viewer takes the request.
@@ -126,7 +124,7 @@ TEST_F(DisplayTest, HelpViewerShowsInsidePanel4) {
                 QByteArray::number(QCoreApplication::applicationPid()));
     Open();
     ASSERT_TRUE(dialogs.messages.empty());
-    const QString panel = QString::number(form->Panel4->winId());
+    const QString panel = QString::number(Control("Panel4")->winId());
     QString children;
     for (int i = 0; i < 100 && !children.contains(QStringLiteral("1 child")); ++i) {
         QTest::qWait(100);

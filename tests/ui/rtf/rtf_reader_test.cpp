@@ -29,7 +29,7 @@ QString BlockTexts(const QTextDocument &document) {
 }
 
 QString DataDir() {
-    return QStringLiteral(WFW_TEST_DATA "/rtf");
+    return QStringLiteral(WFW_TEST_DATA);
 }
 
 QStringList GoldenFiles() {
@@ -40,7 +40,7 @@ class RtfGoldenFile : public ::testing::TestWithParam<QString> {};
 
 // Each X.rtf reads into the structure written in X.expected, and our writer's RTF of that
 // document reads back into the same structure.
-TEST_P(RtfGoldenFile, readsAsExpectedAndSurvivesWriteAndReadBack) {
+TEST_P(RtfGoldenFile, ReadsAsExpectedAndSurvivesWriteAndReadBack) {
     const QString rtfPath = DataDir() + QLatin1Char('/') + GetParam();
     QString expectedPath = rtfPath;
     expectedPath.replace(QStringLiteral(".rtf"), QStringLiteral(".expected"));
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Files, RtfGoldenFile, ::testing::ValuesIn(GoldenFiles()
                              return name.toStdString();
                          });
 
-TEST(RtfReader, goldenFolderIsNotEmpty) {
+TEST(RtfReader, GoldenFolderIsNotEmpty) {
     EXPECT_FALSE(GoldenFiles().isEmpty());
 }
 
@@ -76,7 +76,7 @@ struct TextCase {
 };
 
 // Plain text of small documents: escapes, Unicode with its fallback, breaks.
-TEST(RtfReader, decodesCharactersAndBreaks) {
+TEST(RtfReader, DecodesCharactersAndBreaks) {
     const TextCase cases[] = {
         {"cp1252 escapes", R"({\rtf1\ansi Gr\'fc\'dfe \'80 \'e4\'F6)", u"Grüße € äö"_s},
         {"raw cp1252 bytes", "{\\rtf1 M\xfc\xdfig}", u"Müßig"_s},
@@ -108,7 +108,7 @@ TEST(RtfReader, decodesCharactersAndBreaks) {
     }
 }
 
-TEST(RtfReader, groupsScopeCharacterFormatting) {
+TEST(RtfReader, GroupsScopeCharacterFormatting) {
     QTextDocument document;
     ASSERT_TRUE(
         wfw::ReadRtf(R"({\rtf1 {\b\i\ul\fs30 a}b\b c\b0 d\ul e\ulnone f\i g\plain h})", document));
@@ -116,7 +116,7 @@ TEST(RtfReader, groupsScopeCharacterFormatting) {
               "P | [b i u 15]a[]b[b]c[]d[u]e[]f[i]g[]h\n");
 }
 
-TEST(RtfReader, rejectsOnlyWhatIsNoRtf) {
+TEST(RtfReader, RejectsOnlyWhatIsNoRtf) {
     QTextDocument document;
     document.setPlainText(QStringLiteral("vorher"));
     for (const QByteArray &noRtf : {QByteArray(), QByteArray("Hallo"), QByteArray("{\\rt"),
@@ -129,7 +129,7 @@ TEST(RtfReader, rejectsOnlyWhatIsNoRtf) {
 }
 
 // Damaged documents are read as far as they go and never bring the reader down.
-TEST(RtfReader, readsDamagedInputWithoutFailing) {
+TEST(RtfReader, ReadsDamagedInputWithoutFailing) {
     struct Damaged {
         const char *name;
         QByteArray rtf;
@@ -162,7 +162,7 @@ TEST(RtfReader, readsDamagedInputWithoutFailing) {
     EXPECT_EQ(document.toPlainText(), QStringLiteral("tief"));
 }
 
-TEST(RtfReader, tableCellsHoldTheirParagraphs) {
+TEST(RtfReader, TableCellsHoldTheirParagraphs) {
     QTextDocument document;
     ASSERT_TRUE(wfw::ReadRtf(
         R"({\rtf1 vor\par\trowd\cellx1000\cellx3000\pard\intbl\qc a\cell b1\par b2\cell\row

@@ -1,5 +1,5 @@
 // The controls whose events follow every change, also from code.
-#include "Form1Fixture.h"
+#include "form1_fixture.h"
 
 #include <QLineEdit>
 #include <QRadioButton>

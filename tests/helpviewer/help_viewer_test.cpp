@@ -71,13 +71,10 @@ int ColoursShown(quint64 window) {
 class HelpViewerOnDisplay : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            GTEST_SKIP()
-                << "needs an X display: xvfb-run is missing (scripts/setup.sh installs xvfb)";
-        for (const QString &tool : {u"xwininfo"_s, u"xdotool"_s, u"import"_s, u"identify"_s}) {
-            if (QStandardPaths::findExecutable(tool).isEmpty())
-                GTEST_SKIP() << tool.toStdString() << " is missing (scripts/setup.sh installs it)";
-        }
+        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "runs under xvfb-run";
+        for (const QString &tool : {u"xwininfo"_s, u"xdotool"_s, u"import"_s, u"identify"_s})
+            ASSERT_FALSE(QStandardPaths::findExecutable(tool).isEmpty())
+                << tool.toStdString() << " is missing (scripts/setup.sh installs it)";
         environment_ = QProcessEnvironment::systemEnvironment();
         environment_.remove(u"QT_QPA_PLATFORM"_s);
         environment_.insert(u"WIEGENFESTWACHT_HILFE_KANAL"_s,
@@ -119,7 +116,7 @@ class HelpViewerOnDisplay : public ::testing::Test {
     QList<QProcess *> processes_;
 };
 
-TEST_F(HelpViewerOnDisplay, showsItselfInsideTheHostAndFollowsItsSize) {
+TEST_F(HelpViewerOnDisplay, ShowsItselfInsideTheHostAndFollowsItsSize) {
     const quint64 host = StartHost();
     ASSERT_NE(host, 0u);
     StartViewer(host);
@@ -131,7 +128,7 @@ TEST_F(HelpViewerOnDisplay, showsItselfInsideTheHostAndFollowsItsSize) {
     EXPECT_TRUE(Eventually([&] { return ShowsViewerOfSize(host, 420, 310); }));
 }
 
-TEST_F(HelpViewerOnDisplay, aSecondStartHandsTheFileToTheRunningViewer) {
+TEST_F(HelpViewerOnDisplay, ASecondStartHandsTheFileToTheRunningViewer) {
     const quint64 first = StartHost();
     QProcess *viewer = StartViewer(first);
     ASSERT_TRUE(Eventually([&] { return ShowsViewerOfSize(first, 600, 500); }));
@@ -145,7 +142,7 @@ TEST_F(HelpViewerOnDisplay, aSecondStartHandsTheFileToTheRunningViewer) {
     EXPECT_EQ(viewer->state(), QProcess::Running);
 }
 
-TEST_F(HelpViewerOnDisplay, endsWhenTheHostWindowGoesAway) {
+TEST_F(HelpViewerOnDisplay, EndsWhenTheHostWindowGoesAway) {
     QProcess *hostProcess = nullptr;
     const quint64 host = StartHost(&hostProcess);
     QProcess *viewer = StartViewer(host);
@@ -157,7 +154,7 @@ TEST_F(HelpViewerOnDisplay, endsWhenTheHostWindowGoesAway) {
     EXPECT_EQ(viewer->exitCode(), 0);
 }
 
-TEST_F(HelpViewerOnDisplay, refusesAWindowThatDoesNotExist) {
+TEST_F(HelpViewerOnDisplay, RefusesAWindowThatDoesNotExist) {
     QProcess *viewer = StartViewer(0x7ffffff0);
     ASSERT_TRUE(viewer->waitForFinished(30000));
     EXPECT_NE(viewer->exitCode(), 0);

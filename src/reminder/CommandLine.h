@@ -8,6 +8,8 @@
 
 namespace wfw {
 
+class Dialogs;
+
 // Parameter error bits.
 enum ParameterError : int {
     NoSlash = 1,
@@ -30,20 +32,22 @@ ParseEnvironment SystemEnvironment();
 // Fills options from the parameters (the arguments after the program name) and reports
 // wrong ones; true = configuration mode.
 bool ParseParameters(const QStringList &parameters, const ParseEnvironment &environment,
-                     RunOptions &options);
-// ParseParameters with the process's own arguments and the global run options.
-bool ParseCommandLine();
+                     RunOptions &options, Dialogs &dialogs);
+// ParseParameters with the process's own arguments and system.
+bool ParseCommandLine(RunOptions &options, Dialogs &dialogs);
 
 // Fills options from the test check boxes; true when no error and at least one source.
 // IcsFileName is only read.
 bool CheckTestParameters(bool useOutlook, bool useBirthdayFile, bool useAppointmentFile,
                          bool useIcs, bool icsForBirthdays, bool soundOn,
                          const QString &icsFileName, int roundBirthdayInterval,
-                         const ParseEnvironment &environment, RunOptions &options);
+                         const ParseEnvironment &environment, RunOptions &options,
+                         Dialogs &dialogs);
 
 // The German report of parameter errors; the usage block only for the command line.
 QString ParameterErrorText(int errors, bool forCommandLine, const RunOptions &options);
 // Shows that report in a message box.
-void ReportParameterErrors(int errors, bool forCommandLine, const RunOptions &options);
+void ReportParameterErrors(int errors, bool forCommandLine, const RunOptions &options,
+                           Dialogs &dialogs);
 
 } // namespace wfw

@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TEST(ViewerArguments, readsTheMainWindowsCall) {
+TEST(ViewerArguments, ReadsTheMainWindowsCall) {
     QString error;
     const auto parsed =
         wfw::ParseViewerArguments({u"-reuse-instance"_s, u"-plugin"_s, u"71303171"_s,
@@ -27,7 +27,7 @@ TEST(ViewerArguments, readsTheMainWindowsCall) {
         0x4400003u);
 }
 
-TEST(ViewerArguments, rejectsWhatMakesNoSense) {
+TEST(ViewerArguments, RejectsWhatMakesNoSense) {
     const QStringList wrong[] = {
         {},
         {u"-reuse-instance"_s},

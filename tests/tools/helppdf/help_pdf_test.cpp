@@ -28,9 +28,9 @@ QString PdfText(const QString &path) {
         .normalized(QString::NormalizationForm_KC);
 }
 
-TEST(HelpPdf, holdsTheHeadingsAndTheTemplatesOfTheHelpText) {
-    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
-        GTEST_SKIP() << "pdftotext is not installed (scripts/setup.sh installs poppler-utils)";
+TEST(HelpPdf, HoldsTheHeadingsAndTheTemplatesOfTheHelpText) {
+    ASSERT_FALSE(QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        << "pdftotext is missing (scripts/setup.sh installs poppler-utils)";
     ASSERT_TRUE(QFile::exists(kPdf)) << "the build puts the help PDF beside the program";
     const QString text = PdfText(kPdf);
     for (const QString &heading :
@@ -46,7 +46,7 @@ TEST(HelpPdf, holdsTheHeadingsAndTheTemplatesOfTheHelpText) {
     }
 }
 
-TEST(HelpPdf, isTheSameOnEveryBuild) {
+TEST(HelpPdf, IsTheSameOnEveryBuild) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString first = dir.filePath(u"eins.pdf"_s);

@@ -1,6 +1,6 @@
 // Playback on ALSA's default device, captured through a file sink instead of a sound card.
 #include "platform/AlsaSound.h"
-#include "SoundTestSupport.h"
+#include "sound_test_support.h"
 
 #include <QDir>
 #include <QFile>

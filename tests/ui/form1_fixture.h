@@ -1,0 +1,157 @@
+// A configuration window over a temporary program folder, with scripted dialogs; its
+// controls are found by their object names and pressed as the user presses them.
+#pragma once
+
+#include "platform/ScriptedDialogs.h"
+#include "platform/Sound.h"
+#include "reminder/RunOptions.h"
+#include "ui/MainWindow.h"
+#include "ui/TRichEdit.h"
+#include "ui/controls/TCheckBox.h"
+#include "ui/controls/TRadioGroup.h"
+#include "ui/controls/TUpDown.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace wfw {
+
+// Counts what would have sounded.
+class SilentSound : public Sound {
+  public:
+    int WaveOutDeviceCount() override { return 0; }
+    void PlayWave(const QByteArray &) override { ++waves; }
+    void Beep() override { ++beeps; }
+    int waves = 0;
+    int beeps = 0;
+};
+
+// A print-dialog answer that prints into a PDF file.
+inline std::function<bool(QPrinter &)> PrintIntoPdf(const QString &pdf) {
+    return [pdf](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+}
+
+inline QApplication &TestApplication() {
+    // Offscreen unless a test asks for a real display.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "form1_test";
+    static char *argv[] = {name, nullptr};
+    static QApplication *app = new QApplication(argc, argv);
+    return *app;
+}
+
+// Presses a button, a check box or a radio item as the user would: brings its page of the
+// window to the front, then clicks on its indicator or in its middle.
+inline void Press(QAbstractButton *button) {
+    ASSERT_NE(button, nullptr);
+    for (QWidget *widget = button; widget->parentWidget(); widget = widget->parentWidget()) {
+        QWidget *stack = widget->parentWidget();
+        if (auto *pages = qobject_cast<QTabWidget *>(stack->parentWidget());
+            pages && qobject_cast<QStackedWidget *>(stack))
+            pages->setCurrentWidget(widget);
+    }
+    ASSERT_TRUE(button->isVisible()) << button->objectName().toStdString();
+    const bool indicator =
+        qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button);
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier,
+                      indicator ? QPoint(6, button->height() / 2) : button->rect().center());
+}
+
+class Form1Test : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        TestApplication();
+        ASSERT_TRUE(folder.isValid());
+        // A program folder with a blank in its name, as under "Program Files".
+        root = folder.path() + QStringLiteral("/Mein Programm/");
+        ASSERT_TRUE(QDir().mkpath(root));
+        qputenv("XDG_CONFIG_HOME", (folder.path() + QStringLiteral("/config")).toUtf8());
+    }
+    void TearDown() override { form.reset(); }
+
+    // Creates and shows the window; showing activates it.
+    void Open() {
+        FormEnvironment environment{
+            root,  [this] { return outlook; }, [] { return QDate(2025, 12, 14); }, options, dialogs,
+            silent};
+        form = std::make_unique<TForm1>(environment);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        QCoreApplication::processEvents(); // the activation of the first showing
+    }
+
+    // A control of the window by its object name.
+    template <typename T = QWidget> T *Control(const char *name) {
+        T *control = form->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+    void Click(const char *name) { Press(Control<QAbstractButton>(name)); }
+    // Ticks or unticks a check box by clicking it when it shows the other state.
+    void Tick(const char *name, bool ticked) {
+        auto *box = Control<QAbstractButton>(name);
+        if (box && box->isChecked() != ticked)
+            Press(box);
+    }
+    // Clicks an item of a radio group.
+    void Select(const char *group, int item) { Press(Control<TRadioGroup>(group)->Button(item)); }
+    int Selected(const char *group) { return Control<TRadioGroup>(group)->ItemIndex(); }
+    bool Shown(const char *name) { return !Control(name)->isHidden(); }
+    // The round-birthday counter's arrows.
+    void StepCounter(int direction) {
+        Press(Control<TUpDown>("UpDown1")->findChild<QAbstractButton *>(
+            direction > 0 ? QStringLiteral("up") : QStringLiteral("down")));
+    }
+
+    TRichEdit *Editor() { return Control<TRichEdit>("RichEdit1"); }
+    // Types at the end of the editor, as the user does.
+    void Type(const QString &text) {
+        Editor()->setFocus();
+        Editor()->moveCursor(QTextCursor::End);
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, Editor(), Qt::Key_unknown, QString(c),
+                                Qt::NoModifier);
+    }
+    QString EditorText() { return Editor()->Lines().join(QLatin1Char('\n')); }
+
+    void WriteFile(const QString &name, const QByteArray &bytes) {
+        QFile file(root + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray ReadFile(const QString &name) {
+        QFile file(root + name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    QStringList Messages() {
+        QStringList texts;
+        for (const auto &shown : dialogs.messages)
+            texts << shown.text;
+        return texts;
+    }
+
+    QTemporaryDir folder;
+    QString root;
+    bool outlook = true;
+    RunOptions options;
+    SilentSound silent;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TForm1> form;
+};
+
+} // namespace wfw

@@ -1,0 +1,277 @@
+// The configuration window's options, test run, activation and closing.
+#include "form1_fixture.h"
+
+#include "ui/DataViewLogic.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace wfw {
+namespace {
+
+const QByteArray kBirthdayToday = "; Freunde\r\n14.12.1980 Herr Max Mustermann\r\n";
+
+TEST_F(Form1Test, OpensWithItsControlsAndTexts) {
+    Open();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Wiegenfestwacht"));
+    EXPECT_EQ(form->size(), QSize(1413, 854));
+    EXPECT_FALSE(form->windowIcon().isNull());
+    EXPECT_EQ(Control<QAbstractButton>("CheckBox7")->text(),
+              QStringLiteral("Ankündigung runder Geburtstage"));
+    auto *page = Control<QTabWidget>("PageControl1");
+    EXPECT_EQ(page->tabText(0), QStringLiteral("Test und Installation"));
+    EXPECT_EQ(page->tabText(1), QStringLiteral("Daten und Listen"));
+    EXPECT_EQ(Control<QLabel>("Label3")->text(), QStringLiteral(" 2 Monate vorher aller"));
+    EXPECT_EQ(Control("edICS")->geometry(), QRect(21, 120, 279, 21));
+    EXPECT_EQ(Control<TRadioGroup>("RadioGroup1")->Item(2), QStringLiteral("Termine editieren"));
+    EXPECT_EQ(Selected("RadioGroup3"), -1);
+    EXPECT_EQ(Selected("RadioGroup2"), 0);
+    EXPECT_FALSE(Shown("CheckBox5"));
+    EXPECT_FALSE(Shown("Button7"));
+    EXPECT_FALSE(Shown("Label2"));
+    // Two thirds for the editor, the buttons 10 pixels from the right.
+    EXPECT_EQ(Control("Panel1")->width(), LeftPanelWidth(form->frameGeometry().width(), 1413));
+    EXPECT_EQ(Control("Button1")->geometry().right() + 1, Control("GroupBox2")->width() - 10);
+}
+
+TEST_F(Form1Test, ResizingTo1000PixelsKeepsThePagesWide) {
+    Open();
+    // 1000 pixels outer width, borders included.
+    const int borders = form->frameGeometry().width() - form->width();
+    form->resize(1000 - borders, 854);
+    // Two thirds (666) would leave the pages less than 390 pixels.
+    EXPECT_EQ(Control("Panel1")->width(), 605);
+    EXPECT_EQ(Control("PageControl1")->width(), 395 - borders);
+    EXPECT_EQ(Control("SpeedButton4")->geometry().right() + 1, Control("GroupBox3")->width() - 10);
+}
+
+TEST_F(Form1Test, OutlookUnavailableGreysItsControls) {
+    outlook = false;
+    Open();
+    EXPECT_FALSE(Control<QAbstractButton>("CheckBox1")->isChecked());
+    EXPECT_FALSE(Control("CheckBox1")->isEnabled());
+    EXPECT_FALSE(Shown("Button6"));
+    EXPECT_FALSE(Control("SpeedButton4")->isEnabled());
+}
+
+TEST_F(Form1Test, GenderButtonTellsWhenTheStoreHasGoneSinceOpening) {
+    Open();
+    outlook = false;
+    Click("Button6");
+    EXPECT_EQ(Messages(),
+              QStringList{QStringLiteral("Outlook ist nicht oder nicht korrekt installiert!")});
+}
+
+TEST_F(Form1Test, ActivationShowsTheHelpAndDropsEdits) {
+    WriteFile(QStringLiteral("Termine.dat"), "01.05.0000 Kampftag\r\n");
+    Open();
+    Select("RadioGroup1", AppointmentFileItem);
+    Type(QStringLiteral("x"));
+    Control<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    ASSERT_TRUE(form->MemoHasChanged);
+
+    // Another window of the program hands the activation back to this one.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+    EXPECT_EQ(Selected("RadioGroup1"), HelpItem);
+    EXPECT_EQ(form->OldItemIndex, HelpItem);
+    EXPECT_FALSE(Shown("SpeedButton1"));
+    EXPECT_TRUE(form->LoadedFile.isEmpty());
+    EXPECT_EQ(Control<QTabWidget>("PageControl1")->currentIndex(), 0);
+    EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), "01.05.0000 Kampftag\r\n");
+}
+
+TEST_F(Form1Test, RoundBirthdayCounterAndBoxFollowEachOther) {
+    Open();
+    auto *counter = Control<QLineEdit>("Edit1");
+    Tick("CheckBox7", false);
+    EXPECT_EQ(counter->text(), QStringLiteral("0"));
+    Tick("CheckBox7", true);
+    EXPECT_EQ(counter->text(), QStringLiteral("3"));
+
+    Tick("CheckBox7", false);
+    StepCounter(+1); // from 0: ticks the box; the step lands on 1
+    EXPECT_TRUE(Control<QAbstractButton>("CheckBox7")->isChecked());
+    EXPECT_EQ(counter->text(), QStringLiteral("1"));
+    StepCounter(-1); // down to 0: unticks
+    EXPECT_FALSE(Control<QAbstractButton>("CheckBox7")->isChecked());
+    EXPECT_EQ(counter->text(), QStringLiteral("0"));
+    StepCounter(-1); // below the range: nothing
+    EXPECT_EQ(counter->text(), QStringLiteral("0"));
+}
+
+TEST_F(Form1Test, TestWithNothingDueSaysSo) {
+    WriteFile(QStringLiteral("Wiegenfestwacht.dat"), "01.06.1980 Herr Max Mustermann\r\n");
+    outlook = false;
+    Open();
+    Tick("CheckBox3", false);
+    Tick("CheckBox7", false);
+    Control<QLineEdit>("Edit1")->setText(QStringLiteral("5")); // the box stays unticked
+    Click("Button1");
+    EXPECT_EQ(Messages(), QStringList{QStringLiteral(
+                              "Keine Ereignisse zwischen Vorgestern und Überübermorgen!")});
+    EXPECT_EQ(options.RoundBirthdayInterval, 0);
+    EXPECT_TRUE(options.UseBirthdayFile);
+    EXPECT_FALSE(options.UseAppointmentFile);
+    EXPECT_EQ(silent.waves + silent.beeps, 0);
+}
+
+TEST_F(Form1Test, TestRemindsAsAtLogin) {
+    WriteFile(QStringLiteral("Wiegenfestwacht.dat"), kBirthdayToday);
+    outlook = false;
+    Open();
+    Tick("CheckBox3", false);
+    Tick("CheckBox6", true); // no sound
+    Click("Button1");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("Max Mustermann")));
+    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("Geburtstage stehen an:")));
+    EXPECT_FALSE(options.SoundOn);
+    EXPECT_EQ(options.RoundBirthdayInterval, 3);
+}
+
+TEST_F(Form1Test, TestWithAMissingListFileReportsAndStops) {
+    outlook = false;
+    Open();
+    Tick("CheckBox3", false);
+    Click("Button1");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("Wiegenfestwacht.dat")));
+    EXPECT_FALSE(dialogs.messages[0].text.contains(QStringLiteral("Keine Ereignisse")));
+}
+
+TEST_F(Form1Test, ErrorOfATestRunIsShownAndTheWindowStays) {
+    // A list file that is there but cannot be read (the first page of a process's memory
+    // never can): the reader's error reaches the window's guard.
+    const QString list = root + QStringLiteral("Wiegenfestwacht.dat");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), list));
+    outlook = false;
+    Open();
+    Tick("CheckBox3", false);
+    Click("Button1");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Error);
+    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("Wiegenfestwacht.dat")))
+        << dialogs.messages[0].text.toStdString();
+    EXPECT_TRUE(form->isVisible());
+    // The window goes on working.
+    QFile::remove(list);
+    WriteFile(QStringLiteral("Wiegenfestwacht.dat"), kBirthdayToday);
+    Click("Button1");
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_TRUE(dialogs.messages[1].text.contains(QStringLiteral("Max Mustermann")));
+}
+
+TEST_F(Form1Test, TestUsesTheChosenIcsFileNotTheEditBox) {
+    WriteFile(QStringLiteral("k.ics"), "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n");
+    outlook = false;
+    options.IcsFileName = root + QStringLiteral("k.ics");
+    Open();
+    Tick("CheckBox2", false);
+    Tick("CheckBox3", false);
+    Tick("CheckBox4", true); // the file exists: no dialog
+    EXPECT_EQ(dialogs.fileDialogFolders.size(), 0);
+    Control<QLineEdit>("edICS")->setText(QStringLiteral("/gibt/es/nicht.ics"));
+    Click("Button1");
+    EXPECT_TRUE(options.UseIcs);
+    EXPECT_FALSE(options.IcsForBirthdays); // "nicht für Geburtstage" is ticked
+    EXPECT_EQ(Messages(), QStringList{QStringLiteral(
+                              "Keine Ereignisse zwischen Vorgestern und Überübermorgen!")});
+}
+
+TEST_F(Form1Test, IcsBoxAsksForAFileInTheDocumentsFolder) {
+    const QString config = folder.path() + QStringLiteral("/config");
+    QDir().mkpath(config);
+    QFile dirs(config + QStringLiteral("/user-dirs.dirs"));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DOCUMENTS_DIR=\"" + folder.path().toUtf8() + "/Dokumente\"\n");
+    dirs.close();
+    WriteFile(QStringLiteral("Kalender.ICS"), "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n");
+    Open();
+
+    dialogs.fileAnswers.push_back(root + QStringLiteral("Kalender.ICS"));
+    Tick("CheckBox4", true);
+    ASSERT_EQ(dialogs.fileDialogFolders.size(), 1);
+    EXPECT_EQ(dialogs.fileDialogFolders[0], folder.path() + QStringLiteral("/Dokumente/"));
+    EXPECT_EQ(Control<QLineEdit>("edICS")->text(), root + QStringLiteral("Kalender.ICS"));
+    EXPECT_EQ(options.IcsFileName, root + QStringLiteral("Kalender.ICS"));
+    EXPECT_TRUE(Shown("CheckBox5"));
+    EXPECT_EQ(QDir::currentPath() + QLatin1Char('/'), root);
+
+    // Unticking empties both; ticking again asks again, and cancelling unticks.
+    Tick("CheckBox4", false);
+    EXPECT_TRUE(Control<QLineEdit>("edICS")->text().isEmpty());
+    EXPECT_TRUE(options.IcsFileName.isEmpty());
+    Tick("CheckBox4", true);
+    EXPECT_EQ(dialogs.fileDialogFolders.size(), 2);
+    EXPECT_FALSE(Control<QAbstractButton>("CheckBox4")->isChecked());
+    EXPECT_FALSE(Shown("CheckBox5"));
+    EXPECT_TRUE(options.IcsFileName.isEmpty());
+}
+
+TEST(IcsFileFilter, TakesEveryCaseOfTheExtension) {
+    const QString filter = IcsFileFilter();
+    const QString pattern = filter.section(QLatin1Char('('), 1).chopped(1);
+    const QRegularExpression glob(QRegularExpression::wildcardToRegularExpression(pattern));
+    for (const char *name : {"a.ics", "B.ICS", "c.Ics"})
+        EXPECT_TRUE(glob.match(QString::fromLatin1(name)).hasMatch()) << name;
+    EXPECT_FALSE(glob.match(QStringLiteral("d.icsx")).hasMatch());
+    EXPECT_TRUE(filter.startsWith(QStringLiteral("Kalenderdateien")));
+}
+
+TEST_F(Form1Test, ListOptionsShowTheirExtraControls) {
+    Open();
+    Select("RadioGroup3", 1);
+    EXPECT_TRUE(Shown("cbEMail"));
+    Select("RadioGroup3", 0);
+    EXPECT_FALSE(Shown("cbEMail"));
+    for (int format : {1, 2, 0}) {
+        Select("RadioGroup2", format);
+        EXPECT_EQ(Shown("RadioGroup4"), format != 0) << format;
+    }
+}
+
+TEST_F(Form1Test, ClosingAsksOnceAndPurges) {
+    WriteFile(QStringLiteral("Termine.dat"),
+              "01.05.0000 Kampftag\r\n01.12.2025 @Arzt\r\n15.12.2025 @Zahnarzt\r\n");
+    outlook = false;
+    Open();
+    Tick("CheckBox2", false);
+    Click("Button1"); // the test sets UseAppointmentFile
+    ASSERT_TRUE(options.UseAppointmentFile);
+    Select("RadioGroup1", AppointmentFileItem);
+    Type(QStringLiteral("ä"));
+    dialogs.questions.clear();
+    dialogs.confirmAnswers = {false};
+    Control<QTabWidget>("PageControl1")->setCurrentIndex(0);
+    Click("Button8");
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(dialogs.questions,
+              QStringList{QStringLiteral("Möchten Sie die Änderungen an Termine.dat speichern?")});
+    // Not saved, but the expired one-time appointment is gone.
+    EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")),
+              "01.05.0000 Kampftag\r\n15.12.2025 @Zahnarzt\r\n");
+}
+
+TEST_F(Form1Test, ClosingWithYesSavesTheListFile) {
+    WriteFile(QStringLiteral("Wiegenfestwacht.dat"), "01.06.1980 Herr A\r\n");
+    Open();
+    Select("RadioGroup1", BirthdayFileItem);
+    Type(QStringLiteral("ö"));
+    dialogs.confirmAnswers = {true};
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(ReadFile(QStringLiteral("Wiegenfestwacht.dat")),
+              QStringLiteral("01.06.1980 Herr Aö\r\n").toUtf8());
+}
+
+} // namespace
+} // namespace wfw
