@@ -1,25 +1,25 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a bounded time on a copy of
-# its corpus (fuzz/corpus/<name>/). FUZZ_SECONDS sets the time per target.
+# Runs each libFuzzer target of the sanitizer tree (build-asan/bin/fuzz_<name>, from
+# fuzz/<name>_fuzz.cpp) over its corpus (fuzz/corpus/<name>/) and then fuzzes it for a
+# bounded time: FUZZ_SECONDS each (default 20). Build the tree first (scripts/build.sh asan).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 shopt -s nullglob
-sources=(fuzz/*_fuzz.cpp)
-((${#sources[@]})) || exit 0
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DWFW_FUZZ=ON >/dev/null
-targets=()
-for source in "${sources[@]}"; do
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+status=0
+for source in fuzz/*_fuzz.cpp; do
   name=$(basename "$source" _fuzz.cpp)
-  targets+=("fuzz_$name")
-done
-cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}"
-for source in "${sources[@]}"; do
-  name=$(basename "$source" _fuzz.cpp)
+  target=build-asan/bin/fuzz_$name
+  [ -x "$target" ] || { echo "$target is missing: run scripts/build.sh asan" >&2; exit 1; }
   work=$(mktemp -d)
   [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$work/"
-  echo "== fuzzing $name for ${FUZZ_SECONDS:-30} s"
-  ASAN_OPTIONS=detect_leaks=0 "build-fuzz/bin/fuzz_$name" -max_total_time="${FUZZ_SECONDS:-30}" \
-    -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 "$work" 2>"$work.log" || {
-    tail -n 60 "$work.log"; echo "fuzzing $name found a crash" >&2; exit 1; }
+  echo "== fuzzing $name for ${FUZZ_SECONDS:-20} s"
+  if ! "$target" -max_total_time="${FUZZ_SECONDS:-20}" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=0 "$work" 2>"$work.log"; then
+    tail -n 60 "$work.log"
+    echo "fuzzing $name found a crash" >&2
+    status=1
+  fi
   rm -rf "$work" "$work.log"
 done
+exit $status

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up everything, builds the normal and the sanitizer tree, runs every test in both,
-# then the fuzz targets for a bounded time; ends with one line counting all tests.
+# Sets up everything, checks the formatting, builds the normal tree and the sanitizer tree
+# (warnings are errors in both), runs every test in both, then runs each fuzz target over
+# its corpus and fuzzes it for a bounded time; ends with one line counting all tests.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh || exit 1
@@ -9,9 +10,16 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 passed=0
 failed=0
+check() { # check <what> <command...>: one counted test outside CTest
+  if "${@:2}"; then passed=$((passed + 1)); else failed=$((failed + 1)); status=1; echo "$1 failed"; fi
+}
+
+echo "== formatting"
+check formatting bash -c 'git ls-files -z "*.cpp" "*.h" | xargs -0 clang-format --dry-run --Werror'
+
 log=$(mktemp)
 for kind in normal asan; do
-  bash scripts/build.sh "$kind" || { echo "build ($kind) failed"; exit 1; }
+  bash scripts/build.sh "$kind" -DWFW_WERROR=ON || { echo "build ($kind) failed"; exit 1; }
   dir=build; [ "$kind" = asan ] && dir=build-asan
   echo "== tests ($kind build)"
   ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 600 2>&1 | tee "$log"
@@ -24,7 +32,8 @@ for kind in normal asan; do
   failed=$((failed + bad))
 done
 rm -f "$log"
+
 echo "== fuzzing"
-if bash scripts/fuzz.sh; then passed=$((passed + 1)); else failed=$((failed + 1)); status=1; fi
+check fuzzing bash scripts/fuzz.sh
 echo "tests: $passed passed, $failed failed"
 exit $status
