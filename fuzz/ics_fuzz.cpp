@@ -1,4 +1,5 @@
 // Fuzz target: any bytes as a calendar file through both calendar readers.
+#include "common/TextHelpers.h"
 #include "sources/IcsReader.h"
 #include "sources/IcsText.h"
 
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     const QString text = wfw::DecodeIcsBytes(bytes);
-    const QList<QStringView> lines = wfw::IcsLineViews(text);
+    const QList<QStringView> lines = wfw::LineViews(text);
     CheckRecords(wfw::IcsBirthdayRecords(lines, berlin),
                  wfw::IcsAppointmentRecords(lines, today, berlin));
     return 0;

@@ -1,21 +1,17 @@
 // Date helpers: serial day numbers, the German date form, weekdays.
 #include "common/DateHelpers.h"
 
+#include "common/TextHelpers.h"
+
 namespace wfw {
 namespace {
 const QDate kSerialZero(1899, 12, 30);
 
-// Reads 1..maxDigits decimal digits at the whole of text; -1 when text is not that.
+// The number that the whole of text writes in minDigits to maxDigits digits; -1 otherwise.
 int ReadNumber(QStringView text, int minDigits, int maxDigits) {
     if (text.size() < minDigits || text.size() > maxDigits)
         return -1;
-    int value = 0;
-    for (QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return -1;
-        value = value * 10 + (c.unicode() - '0');
-    }
-    return value;
+    return DigitsValue(text);
 }
 } // namespace
 
@@ -32,6 +28,21 @@ QString FormatDateDMY(const QDate &date) {
         .arg(date.day(), 2, 10, QLatin1Char('0'))
         .arg(date.month(), 2, 10, QLatin1Char('0'))
         .arg(date.year());
+}
+
+QString DateText(const QDate &date) {
+    return QStringLiteral("%1.%2.%3")
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.year(), 4, 10, QLatin1Char('0'));
+}
+
+QString DateTimeText(const QDateTime &value) {
+    QString text = DateText(value.date());
+    const QTime time = value.time();
+    if (time.hour() != 0 || time.minute() != 0 || time.second() != 0)
+        text += QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
+    return text;
 }
 
 std::optional<QDate> ParseDateDMY(QStringView text) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <optional>
 #include <utility>
@@ -14,6 +15,11 @@ QDate DateFromSerial(qint64 serial);
 
 // DD.MM.YYYY with the year unpadded (31.12.999).
 QString FormatDateDMY(const QDate &date);
+
+// DD.MM.YYYY with a four-digit year (31.12.0999), as record lines place it.
+QString DateText(const QDate &date);
+// DateText and, unless the time of day is exactly 00:00:00, a blank and HH:MM:SS.
+QString DateTimeText(const QDateTime &value);
 
 // Reads a date in the German short form D.M.YYYY (one or two digits for day and month,
 // four for the year, nothing else); nothing when it is no real date (year 0 is none).

@@ -34,12 +34,11 @@ struct TextFileContent {
     // Hands every line to fn(const TextLine &), decoding without a copy of the whole text.
     template <typename Fn> void ForEachLine(Fn &&fn) const;
     QStringList Lines() const;
+    // The whole text, the byte-order mark left out.
+    QString Text() const { return DecodeText(Body().toByteArray(), encoding); }
     QByteArrayView Body() const { return QByteArrayView(rawBytes).sliced(BodyOffset()); }
     qsizetype BodyOffset() const { return hasByteOrderMark ? ByteOrderMark(encoding).size() : 0; }
 };
-
-// Splits at CR LF, CR or LF; a final line break does not start another line.
-QStringList SplitLines(const QString &text);
 
 // Decodes a file's bytes: a byte-order mark decides, else UTF-8 when the bytes are
 // valid UTF-8, else Windows-1252.

@@ -91,6 +91,82 @@ QString TrimControl(const QString &text) {
     return trimmed.size() == text.size() ? text : trimmed.toString();
 }
 
+int DigitsValue(QStringView text) {
+    if (text.isEmpty() || text.size() > 9)
+        return -1;
+    int value = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return value;
+}
+
+int DigitsAt(QStringView text, qsizetype pos, qsizetype count) {
+    if (pos < 0 || count < 0 || pos + count > text.size())
+        return -1;
+    return DigitsValue(text.sliced(pos, count));
+}
+
+LineSpan LineAt(QStringView text, qsizetype pos) {
+    const qsizetype size = text.size();
+    qsizetype textEnd = pos;
+    while (textEnd < size && text.at(textEnd) != QLatin1Char('\r') &&
+           text.at(textEnd) != QLatin1Char('\n'))
+        ++textEnd;
+    qsizetype end = textEnd;
+    if (end < size)
+        end += text.at(end) == QLatin1Char('\r') && end + 1 < size &&
+                       text.at(end + 1) == QLatin1Char('\n')
+                   ? 2
+                   : 1;
+    return {pos, textEnd, end};
+}
+
+QList<QStringView> LineViews(QStringView text) {
+    QList<QStringView> lines;
+    lines.reserve(text.size() / 32 + 1);
+    for (qsizetype pos = 0; pos < text.size();) {
+        const LineSpan line = LineAt(text, pos);
+        lines.append(text.sliced(line.begin, line.textEnd - line.begin));
+        pos = line.end;
+    }
+    return lines;
+}
+
+QStringList SplitLines(QStringView text) {
+    QStringList lines;
+    for (const QStringView line : LineViews(text))
+        lines.append(line.toString());
+    return lines;
+}
+
+QString UnescapeText(QStringView text, QStringView lineBreak) {
+    if (!text.contains(QLatin1Char('\\')))
+        return text.toString();
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\\') || i + 1 == text.size()) {
+            result += c;
+            continue;
+        }
+        const QChar next = text.at(++i);
+        if (next == QLatin1Char('n') || next == QLatin1Char('N')) {
+            result += lineBreak;
+        } else if (next == QLatin1Char('\\') || next == QLatin1Char(',') ||
+                   next == QLatin1Char(';') || next == QLatin1Char(':')) {
+            result += next;
+        } else {
+            result += c; // not an escape: both characters stay
+            result += next;
+        }
+    }
+    return result;
+}
+
 QString UpperAscii(const QString &text) {
     QString result = text;
     for (QChar &c : result) {

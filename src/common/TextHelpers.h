@@ -1,7 +1,10 @@
 // Small text and path routines with 1-based positions in UTF-16 text.
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QStringView>
 
 namespace wfw {
 
@@ -31,5 +34,28 @@ QStringView TrimControlView(QStringView text);
 
 // Upper-cases the ASCII letters a-z only.
 QString UpperAscii(const QString &text);
+
+// The number that the whole of text writes in ASCII digits; -1 when text is empty, holds
+// anything else, or has more than nine digits.
+int DigitsValue(QStringView text);
+// The same for the count characters at pos; -1 when they run past the end.
+int DigitsAt(QStringView text, qsizetype pos, qsizetype count);
+
+// One line of a text: where it begins, where its text ends (before the line break) and
+// where the next one begins. Lines end at CR LF, CR or LF.
+struct LineSpan {
+    qsizetype begin;
+    qsizetype textEnd;
+    qsizetype end;
+};
+LineSpan LineAt(QStringView text, qsizetype pos);
+// Every line of a text, as views into it; a final line break starts no further line.
+QList<QStringView> LineViews(QStringView text);
+QStringList SplitLines(QStringView text);
+
+// A text value of a calendar or a contact card as its writer meant it: "\\", "\,", "\;"
+// and "\:" stand for the character itself, "\n" and "\N" for lineBreak; any other
+// backslash stays as it is.
+QString UnescapeText(QStringView text, QStringView lineBreak);
 
 } // namespace wfw

@@ -1,6 +1,8 @@
 // A contact as the address book holds it: its fields read from a card, its gender written back.
 #include "outlook/ContactCard.h"
 
+#include "common/TextHelpers.h"
+
 #include <QUrl>
 
 namespace wfw {
@@ -41,19 +43,6 @@ void TakePhone(const VCardProperty &property, ContactFields &fields) {
         *target = PhoneNumber(property);
 }
 
-int ReadDigits(QStringView text, qsizetype from, qsizetype count) {
-    if (from + count > text.size())
-        return -1;
-    int value = 0;
-    for (qsizetype i = from; i < from + count; ++i) {
-        const QChar c = text.at(i);
-        if (!c.isDigit() || c.unicode() > '9')
-            return -1;
-        value = value * 10 + (c.unicode() - '0');
-    }
-    return value;
-}
-
 } // namespace
 
 std::optional<QDate> ParseCardBirthday(QStringView value) {
@@ -71,13 +60,13 @@ std::optional<QDate> ParseCardBirthday(QStringView value) {
         digits = value.toString().remove(QLatin1Char('-'));
         if (digits.size() != 8)
             return std::nullopt;
-        year = ReadDigits(digits, 0, 4);
+        year = DigitsAt(digits, 0, 4);
         digits = digits.mid(4);
         if (year <= 0)
             return std::nullopt;
     }
-    const int month = ReadDigits(digits, 0, 2);
-    const int day = ReadDigits(digits, 2, 2);
+    const int month = DigitsAt(digits, 0, 2);
+    const int day = DigitsAt(digits, 2, 2);
     const QDate date(year, month, day);
     if (!date.isValid())
         return std::nullopt;

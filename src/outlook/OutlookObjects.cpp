@@ -1,17 +1,11 @@
 // The automation objects of the store: folders, collections, contacts and appointments.
 #include "outlook/OutlookObjects.h"
 
+#include "outlook/OutlookConstants.h"
 #include <QFileInfo>
 
 namespace wfw {
 namespace {
-
-// Outlook's numbers for the kinds of objects and default folders.
-constexpr int kOlFolder = 2;
-constexpr int kOlAppointment = 26;
-constexpr int kOlContact = 40;
-constexpr int kOlFolderCalendar = 9;
-constexpr int kOlFolderContacts = 10;
 
 bool Is(const QString &member, const char *name) {
     return member == QLatin1String(name);
@@ -61,7 +55,7 @@ class ContactObject : public AutomationObject {
             return {};
         }
         if (Is(member, "class"))
-            return kOlContact;
+            return olContact;
         if (Is(member, "fullname"))
             return fields.fullName;
         if (Is(member, "firstname"))
@@ -99,7 +93,7 @@ class AppointmentObject : public AutomationObject {
     Variant Invoke(const QString &member, Access access, const VariantList &) override {
         RejectSet(member, access);
         if (Is(member, "class"))
-            return kOlAppointment;
+            return olAppointment;
         if (Is(member, "start"))
             return event_.start;
         if (Is(member, "end"))
@@ -125,16 +119,16 @@ class ItemsObject : public AutomationObject {
 
     int Count() const {
         const int type = store_->Listing(folder_).ItemType();
-        if (type == kPimContactItems)
+        if (type == olContactItem)
             return int(store_->Contacts(folder_).size());
-        if (type == kPimAppointmentItems)
+        if (type == olAppointmentItem)
             return int(store_->Events(folder_).size());
         return 0;
     }
 
     ObjectRef Item(const Variant &index) const {
         const int i = CheckedIndex(index, Count()) - 1;
-        if (store_->Listing(folder_).ItemType() == kPimContactItems)
+        if (store_->Listing(folder_).ItemType() == olContactItem)
             return std::make_shared<ContactObject>(store_, store_->Contacts(folder_).at(size_t(i)));
         return std::make_shared<AppointmentObject>(store_->Events(folder_).at(size_t(i)));
     }
@@ -199,7 +193,7 @@ class FolderObject : public AutomationObject {
         if (Is(member, "name"))
             return QFileInfo(path_).fileName();
         if (Is(member, "class"))
-            return kOlFolder;
+            return olFolder;
         UnknownMember(member);
     }
 
@@ -221,10 +215,10 @@ class NamespaceObject : public AutomationObject {
         if (Is(member, "getdefaultfolder")) {
             const int kind = Arg(args, 0, member).ToInt();
             QString folder;
-            if (kind == kOlFolderContacts)
-                folder = store_->FirstFolderOfType(kPimContactItems);
-            else if (kind == kOlFolderCalendar)
-                folder = store_->FirstFolderOfType(kPimAppointmentItems);
+            if (kind == olFolderContacts)
+                folder = store_->FirstFolderOfType(olContactItem);
+            else if (kind == olFolderCalendar)
+                folder = store_->FirstFolderOfType(olAppointmentItem);
             else
                 throw AutomationError(QStringLiteral("Unbekannter Standardordner: %1").arg(kind));
             // Like Outlook, the store always has its default folders: without one it is empty.

@@ -54,22 +54,8 @@ QByteArray ReadBytes(const QString &path) {
 }
 
 CardFile DecodeCardFile(const QByteArray &bytes) {
-    CardFile result;
-    QByteArray body = bytes;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        result.byteOrderMark = bytes.left(3);
-    } else if (bytes.startsWith("\xFF\xFE")) {
-        result.encoding = TextEncoding::Utf16LE;
-        result.byteOrderMark = bytes.left(2);
-    } else if (bytes.startsWith("\xFE\xFF")) {
-        result.encoding = TextEncoding::Utf16BE;
-        result.byteOrderMark = bytes.left(2);
-    } else if (!IsValidUtf8(bytes)) {
-        result.encoding = TextEncoding::Windows1252;
-    }
-    body.remove(0, result.byteOrderMark.size());
-    result.text = DecodeText(body, result.encoding);
-    return result;
+    const TextFileContent content = DecodeTextFile(bytes);
+    return {content.Text(), content.encoding, bytes.left(content.BodyOffset())};
 }
 
 QString CardUid(const VCard &card) {
@@ -116,7 +102,7 @@ const std::vector<ContactRef> &OutlookStore::Contacts(const QString &folder) {
     if (it != contacts_.end())
         return *it;
     std::vector<ContactRef> contacts;
-    if (Listing(folder).ItemType() == kPimContactItems) {
+    if (Listing(folder).ItemType() == olContactItem) {
         for (const QString &file : Listing(folder).contactFiles) {
             const QList<VCard> cards = ParseVCards(DecodeCardFile(ReadBytes(file)).text);
             for (qsizetype i = 0; i < cards.size(); ++i) {
@@ -137,7 +123,7 @@ const std::vector<CalendarEvent> &OutlookStore::Events(const QString &folder) {
     if (it != events_.end())
         return *it;
     std::vector<CalendarEvent> events;
-    if (Listing(folder).ItemType() == kPimAppointmentItems) {
+    if (Listing(folder).ItemType() == olAppointmentItem) {
         for (const QString &file : Listing(folder).calendarFiles) {
             std::vector<CalendarEvent> ofFile = ReadCalendarEvents(ReadBytes(file), notBefore_);
             std::move(ofFile.begin(), ofFile.end(), std::back_inserter(events));

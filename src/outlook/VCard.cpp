@@ -2,31 +2,10 @@
 #include "outlook/VCard.h"
 
 #include "common/TextCodec.h"
+#include "common/TextHelpers.h"
 
 namespace wfw {
 namespace {
-
-struct PhysicalLine {
-    qsizetype begin;
-    qsizetype textEnd; // before the line break
-    qsizetype end;     // after the line break
-};
-
-PhysicalLine NextLine(const QString &text, qsizetype pos) {
-    qsizetype i = pos;
-    const qsizetype size = text.size();
-    while (i < size && text.at(i) != QLatin1Char('\r') && text.at(i) != QLatin1Char('\n'))
-        ++i;
-    qsizetype end = i;
-    if (end < size) {
-        if (text.at(end) == QLatin1Char('\r') && end + 1 < size &&
-            text.at(end + 1) == QLatin1Char('\n'))
-            end += 2;
-        else
-            end += 1;
-    }
-    return {pos, i, end};
-}
 
 bool IsFoldContinuation(const QString &text, qsizetype pos) {
     return pos < text.size() &&
@@ -61,7 +40,7 @@ QList<QStringView> SplitOutsideQuotes(QStringView text, QChar c) {
 
 // The line at pos closes a card; a dangling soft line break does not swallow it.
 bool IsEndLine(const QString &text, qsizetype pos) {
-    const PhysicalLine line = NextLine(text, pos);
+    const LineSpan line = LineAt(text, pos);
     return QStringView(text)
                .mid(line.begin, line.textEnd - line.begin)
                .trimmed()
@@ -187,7 +166,7 @@ QStringList VCardProperty::Components() const {
     }
     components << current;
     for (QString &component : components)
-        component = UnescapeVCardText(component);
+        component = UnescapeText(component, u"\n");
     return components;
 }
 
@@ -198,36 +177,13 @@ const VCardProperty *VCard::Find(const QString &upperName) const {
     return nullptr;
 }
 
-QString UnescapeVCardText(QStringView text) {
-    if (!text.contains(QLatin1Char('\\')))
-        return text.toString();
-    QString result;
-    result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\\') || i + 1 == text.size()) {
-            result += c;
-            continue;
-        }
-        const QChar next = text.at(++i);
-        if (next == QLatin1Char('n') || next == QLatin1Char('N'))
-            result += QLatin1Char('\n');
-        else if (next == QLatin1Char('\\') || next == QLatin1Char(',') ||
-                 next == QLatin1Char(';') || next == QLatin1Char(':'))
-            result += next;
-        else
-            result += c, result += next; // not an escape: keep both characters
-    }
-    return result;
-}
-
 QList<VCard> ParseVCards(const QString &text) {
     QList<VCard> cards;
     VCard card;
     int depth = 0;
     qsizetype pos = 0;
     while (pos < text.size()) {
-        const PhysicalLine first = NextLine(text, pos);
+        const LineSpan first = LineAt(text, pos);
         QString logical = text.mid(first.begin, first.textEnd - first.begin);
         qsizetype end = first.end;
         const qsizetype colon = IndexOutsideQuotes(logical, QLatin1Char(':'));
@@ -235,13 +191,13 @@ QList<VCard> ParseVCards(const QString &text) {
             colon > 0 && IsQuotedPrintableHead(QStringView(logical).left(colon));
         for (;;) {
             if (IsFoldContinuation(text, end)) {
-                const PhysicalLine next = NextLine(text, end);
+                const LineSpan next = LineAt(text, end);
                 logical += QStringView(text).mid(next.begin + 1, next.textEnd - next.begin - 1);
                 end = next.end;
             } else if (quotedPrintable && logical.endsWith(QLatin1Char('=')) && end < text.size() &&
                        !IsEndLine(text, end)) {
                 // A soft line break of quoted-printable: the value goes on in the next line.
-                const PhysicalLine next = NextLine(text, end);
+                const LineSpan next = LineAt(text, end);
                 logical.chop(1);
                 logical += QStringView(text).mid(next.begin, next.textEnd - next.begin);
                 end = next.end;

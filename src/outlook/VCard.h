@@ -45,7 +45,4 @@ struct VCard {
 // inside a card are passed over; an unfinished last card is taken as it stands.
 QList<VCard> ParseVCards(const QString &text);
 
-// Resolves \n, \N, \\, \, \; and \: of a text value.
-QString UnescapeVCardText(QStringView text);
-
 } // namespace wfw

@@ -3,6 +3,7 @@
 
 #include "common/DateHelpers.h"
 #include "common/TextHelpers.h"
+#include "reminder/DayWords.h"
 #include "sources/ListFiles.h"
 
 #include <QCollator>
@@ -13,26 +14,13 @@
 namespace wfw {
 namespace {
 
-// The label of an occurrence d days from today; nothing when that day gives no line.
+// The label of an occurrence d days from today; nothing when that day gives no line. A day
+// outside the window has no label.
 std::optional<QString> DayLabel(qint64 d, const QDate &today) {
-    switch (d) {
-    case -3:
-        return IsMonday(today) ? std::optional(QStringLiteral("Vorvorgestern: ")) : std::nullopt;
-    case -2:
-        return QStringLiteral("Vorgestern: ");
-    case -1:
-        return QStringLiteral("Gestern: ");
-    case 0:
-        return QStringLiteral("Heute: ");
-    case 1:
-        return QStringLiteral("Morgen: ");
-    case 2:
-        return QStringLiteral("Übermorgen: ");
-    case 3:
-        return IsFriday(today) ? std::optional(QStringLiteral("Überübermorgen: ")) : std::nullopt;
-    default:
+    if (d < -3 || d > 3)
         return QString();
-    }
+    const std::optional<QString> word = DayWord(d, today);
+    return word ? std::optional(*word + QStringLiteral(": ")) : std::nullopt;
 }
 
 // The count of an anniversary: empty for "0000", the occurrence's own year or a year
@@ -40,11 +28,9 @@ std::optional<QString> DayLabel(qint64 d, const QDate &today) {
 QString AnniversarySuffix(const QString &yearText, int occurrenceYear) {
     if (yearText == QLatin1String("0000"))
         return {};
-    if (yearText.size() != 4 || !std::all_of(yearText.begin(), yearText.end(), [](QChar c) {
-            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        }))
+    const int year = yearText.size() == 4 ? DigitsValue(yearText) : -1;
+    if (year < 0)
         return {};
-    const int year = yearText.toInt();
     if (year == occurrenceYear)
         return {};
     return QStringLiteral(", %1. Jahrestag").arg(occurrenceYear - year);

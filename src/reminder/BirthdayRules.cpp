@@ -3,6 +3,7 @@
 
 #include "common/DateHelpers.h"
 #include "common/TextHelpers.h"
+#include "reminder/DayWords.h"
 
 #include <algorithm>
 #include <array>
@@ -39,37 +40,17 @@ struct Sentence {
 
 // The opening of a day sentence, or nothing when the day is not reported today.
 QString Opening(int offset, const QDate &today, const QString &dayText) {
-    const QString tail = QStringLiteral(", am %1, hat").arg(dayText);
-    switch (offset) {
-    case -3:
-        return IsMonday(today) ? QStringLiteral("Vorvorgestern") + tail : QString();
-    case -2:
-        return QStringLiteral("Vorgestern") + tail;
-    case -1:
-        return QStringLiteral("Gestern") + tail;
-    case 0:
-        return QStringLiteral("Heute") + tail;
-    case 1:
-        return QStringLiteral("Morgen") + tail;
-    case 2:
-        return QStringLiteral("Übermorgen") + tail;
-    case 3:
-        return IsFriday(today) ? QStringLiteral("Überübermorgen") + tail : QString();
-    default:
-        return {};
-    }
+    const std::optional<QString> word = DayWord(offset, today);
+    return word ? *word + QStringLiteral(", am %1, hat").arg(dayText) : QString();
 }
 
 // Positions 7-10 read as a decimal number: their leading digits, 0 when there are none.
 int BirthYear(const QString &record) {
-    int year = 0;
-    for (qsizetype i = 6; i < std::min<qsizetype>(record.size(), 10); ++i) {
-        const QChar c = record.at(i);
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            break;
-        year = year * 10 + (c.unicode() - '0');
-    }
-    return year;
+    const QStringView year = QStringView(record).mid(6, 4);
+    qsizetype digits = 0;
+    while (digits < year.size() && DigitsAt(year, digits, 1) >= 0)
+        ++digits;
+    return digits == 0 ? 0 : DigitsValue(year.left(digits));
 }
 
 QString Pronoun(const QString &person) {

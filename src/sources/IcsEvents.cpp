@@ -30,30 +30,6 @@ QString PlainValue(QStringView line) {
     return colon < 0 ? QString() : TrimControlView(line.mid(colon + 1)).toString();
 }
 
-// A text value as the calendar program meant it: "\," "\;" "\\" stand for the character
-// itself, "\n" for a line break, which a one-line reminder shows as a blank.
-QString UnescapedText(const QString &value) {
-    if (!value.contains(QLatin1Char('\\')))
-        return value;
-    QString text;
-    text.reserve(value.size());
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value.at(i);
-        if (c != QLatin1Char('\\') || i + 1 == value.size()) {
-            text += c;
-            continue;
-        }
-        const QChar next = value.at(++i);
-        if (next == QLatin1Char('n') || next == QLatin1Char('N'))
-            text += QLatin1Char(' ');
-        else if (next == QLatin1Char(',') || next == QLatin1Char(';') || next == QLatin1Char('\\'))
-            text += next;
-        else
-            text += QStringView(value).sliced(i - 1, 2); // not an escape: keep both
-    }
-    return text;
-}
-
 IcsProperty DateProperty(QStringView line, qsizetype nameLength) {
     const qsizetype colon = line.lastIndexOf(QLatin1Char(':'));
     if (colon < 0)
@@ -64,13 +40,13 @@ IcsProperty DateProperty(QStringView line, qsizetype nameLength) {
 
 void NoteProperty(QStringView line, IcsEvent &event) {
     if (BeginsWith(line, "SUMMARY"))
-        event.summary = UnescapedText(DecodeUtf8Text(PlainValue(line)));
+        event.summary = UnescapeText(DecodeUtf8Text(PlainValue(line)), u" ");
     else if (BeginsWith(line, "DTSTART"))
         event.start = DateProperty(line, 7);
     else if (BeginsWith(line, "DTEND"))
         event.end = DateProperty(line, 5);
     else if (BeginsWith(line, "LOCATION"))
-        event.location = UnescapedText(DecodeUtf8Text(PlainValue(line)));
+        event.location = UnescapeText(DecodeUtf8Text(PlainValue(line)), u" ");
     else if (BeginsWith(line, "RRULE"))
         event.rrule = PlainValue(line);
 }

@@ -1,6 +1,7 @@
 // Birthdays and appointments from a calendar file in iCalendar form, as record lines.
 #include "sources/IcsReader.h"
 
+#include "common/DateHelpers.h"
 #include "common/TextHelpers.h"
 #include "sources/IcsEvents.h"
 #include "sources/IcsRecurrence.h"
@@ -11,21 +12,6 @@ namespace wfw {
 namespace {
 
 const QString kBirthdayPrefix = QStringLiteral("Geburtstag von");
-
-QString DateText(const QDate &date) {
-    return QStringLiteral("%1.%2.%3")
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.year(), 4, 10, QLatin1Char('0'));
-}
-
-// DD.MM.YYYY and, unless the time is exactly 00:00:00, a blank and HH:MM:SS.
-QString DateTimeText(const QDateTime &wall) {
-    QString text = DateText(wall.date());
-    if (wall.time() != QTime(0, 0))
-        text += QLatin1Char(' ') + wall.time().toString(QStringLiteral("HH:mm:ss"));
-    return text;
-}
 
 // The time of day of a positive number of seconds as HH:MM: whole days are dropped.
 QString DurationText(qint64 seconds) {
@@ -136,12 +122,12 @@ QStringList IcsAppointmentRecords(const QStringList &lines, const QDate &today,
 
 void ReadIcsBirthdays(const QString &fileName, QStringList &records) {
     const QString text = ReadIcsText(fileName);
-    records += IcsBirthdayRecords(IcsLineViews(text), ProcessZone());
+    records += IcsBirthdayRecords(LineViews(text), ProcessZone());
 }
 
 void ReadIcsAppointments(const QString &fileName, const QDate &today, QStringList &records) {
     const QString text = ReadIcsText(fileName);
-    records += IcsAppointmentRecords(IcsLineViews(text), today, ProcessZone());
+    records += IcsAppointmentRecords(LineViews(text), today, ProcessZone());
 }
 
 } // namespace wfw

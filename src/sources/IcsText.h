@@ -17,8 +17,7 @@ QString DecodeIcsBytes(const QByteArray &bytes);
 // The whole file decoded; throws FileError when it cannot be read.
 QString ReadIcsText(const QString &fileName);
 
-// The lines of a text, split at CR LF, CR or LF, as views into it.
-QList<QStringView> IcsLineViews(QStringView text);
+// The lines of a list, as views into it.
 QList<QStringView> IcsLineViews(const QStringList &lines);
 
 } // namespace wfw

@@ -1,26 +1,12 @@
 // Date-time values of a calendar file turned into the local wall-clock time.
 #include "sources/IcsTime.h"
 
+#include "common/TextHelpers.h"
+
 #include <utility>
 
 namespace wfw {
-namespace {
-
-// The number written by count digits at pos, or -1.
-int Digits(QStringView text, qsizetype pos, qsizetype count) {
-    if (pos < 0 || pos + count > text.size())
-        return -1;
-    int value = 0;
-    for (qsizetype i = pos; i < pos + count; ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (c < u'0' || c > u'9')
-            return -1;
-        value = value * 10 + (c - u'0');
-    }
-    return value;
-}
-
-} // namespace
+namespace {} // namespace
 
 QString IcsParameter(QStringView parameters, QLatin1StringView name) {
     qsizetype i = 0;
@@ -71,7 +57,7 @@ QTimeZone IcsTimeConverter::ZoneOf(const QString &tzid) {
 
 std::optional<IcsTime> IcsTimeConverter::Convert(const IcsProperty &property) {
     const QStringView value(property.value);
-    const QDate date(Digits(value, 0, 4), Digits(value, 4, 2), Digits(value, 6, 2));
+    const QDate date(DigitsAt(value, 0, 4), DigitsAt(value, 4, 2), DigitsAt(value, 6, 2));
     if (!date.isValid())
         return std::nullopt;
     IcsTime result;
@@ -85,8 +71,8 @@ std::optional<IcsTime> IcsTimeConverter::Convert(const IcsProperty &property) {
         result.wall = WallTime(date);
         return result;
     }
-    const int hour = Digits(value, t + 1, 2);
-    const int minute = Digits(value, t + 3, 2);
+    const int hour = DigitsAt(value, t + 1, 2);
+    const int minute = DigitsAt(value, t + 3, 2);
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59)
         return std::nullopt;
     result.sourceTime = QTime(hour, minute);

@@ -3,6 +3,7 @@
 
 #include "common/DateHelpers.h"
 #include "common/TextHelpers.h"
+#include "outlook/OutlookConstants.h"
 
 #include <algorithm>
 #include <new>
@@ -11,8 +12,6 @@
 
 namespace wfw {
 namespace {
-
-constexpr int kOlAppointmentFolder = 1;
 
 // Wall-clock milliseconds, as the difference of two day numbers counts them.
 qint64 WallClockMsecs(const QDateTime &value) {
@@ -63,7 +62,7 @@ void TTerminList::ReadCalendarFolders(const ObjectRef &folders, const QDateTime 
     const int count = folders->Get(QStringLiteral("Count")).ToInt();
     for (int i = 1; i <= count; ++i) {
         const ObjectRef folder = folders->Call(QStringLiteral("Item"), {i}).ToObject();
-        if (folder->Get(QStringLiteral("DefaultItemType")).ToInt() != kOlAppointmentFolder) {
+        if (folder->Get(QStringLiteral("DefaultItemType")).ToInt() != olAppointmentItem) {
             // No calendar: only its sub-folders may hold calendars.
             ReadCalendarFolders(folder->Get(QStringLiteral("Folders")).ToObject(), von, bis);
             continue;
@@ -119,14 +118,6 @@ int CompareTerminStart(const TTermin &first, const TTermin &second) {
     if (first.Start < second.Start)
         return -1;
     return first.Start == second.Start ? 0 : 1;
-}
-
-QString DateTimeText(const QDateTime &value) {
-    const QString date = FormatDateDMY(value.date());
-    const QTime time = value.time();
-    if (time.hour() == 0 && time.minute() == 0 && time.second() == 0)
-        return date;
-    return date + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
 }
 
 QString TerminLine(const TTermin &termin) {

@@ -56,9 +56,6 @@ std::unique_ptr<TTermin> ItemToTermin(const ObjectRef &item);
 // -1, 0 or 1 as the first entry starts before, with or after the second.
 int CompareTerminStart(const TTermin &first, const TTermin &second);
 
-// DD.MM.YYYY and, unless the time is 00:00:00, a blank and HH:MM:SS.
-QString DateTimeText(const QDateTime &value);
-
 // The appointment record line of an entry: "27.05.2016 @10:30:00 Zahnarzt, Praxis Dr. Weh,
 // Dauer: 45 min", or for an all-day entry "27.05.2016 Betriebsausflug".
 QString TerminLine(const TTermin &termin);

@@ -5,12 +5,10 @@
 #include "common/TextHelpers.h"
 #include "outlook/Automation.h"
 #include "outlook/ContactCard.h"
+#include "outlook/OutlookConstants.h"
 
 namespace wfw {
 namespace {
-
-constexpr int kOlFolderContacts = 10;
-constexpr int kOlContact = 40;
 
 // The store reports a birthday without year in a year of its own; the record lines know
 // that case as the year 0000.
@@ -44,14 +42,14 @@ void ReadOutlookBirthdays(QStringList &list, const QDate &today) {
     ObjectRef application = CreateOleObject(QStringLiteral("Outlook.Application"), today);
     ObjectRef mapi = application->Call(QStringLiteral("GetNameSpace"), {"MAPI"}).ToObject();
     ObjectRef folder =
-        mapi->Call(QStringLiteral("GetDefaultFolder"), {kOlFolderContacts}).ToObject();
+        mapi->Call(QStringLiteral("GetDefaultFolder"), {olFolderContacts}).ToObject();
 
     const int count =
         folder->Get(QStringLiteral("Items")).ToObject()->Get(QStringLiteral("Count")).ToInt();
     for (int i = 1; i <= count; ++i) {
         const ObjectRef items = folder->Get(QStringLiteral("Items")).ToObject();
         const ObjectRef contact = items->Call(QStringLiteral("Item"), {i}).ToObject();
-        if (contact->Get(QStringLiteral("Class")).ToInt() != kOlContact)
+        if (contact->Get(QStringLiteral("Class")).ToInt() != olContact)
             continue;
         const QString fullName = contact->Get(QStringLiteral("Fullname")).ToText();
         const QString gender = contact->Get(QStringLiteral("Gender")).ToText().trimmed();

@@ -1,18 +1,14 @@
-// Text files: encoding detection, line splitting, encoding back, atomic replacement.
+// Text files: encoding detection, lines, encoding back, atomic replacement.
 #include "common/TextFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using namespace wfw;
-
-TEST(TextFile, SplitsAtCrLfCrAndLf) {
-    EXPECT_EQ(SplitLines("a\r\nb\rc\nd"), QStringList({"a", "b", "c", "d"}));
-    EXPECT_EQ(SplitLines("a\r\n\r\nb\r\n"), QStringList({"a", "", "b"}));
-    EXPECT_EQ(SplitLines(""), QStringList());
-}
 
 TEST(TextFile, DetectsEncodingFromMarkOrContent) {
     struct Case {
@@ -82,4 +78,31 @@ TEST(TextFile, AtomicWriteReplacesOrLeavesTheOldFileWhole) {
     }
     EXPECT_THROW(WriteFileAtomic(dir.filePath("fehlt/Termine.dat"), "x"), FileError);
     EXPECT_THROW(ReadTextFile(dir.filePath("fehlt.dat")), FileError);
+}
+
+TEST(TextFile, FailedFlushNeverCommitsATruncatedFile) {
+    // The disk takes only a few bytes (a file size limit plays the full disk): the write
+    // fails with a German error and the old file stays whole, no temporary file left.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Termine.dat");
+    const QByteArray old = "01.05.0000 Kampftag\r\n";
+    WriteFileAtomic(path, old);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit tiny = before;
+    tiny.rlim_cur = 8;
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    bool threw = false;
+    try {
+        WriteFileAtomic(path, QByteArray(4096, 'x'));
+    } catch (const FileError &error) {
+        threw = QString::fromStdString(error.what()).contains("kann nicht geschrieben werden");
+    }
+    setrlimit(RLIMIT_FSIZE, &before);
+    EXPECT_TRUE(threw);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"Termine.dat"}));
 }

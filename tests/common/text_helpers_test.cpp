@@ -58,6 +58,40 @@ TEST(TextHelpers, DecodeUtf8TextDecodesWhatTheCodePageReadWrongly) {
     EXPECT_EQ(DecodeUtf8Text(QString::fromUtf8("Gr\xC3\xBC\xC3\x9F")), QString::fromUtf8("Grüß"));
 }
 
+TEST(TextHelpers, LinesEndAtCrLfCrAndLf) {
+    EXPECT_EQ(SplitLines(u"a\r\nb\rc\nd"), QStringList({"a", "b", "c", "d"}));
+    EXPECT_EQ(SplitLines(u"a\r\n\r\nb\r\n"), QStringList({"a", "", "b"}));
+    EXPECT_EQ(SplitLines(u"\n\r"), QStringList({"", ""}));
+    EXPECT_EQ(SplitLines(u""), QStringList());
+    const LineSpan line = LineAt(u"ab\r\ncd", 0);
+    EXPECT_EQ(line.textEnd, 2);
+    EXPECT_EQ(line.end, 4);
+    EXPECT_EQ(LineAt(u"ab\r\ncd", 4).end, 6);
+}
+
+TEST(TextHelpers, DigitsReadOnlyWholeAsciiNumbers) {
+    EXPECT_EQ(DigitsValue(u"0042"), 42);
+    EXPECT_EQ(DigitsValue(u"999999999"), 999999999);
+    for (const char16_t *bad : {u"", u"4a", u" 4", u"-4", u"\u0664", u"1234567890"})
+        EXPECT_EQ(DigitsValue(bad), -1) << QString::fromUtf16(bad).toStdString();
+    EXPECT_EQ(DigitsAt(u"20251214", 4, 2), 12);
+    EXPECT_EQ(DigitsAt(u"2025", 3, 2), -1);
+    EXPECT_EQ(DigitsAt(u"2025", -1, 2), -1);
+}
+
+TEST(TextHelpers, UnescapeTextResolvesTheEscapesOfCalendarsAndCards) {
+    EXPECT_EQ(UnescapeText(u"Treffen\\, Raum 1\\;2\\:3", u" "), "Treffen, Raum 1;2:3");
+    EXPECT_EQ(UnescapeText(u"Zeile\\nzwei\\N", u"\n"), "Zeile\nzwei\n");
+    EXPECT_EQ(UnescapeText(u"C:\\\\Pfad \\x Ende\\", u" "), "C:\\Pfad \\x Ende\\");
+}
+
+TEST(DateHelpers, DateTimeTextHasAFourDigitYearAndATimeUnlessMidnight) {
+    EXPECT_EQ(DateTimeText(QDateTime(QDate(2016, 5, 27), QTime(10, 30))), "27.05.2016 10:30:00");
+    EXPECT_EQ(DateTimeText(QDateTime(QDate(2016, 5, 27), QTime(0, 0))), "27.05.2016");
+    EXPECT_EQ(DateTimeText(QDateTime(QDate(999, 1, 2), QTime(0, 0, 1))), "02.01.0999 00:00:01");
+    EXPECT_EQ(DateText(QDate(999, 12, 31)), "31.12.0999");
+}
+
 TEST(DateHelpers, FormatDateDMYAndSerialDays) {
     EXPECT_EQ(FormatDateDMY(QDate(2026, 1, 1)), "01.01.2026");
     EXPECT_EQ(FormatDateDMY(QDate(2025, 3, 5)), "05.03.2025");

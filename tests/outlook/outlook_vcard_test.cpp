@@ -35,6 +35,18 @@ TEST(VCard, Version3CardAsKhardWritesIt) {
     EXPECT_EQ(fields.gender, QStringLiteral("0"));
 }
 
+TEST(VCard, DanglingSoftLineBreakNoLongerSwallowsTheEndLine) {
+    // A quoted-printable value that ends in "=" right before END: the END line still
+    // closes the card, and the next card is read as a card of its own.
+    const QList<VCard> cards = ParseVCards(QStringLiteral(
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Alt;Anna\r\nNOTE;ENCODING=QUOTED-PRINTABLE:Gr=C3=BC=\r\n"
+        "END:VCARD\r\nBEGIN:VCARD\r\nVERSION:2.1\r\nN:Jung;Bert\r\nEND:VCARD\r\n"));
+    ASSERT_EQ(cards.size(), 2);
+    EXPECT_TRUE(cards[0].complete);
+    EXPECT_EQ(ReadContactFields(cards[0]).lastName, QStringLiteral("Alt"));
+    EXPECT_EQ(ReadContactFields(cards[1]).lastName, QStringLiteral("Jung"));
+}
+
 TEST(VCard, FoldedLinesEscapesAndSeveralCardsPerFile) {
     const QString text = QStringLiteral(
         "BEGIN:VCARD\nVERSION:4.0\nFN:Anna\n  Maria Alt\nN:Alt\\, geb. Jung;Anna\\;Maria;;;\n"
