@@ -1,12 +1,11 @@
 // Text files: encoding detection, lines, encoding back, atomic replacement.
 #include "common/TextFile.h"
+#include "full_disk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 using namespace wfw;
 
@@ -87,19 +86,13 @@ TEST(TextFile, FailedFlushNeverCommitsATruncatedFile) {
     const QString path = dir.filePath("Termine.dat");
     const QByteArray old = "01.05.0000 Kampftag\r\n";
     WriteFileAtomic(path, old);
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit before{};
-    getrlimit(RLIMIT_FSIZE, &before);
-    rlimit tiny = before;
-    tiny.rlim_cur = 8;
-    setrlimit(RLIMIT_FSIZE, &tiny);
     bool threw = false;
     try {
+        const FullDisk full;
         WriteFileAtomic(path, QByteArray(4096, 'x'));
     } catch (const FileError &error) {
         threw = QString::fromStdString(error.what()).contains("kann nicht geschrieben werden");
     }
-    setrlimit(RLIMIT_FSIZE, &before);
     EXPECT_TRUE(threw);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

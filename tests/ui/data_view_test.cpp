@@ -1,6 +1,7 @@
 // The "Daten" view: switching with save questions, creating list files, printable lists,
 // the help, save, print and clipboard.
 #include "form1_fixture.h"
+#include "full_disk.h"
 
 #include "common/TextCodec.h"
 #include "ui/DataViewLogic.h"
@@ -14,8 +15,6 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <QToolButton>
-#include <csignal>
-#include <sys/resource.h>
 
 namespace wfw {
 namespace {
@@ -175,18 +174,14 @@ TEST_F(Form1Test, UnwritableFileLeavesItIntactAndTheWindowOpen) {
     Open();
     Select("RadioGroup1", 1);
     Type(QStringLiteral(" und noch viel mehr Text"));
-    // Files larger than a few bytes cannot be written now.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit tiny = old;
-    tiny.rlim_cur = 8;
-    setrlimit(RLIMIT_FSIZE, &tiny);
-    Click("SpeedButton1");
-    dialogs.confirmAnswers = {true, true}; // save when switching, and when closing
-    Select("RadioGroup1", 2);
-    const bool closed = form->close();
-    setrlimit(RLIMIT_FSIZE, &old);
+    bool closed = true;
+    {
+        const FullDisk full;
+        Click("SpeedButton1");
+        dialogs.confirmAnswers = {true, true}; // save when switching, and when closing
+        Select("RadioGroup1", 2);
+        closed = form->close();
+    }
 
     ASSERT_EQ(dialogs.messages.size(), 3u);
     EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("Wiegenfestwacht.dat")));
