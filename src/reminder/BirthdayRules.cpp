@@ -15,8 +15,7 @@ namespace {
 
 constexpr int kFirstDayOffset = -3;
 constexpr int kLastDayOffset = 3;
-constexpr int kFirstPrewarnOffset = 4;
-constexpr int kLastPrewarnOffset = 60;
+constexpr int kLastPrewarnOffset = 60; // the round birthdays follow the days, up to here
 constexpr std::array kRoundAges = {20, 25, 30, 40, 50, 60, 65, 70, 75, 80, 85, 90, 95, 100};
 
 const QString kLeapDayNote = QStringLiteral("\tEigentlicher Geburtstag ist der 29.02.!\r");
