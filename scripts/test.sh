@@ -10,18 +10,20 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 passed=0
 failed=0
+phase() { echo "== $1 (at $((SECONDS / 60)) min $((SECONDS % 60)) s)"; }
 check() { # check <what> <command...>: one counted test outside CTest
   if "${@:2}"; then passed=$((passed + 1)); else failed=$((failed + 1)); status=1; echo "$1 failed"; fi
 }
 
-echo "== formatting"
+phase formatting
 check formatting bash -c 'git ls-files -z "*.cpp" "*.h" | xargs -0 clang-format --dry-run --Werror'
 
 log=$(mktemp)
 for kind in normal asan; do
+  phase "build ($kind)"
   bash scripts/build.sh "$kind" -DWFW_WERROR=ON || { echo "build ($kind) failed"; exit 1; }
   dir=build; [ "$kind" = asan ] && dir=build-asan
-  echo "== tests ($kind build)"
+  phase "tests ($kind build)"
   ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 600 2>&1 | tee "$log"
   [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
   summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
@@ -33,7 +35,8 @@ for kind in normal asan; do
 done
 rm -f "$log"
 
-echo "== fuzzing"
+phase fuzzing
 check fuzzing bash scripts/fuzz.sh
+phase done
 echo "tests: $passed passed, $failed failed"
 exit $status

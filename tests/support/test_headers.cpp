@@ -1,0 +1,1 @@
+// Compiled once so that the test programs can share its precompiled headers.
