@@ -9,7 +9,7 @@ packages=(
   libsndfile1-dev libasound2-dev libical-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev lld
-  faketime xvfb xauth xdotool x11-utils imagemagick sox
+  faketime xvfb xauth xdotool x11-utils imagemagick sox openbox
   poppler-utils unrtf dbus python3 python3-pyatspi at-spi2-core
   khal khard python3-icalendar python3-vobject
   hyperfine time fonts-dejavu-core

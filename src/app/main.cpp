@@ -1,7 +1,9 @@
 // Entry point: reminder mode from valid parameters, configuration mode otherwise.
 #include "platform/AlsaSound.h"
 #include "platform/Display.h"
+#include "platform/ProgramInfo.h"
 #include "platform/QtDialogs.h"
+#include "platform/SingleInstance.h"
 #include "platform/Sound.h"
 #include "platform/TerminalDialogs.h"
 #include "reminder/CommandLine.h"
@@ -42,6 +44,7 @@ int main(int argc, char *argv[]) {
     if (!HasGraphicalDisplay())
         return RunInTerminal(argc, argv);
 
+    UseGermanLocale();
     QApplication app(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/ICON/MAINICON")));
@@ -51,7 +54,21 @@ int main(int argc, char *argv[]) {
     RunOptions options;
     if (!ParseCommandLine(options, dialogs))
         return RunReminderMode(options, QDate::currentDate(), dialogs, sound);
+
+    // One window per program folder: a second start brings the first to the front.
+    SingleInstance instance(ProgramDirectory());
+    if (instance.HandOverToRunning())
+        return 0;
+    // The help viewers this window starts answer to it alone.
+    if (qEnvironmentVariableIsEmpty("WIEGENFESTWACHT_HILFE_KANAL"))
+        qputenv("WIEGENFESTWACHT_HILFE_KANAL",
+                "wiegenfestwacht-hilfe-" + QByteArray::number(QCoreApplication::applicationPid()));
     auto window = std::make_unique<TForm1>(SystemFormEnvironment(options, dialogs, sound));
+    instance.Listen([&window] {
+        window->showNormal();
+        window->raise();
+        window->activateWindow();
+    });
     window->show();
     return QApplication::exec();
 }

@@ -7,6 +7,9 @@ class QPrinter;
 
 namespace wfw {
 
+// The answer to a question; Cancel when the user dismissed it (Escape, the close button).
+enum class Answer { Yes, No, Cancel };
+
 enum class MessageKind {
     Info,  // a reminder or a notice
     Error, // an error report (goes to standard error in a terminal)
@@ -17,8 +20,10 @@ class Dialogs {
     virtual ~Dialogs() = default;
     // A modal message box with one OK button, captioned with the application title.
     virtual void ShowMessage(const QString &text, MessageKind kind = MessageKind::Info) = 0;
-    // A Yes/No question; true for Yes.
+    // A Yes/No question; true for Yes (a dismissed question counts as No).
     virtual bool Confirm(const QString &text) = 0;
+    // A Yes/No question that the user may also dismiss: a question whose No loses data.
+    virtual Answer Ask(const QString &text) { return Confirm(text) ? Answer::Yes : Answer::No; }
     // A file-open dialog; empty when cancelled.
     virtual QString OpenFileName(const QString &title, const QString &folder,
                                  const QString &filter) = 0;

@@ -5,13 +5,80 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTranslator>
 
 namespace wfw {
+namespace {
+
+// A message box whose text keeps its lines: the box grows with the longest line, up to the
+// screen's free width, and the text scrolls where the screen is too small for it.
+class MessageBox : public QMessageBox {
+  public:
+    MessageBox(Icon icon, const QString &text, StandardButtons buttons)
+        : QMessageBox(icon, kApplicationTitle, MessageBoxText(text), buttons,
+                      QApplication::activeWindow()) {
+        setProperty(kPassingDialogProperty, true);
+        setTextFormat(Qt::PlainText);
+        label_ = findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        auto *grid = qobject_cast<QGridLayout *>(layout());
+        if (!label_ || !grid)
+            return;
+        int row = 0, column = 0, rows = 1, columns = 1;
+        grid->getItemPosition(grid->indexOf(label_), &row, &column, &rows, &columns);
+        grid->removeWidget(label_);
+        scroll_ = new QScrollArea(this);
+        scroll_->setFrameShape(QFrame::NoFrame);
+        scroll_->setWidgetResizable(true);
+        scroll_->setWidget(label_);
+        grid->addWidget(scroll_, row, column, rows, columns);
+    }
+
+  protected:
+    void showEvent(QShowEvent *event) override {
+        QMessageBox::showEvent(event); // sizes the box for wrapped lines
+        if (!scroll_)
+            return;
+        label_->setWordWrap(false);
+        const QRect area =
+            (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
+        const QSize text = label_->sizeHint();
+        // What the box needs besides the text: its margins, the icon, the buttons.
+        scroll_->setFixedSize(0, 0);
+        layout()->activate();
+        const QSize chrome = layout()->totalMinimumSize();
+        const QSize room(qMax(200, area.width() - 40 - chrome.width()),
+                         qMax(100, area.height() - 60 - chrome.height()));
+        const int bar = scroll_->verticalScrollBar()->sizeHint().width();
+        QSize shown = text.boundedTo(room);
+        if (text.height() > room.height())
+            shown.setWidth(qMin(text.width() + bar, room.width()));
+        if (text.width() > room.width())
+            shown.setHeight(qMin(text.height() + bar, room.height()));
+        scroll_->setFixedSize(shown);
+        layout()->activate();
+        setFixedSize(layout()->totalMinimumSize().expandedTo(QSize(chrome.width(), 0)));
+        QRect placed(QPoint(0, 0), frameGeometry().size());
+        placed.moveCenter(parentWidget() ? parentWidget()->window()->frameGeometry().center()
+                                         : area.center());
+        move(placed.topLeft());
+    }
+
+  private:
+    QLabel *label_ = nullptr;
+    QScrollArea *scroll_ = nullptr;
+};
+
+} // namespace
 
 bool InstallGermanTranslation(QCoreApplication &app) {
     auto *translator = new QTranslator(&app);
@@ -24,33 +91,60 @@ bool InstallGermanTranslation(QCoreApplication &app) {
     return QCoreApplication::installTranslator(translator);
 }
 
+void UseGermanLocale() {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    // Qt's dialogs format sizes and dates by the system's locale, which Qt takes from these
+    // variables; the program's own texts are German anyway.
+    qputenv("LC_ALL", "de_DE.UTF-8");
+}
+
 QString MessageBoxText(const QString &text) {
     return TerminalText(text);
 }
 
 void QtDialogs::ShowMessage(const QString &text, MessageKind kind) {
-    QMessageBox box(kind == MessageKind::Error ? QMessageBox::Warning : QMessageBox::NoIcon,
-                    kApplicationTitle, MessageBoxText(text), QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.setTextFormat(Qt::PlainText);
+    MessageBox box(kind == MessageKind::Error ? QMessageBox::Warning : QMessageBox::NoIcon, text,
+                   QMessageBox::Ok);
     box.exec();
 }
 
 bool QtDialogs::Confirm(const QString &text) {
-    QMessageBox box(QMessageBox::Question, kApplicationTitle, MessageBoxText(text),
-                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
-    box.setTextFormat(Qt::PlainText);
+    MessageBox box(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
 
+Answer QtDialogs::Ask(const QString &text) {
+    MessageBox box(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::Yes);
+    // Escape and the close button cancel; only "Nein" answers No.
+    QAbstractButton *cancel = box.addButton(QMessageBox::Cancel);
+    cancel->hide();
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == box.button(QMessageBox::Yes))
+        return Answer::Yes;
+    if (box.clickedButton() == box.button(QMessageBox::No))
+        return Answer::No;
+    return Answer::Cancel;
+}
+
 QString QtDialogs::OpenFileName(const QString &title, const QString &folder,
                                 const QString &filter) {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, filter);
+    // Qt's own dialog, in German; it shows the filter's name without the patterns behind it,
+    // so that a filter can match every case of an extension and still read plainly.
+    QFileDialog dialog(QApplication::activeWindow(), title, folder, filter);
+    dialog.setProperty(kPassingDialogProperty, true);
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 bool QtDialogs::PrintSetup(QPrinter &printer) {
     QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setProperty(kPassingDialogProperty, true);
     return dialog.exec() == QDialog::Accepted;
 }
 

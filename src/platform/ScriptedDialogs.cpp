@@ -8,11 +8,15 @@ void ScriptedDialogs::ShowMessage(const QString &text, MessageKind kind) {
 }
 
 bool ScriptedDialogs::Confirm(const QString &text) {
+    return Ask(text) == Answer::Yes;
+}
+
+Answer ScriptedDialogs::Ask(const QString &text) {
     questions.append(text);
-    if (confirmAnswers.empty())
-        return false;
-    const bool answer = confirmAnswers.front();
-    confirmAnswers.pop_front();
+    if (answers.empty())
+        return Answer::No;
+    const Answer answer = answers.front();
+    answers.pop_front();
     return answer;
 }
 

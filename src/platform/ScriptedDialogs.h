@@ -18,11 +18,12 @@ class ScriptedDialogs : public Dialogs {
 
     void ShowMessage(const QString &text, MessageKind kind = MessageKind::Info) override;
     bool Confirm(const QString &text) override;
+    Answer Ask(const QString &text) override;
     QString OpenFileName(const QString &title, const QString &folder,
                          const QString &filter) override;
     bool PrintSetup(QPrinter &printer) override;
 
-    std::deque<bool> confirmAnswers; // answers to questions, in order; missing means No
+    std::deque<Answer> answers;      // answers to questions, in order; missing means No
     std::deque<QString> fileAnswers; // file names for file dialogs; missing means cancel
     std::vector<Shown> messages;     // every message shown
     QStringList questions;           // every question asked

@@ -32,18 +32,24 @@ void TForm1::BringPanel4ToFront() {
     Panel4->raise();
 }
 
-void TForm1::AskToSave(int oldItem) {
+bool TForm1::AskToSave(int oldItem) {
     if (!MemoHasChanged)
-        return;
+        return true;
     const QString question = SaveQuestion(oldItem, RadioGroup1->Item(oldItem));
     if (question.isEmpty())
-        return;
-    if (environment_.dialogs.Confirm(question)) {
+        return true;
+    switch (environment_.dialogs.Ask(question)) {
+    case Answer::Yes:
         SaveItem(oldItem);
-    } else {
+        return true;
+    case Answer::No:
         MemoHasChanged = false;
         SpeedButton1->hide();
+        return true;
+    case Answer::Cancel:
+        break;
     }
+    return false; // dismissed: the edits stay where they are
 }
 
 void TForm1::SaveItem(int item) {
@@ -55,12 +61,17 @@ void TForm1::SaveItem(int item) {
 }
 
 void TForm1::RadioGroup1Click() {
+    bool leave = false;
     try {
-        AskToSave(OldItemIndex);
+        leave = AskToSave(OldItemIndex);
     } catch (...) {
         // The edits could not be saved: stay on the item that holds them.
         RadioGroup1->SetItemIndexQuietly(OldItemIndex);
         throw;
+    }
+    if (!leave) {
+        RadioGroup1->SetItemIndexQuietly(OldItemIndex);
+        return;
     }
     const int item = RadioGroup1->ItemIndex();
     OldItemIndex = item;
@@ -177,7 +188,8 @@ void TForm1::Button4Click() {
     } else {
         // Unsaved edits of the item shown are offered for saving before the template
         // takes the editor.
-        AskToSave(OldItemIndex);
+        if (!AskToSave(OldItemIndex))
+            return;
         CreateListFromTemplate(BirthdayFileItem, QStringLiteral("GEBDATA"));
         MemoHasChanged = false;
         SpeedButton1->hide();
@@ -192,7 +204,8 @@ void TForm1::Button5Click() {
     if (QFileInfo(ProgramFile(file)).isFile()) {
         environment_.dialogs.ShowMessage(AlreadyExistsNote(file));
     } else {
-        AskToSave(OldItemIndex);
+        if (!AskToSave(OldItemIndex))
+            return;
         CreateListFromTemplate(AppointmentFileItem, QStringLiteral("TERMDATA"));
         MemoHasChanged = false;
         SpeedButton1->hide();

@@ -85,7 +85,7 @@ int LeftPanelWidth(int outerWidth, int clientWidth) {
 }
 
 QString IcsFileFilter() {
-    return QStringLiteral("Kalenderdateien (*.[iI][cC][sS])");
+    return QStringLiteral("Kalenderdateien (*.ics) (*.[iI][cC][sS])");
 }
 
 QString HelpViewerParameters(quintptr windowId, const QString &pdfPath) {

@@ -72,8 +72,14 @@ inline int TestRoundBirthdayInterval(bool ticked, int counter) {
     return ticked ? counter : 0;
 }
 
-// The filter of the ICS file dialog: ".ics" in any case of the letters.
+// The filter of the ICS file dialog: it reads "Kalenderdateien (*.ics)" and takes ".ics" in
+// any case of the letters (the dialog shows a filter's name without its last patterns).
 QString IcsFileFilter();
+
+// What "Test" says when no source is ticked.
+inline const QString kNoSourceNote =
+    QStringLiteral("Es ist keine Datenquelle angekreuzt.\r\nBitte wählen Sie Outlook, die "
+                   "Geburtstagsliste, die Terminliste oder eine ICS-Datei.");
 
 // The parameters that start the help viewer inside a window.
 QString HelpViewerParameters(quintptr windowId, const QString &pdfPath);

@@ -62,13 +62,14 @@ class TForm1 : public QWidget {
     bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
   private:
     // The controls; each has its name as its objectName, by which tests find it.
+    QSplitter *Splitter1; // holds Panel1 and Panel2
     QFrame *Panel1;
     TRichEdit *RichEdit1;
     QFrame *Panel4;
-    QSplitter *Splitter1;
     QFrame *Panel2;
     QTabWidget *PageControl1;
     QWidget *TabSheet1;
@@ -83,8 +84,7 @@ class TForm1 : public QWidget {
     TCheckBox *CheckBox6;
     TCheckBox *CheckBox7;
     QLabel *Label3;
-    QLineEdit *Edit1;
-    TUpDown *UpDown1;
+    TUpDown *UpDown1; // with its edit field Edit1
     QLabel *Label4;
     QLabel *Label2;
     QGroupBox *GroupBox1;
@@ -135,9 +135,10 @@ class TForm1 : public QWidget {
     void SaveItem(int item);
 
     void CreateControls();
-    void FitTexts();
+    void CreateTestPage();
+    void CreateDataPage();
     void ConnectHandlers();
-    void PlaceAlignedControls();
+    void PlaceOnScreen();
     // Runs a handler; an error it does not catch is shown and ends it, the window stays.
     void Guarded(const std::function<void()> &handler);
     std::function<void()> Handler(void (TForm1::*handler)());
@@ -145,7 +146,8 @@ class TForm1 : public QWidget {
     QString ProgramFile(const QString &name) const { return root + name; }
     void BringEditorToFront();
     void BringPanel4ToFront();
-    void AskToSave(int oldItem);
+    // Offers unsaved edits of the item for saving; false when the user dismissed the question.
+    bool AskToSave(int oldItem);
     void ShowListFile(int item);
     void CreateListFromTemplate(int item, const QString &templateName);
     void ShowPrintableList(int item);

@@ -1,25 +1,29 @@
-// The configuration window's controls at their 96-dpi places, and its window events.
+// The configuration window's controls in their groups and order, laid out to fit any screen,
+// and its window events.
 #include "ui/MainWindow.h"
 
 #include "outlook/Outlook.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramInfo.h"
+#include "platform/QtDialogs.h"
 #include "ui/TRichEdit.h"
 #include "ui/controls/TCheckBox.h"
 #include "ui/controls/TRadioGroup.h"
 #include "ui/controls/TUpDown.h"
 
 #include <QApplication>
-#include <QCheckBox>
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QDialog>
-#include <QFontDatabase>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
@@ -39,14 +43,10 @@ FormEnvironment SystemFormEnvironment(RunOptions &options, Dialogs &dialogs, Sou
 
 namespace {
 
-// The desktop's sans-serif font at a pixel height.
-QFont SansFont(int pixelHeight, bool bold = false) {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelHeight);
-    font.setBold(bold);
-    return font;
-}
+// The size the window opens at when the screen has room for it.
+constexpr QSize kFullSize(1413, 854);
+// Below this the window does not shrink; the pages scroll, the editor narrows.
+constexpr QSize kMinimumSize(420, 320);
 
 template <typename T> T *Named(T *widget, const char *name) {
     widget->setObjectName(QString::fromLatin1(name));
@@ -59,18 +59,49 @@ QFrame *NewPanel(QWidget *parent, const char *name) {
     return panel;
 }
 
-QToolButton *NewToolButton(QWidget *parent, const char *name, const QIcon &icon,
-                           const QString &hint) {
-    auto *button = Named(new QToolButton(parent), name);
-    button->setIcon(icon);
-    button->setToolTip(hint);
-    button->setAutoRaise(true);
+// Emphasis by weight, in the desktop's own font and size.
+void MakeBold(QWidget *widget) {
+    QFont font;
+    font.setBold(true);
+    widget->setFont(font);
+}
+
+// A push button that Enter presses too, as Space does.
+QPushButton *NewButton(QWidget *parent, const char *name, const QString &caption) {
+    auto *button = Named(new QPushButton(caption, parent), name);
+    button->setAutoDefault(true);
     return button;
 }
 
-QIcon ThemeIcon(const char *themeName, QStyle::StandardPixmap fallback) {
+// A themed action icon, or the bundled picture of the same action.
+QIcon ActionIcon(const char *themeName) {
     return QIcon::fromTheme(QString::fromLatin1(themeName),
-                            QApplication::style()->standardIcon(fallback));
+                            QIcon(QStringLiteral(":/ICON/") + QString::fromLatin1(themeName)));
+}
+
+QToolButton *NewToolButton(QWidget *parent, const char *name, const char *themeIcon,
+                           const QString &hint) {
+    auto *button = Named(new QToolButton(parent), name);
+    button->setIcon(ActionIcon(themeIcon));
+    button->setIconSize(QSize(22, 22));
+    button->setToolTip(hint);
+    button->setAccessibleName(hint);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+// A page of the page control: its groups scroll when the window is too small for them.
+QScrollArea *NewPage(QTabWidget *pages, const char *name, const QString &caption,
+                     QVBoxLayout *&content) {
+    auto *page = Named(new QScrollArea, name);
+    page->setWidgetResizable(true);
+    page->setFrameShape(QFrame::NoFrame);
+    auto *inner = new QWidget;
+    content = new QVBoxLayout(inner);
+    page->setWidget(inner);
+    pages->addTab(page, caption);
+    return page;
 }
 
 } // namespace
@@ -80,19 +111,10 @@ TForm1::TForm1(FormEnvironment environment, QWidget *parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kApplicationTitle);
     setWindowIcon(QIcon(QStringLiteral(":/ICON/MAINICON")));
-    setFont(SansFont(10));
     CreateControls();
-    FitTexts();
     ConnectHandlers();
-    resize(1413, 854);
-    PlaceAlignedControls();
-    FormResize();
-    // Centred on the desktop when shown.
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(0, 0), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    setMinimumSize(kMinimumSize);
+    PlaceOnScreen();
     Guarded([this] { FormCreate(); });
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focus) {
         if (!focus)
@@ -107,155 +129,216 @@ TForm1::TForm1(FormEnvironment environment, QWidget *parent)
 TForm1::~TForm1() = default;
 
 void TForm1::CreateControls() {
-    Panel1 = NewPanel(this, "Panel1");
-    RichEdit1 = Named(new TRichEdit(Panel1), "RichEdit1");
-    RichEdit1->setFont(SansFont(11));
-    Panel4 = NewPanel(Panel1, "Panel4");
-    Panel4->hide();
-    Splitter1 = Named(new QSplitter(this), "Splitter1");
+    auto *windowLayout = new QHBoxLayout(this);
+    windowLayout->setContentsMargins(0, 0, 0, 0);
+    // The editor on the left, the pages on the right; the divider does not move.
+    Splitter1 = Named(new QSplitter(Qt::Horizontal, this), "Splitter1");
+    Splitter1->setChildrenCollapsible(false);
     Splitter1->setHandleWidth(0);
-    Splitter1->setEnabled(false);
-    Panel2 = NewPanel(this, "Panel2");
-    Panel2->setMinimumWidth(228);
-    PageControl1 = Named(new QTabWidget(Panel2), "PageControl1");
+    windowLayout->addWidget(Splitter1);
 
-    TabSheet1 = Named(new QWidget, "TabSheet1");
-    PageControl1->addTab(TabSheet1, QStringLiteral("Test und Installation"));
+    Panel1 = NewPanel(Splitter1, "Panel1");
+    auto *stack = new QGridLayout(Panel1);
+    stack->setContentsMargins(0, 0, 0, 0);
+    RichEdit1 = Named(new TRichEdit(Panel1), "RichEdit1");
+    RichEdit1->setAccessibleName(QStringLiteral("Datenansicht"));
+    // Tab leaves the editor, as in every other field of the window.
+    RichEdit1->setTabChangesFocus(true);
+    stack->addWidget(RichEdit1, 0, 0);
+    // The help viewer embeds itself in this panel's own native window.
+    Panel4 = NewPanel(Panel1, "Panel4");
+    Panel4->setAttribute(Qt::WA_NativeWindow);
+    Panel4->setAccessibleName(QStringLiteral("Hilfe"));
+    Panel4->hide();
+    stack->addWidget(Panel4, 0, 0);
+    Splitter1->addWidget(Panel1);
+
+    Panel2 = NewPanel(Splitter1, "Panel2");
+    Panel2->setMinimumWidth(228);
+    auto *right = new QVBoxLayout(Panel2);
+    right->setContentsMargins(0, 0, 0, 0);
+    PageControl1 = Named(new QTabWidget(Panel2), "PageControl1");
+    PageControl1->setUsesScrollButtons(true);
+    right->addWidget(PageControl1);
+    Splitter1->addWidget(Panel2);
+    Splitter1->handle(1)->setEnabled(false);
+
+    CreateTestPage();
+    CreateDataPage();
+    PageControl1->setCurrentIndex(0);
+}
+
+void TForm1::CreateTestPage() {
+    QVBoxLayout *page = nullptr;
+    TabSheet1 = NewPage(PageControl1, "TabSheet1", QStringLiteral("Test und Installation"), page);
+    QWidget *inner = static_cast<QScrollArea *>(TabSheet1)->widget();
+
     GroupBox2 =
-        Named(new QGroupBox(QStringLiteral("Erinnerungsfunktion testen"), TabSheet1), "GroupBox2");
+        Named(new QGroupBox(QStringLiteral("Erinnerungsfunktion testen"), inner), "GroupBox2");
+    auto *test = new QGridLayout(GroupBox2);
     CheckBox1 = Named(new TCheckBox(QStringLiteral("Outlook einbeziehen"), GroupBox2), "CheckBox1");
-    CheckBox1->setGeometry(21, 20, 124, 19);
     CheckBox1->SetChecked(true);
+    Button1 = NewButton(GroupBox2, "Button1", QStringLiteral("&Test"));
+    MakeBold(Button1);
     CheckBox2 =
         Named(new TCheckBox(QStringLiteral("Geburtstagsliste verwenden"), GroupBox2), "CheckBox2");
-    CheckBox2->setGeometry(21, 45, 157, 14);
     CheckBox2->SetChecked(true);
     CheckBox3 =
         Named(new TCheckBox(QStringLiteral("Terminliste verwenden"), GroupBox2), "CheckBox3");
-    CheckBox3->setGeometry(21, 70, 137, 18);
     CheckBox3->SetChecked(true);
-    Button1 = Named(new QPushButton(QStringLiteral("Test"), GroupBox2), "Button1");
-    Button1->setFont(SansFont(15, true));
-    Button1->setGeometry(463, 18, 59, 23);
     CheckBox4 = Named(new TCheckBox(QStringLiteral("ICS-Datei verwenden"), GroupBox2), "CheckBox4");
-    CheckBox4->setGeometry(21, 95, 132, 17);
-    edICS = Named(new QLineEdit(GroupBox2), "edICS");
-    edICS->setGeometry(21, 120, 279, 21);
     CheckBox5 =
         Named(new TCheckBox(QStringLiteral("nicht für Geburtstage"), GroupBox2), "CheckBox5");
-    CheckBox5->setGeometry(152, 95, 121, 17);
     CheckBox5->SetChecked(true);
     CheckBox5->hide();
+    edICS = Named(new QLineEdit(GroupBox2), "edICS");
+    edICS->setAccessibleName(QStringLiteral("ICS-Datei"));
     CheckBox6 =
         Named(new TCheckBox(QStringLiteral("Signalton abschalten"), GroupBox2), "CheckBox6");
-    CheckBox6->setGeometry(24, 150, 129, 20);
     CheckBox7 = Named(new TCheckBox(QStringLiteral("Ankündigung runder Geburtstage"), GroupBox2),
                       "CheckBox7");
-    CheckBox7->setGeometry(24, 175, 265, 17);
     CheckBox7->SetChecked(true);
     Label3 = Named(new QLabel(QStringLiteral(" 2 Monate vorher aller"), GroupBox2), "Label3");
-    Label3->setGeometry(40, 200, 103, 13);
-    Edit1 = Named(new QLineEdit(QStringLiteral("3"), GroupBox2), "Edit1");
-    Edit1->setGeometry(150, 195, 20, 21);
-    UpDown1 = Named(new TUpDown(Edit1, 0, 9, 3, GroupBox2), "UpDown1");
-    UpDown1->setGeometry(170, 195, 17, 21);
+    UpDown1 = Named(new TUpDown(0, 9, 3, QStringLiteral("Edit1"), GroupBox2), "UpDown1");
+    UpDown1->setAccessibleName(QStringLiteral("2 Monate vorher aller … Tage"));
+    Label3->setBuddy(UpDown1);
     Label4 = Named(new QLabel(QStringLiteral("Tage"), GroupBox2), "Label4");
-    Label4->setGeometry(190, 200, 25, 13);
     Label2 = Named(new QLabel(GroupBox2), "Label2");
     Label2->setWordWrap(true);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label2->setGeometry(24, 270, 393, 63);
     Label2->hide();
 
-    GroupBox1 = Named(new QGroupBox(QStringLiteral("Installation"), TabSheet1), "GroupBox1");
+    test->addWidget(CheckBox1, 0, 0);
+    test->addWidget(Button1, 0, 2, Qt::AlignRight | Qt::AlignTop);
+    test->addWidget(CheckBox2, 1, 0);
+    test->addWidget(CheckBox3, 2, 0);
+    auto *ics = new QHBoxLayout;
+    ics->addWidget(CheckBox4);
+    ics->addWidget(CheckBox5);
+    ics->addStretch();
+    test->addLayout(ics, 3, 0, 1, 3);
+    test->addWidget(edICS, 4, 0, 1, 2);
+    test->addWidget(CheckBox6, 5, 0);
+    test->addWidget(CheckBox7, 6, 0, 1, 2);
+    auto *counter = new QHBoxLayout;
+    counter->setContentsMargins(16, 0, 0, 0);
+    counter->addWidget(Label3);
+    counter->addWidget(UpDown1);
+    counter->addWidget(Label4);
+    counter->addStretch();
+    test->addLayout(counter, 7, 0, 1, 3);
+    test->addWidget(Label2, 8, 0, 1, 3);
+    test->setColumnStretch(1, 1);
+    page->addWidget(GroupBox2);
+
+    GroupBox1 = Named(new QGroupBox(QStringLiteral("Installation"), inner), "GroupBox1");
+    auto *installation = new QVBoxLayout(GroupBox1);
+    auto *buttons = new QVBoxLayout;
     Button2 =
-        Named(new QPushButton(QStringLiteral("Verknüpfung in Autostartgruppe anlegen"), GroupBox1),
-              "Button2");
-    Button2->setFont(SansFont(12, true));
-    Button2->setGeometry(20, 24, 273, 41);
+        NewButton(GroupBox1, "Button2", QStringLiteral("Verknüpfung in &Autostartgruppe anlegen"));
+    MakeBold(Button2);
+    buttons->addWidget(Button2);
     Label1 = Named(new QLabel(QStringLiteral("verwendet werden die Einstellungen, die oben im "
                                              "Testblock eingestellt sind."),
                               GroupBox1),
                    "Label1");
-    Label1->setFont(SansFont(12));
     Label1->setWordWrap(true);
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label1->setGeometry(32, 72, 261, 33);
+    Label1->setContentsMargins(12, 0, 0, 0);
+    buttons->addWidget(Label1);
     Button7 =
-        Named(new QPushButton(QStringLiteral("Verknüpfung in Autostartgruppe löschen"), GroupBox1),
-              "Button7");
-    Button7->setFont(SansFont(12, true));
-    Button7->setGeometry(20, 109, 273, 41);
+        NewButton(GroupBox1, "Button7", QStringLiteral("Verknüpfung in Autostartgruppe &löschen"));
+    MakeBold(Button7);
     Button7->hide();
-    Button3 = Named(new QPushButton(QStringLiteral("Desktop-Icon anlegen"), GroupBox1), "Button3");
-    Button3->setGeometry(21, 189, 212, 20);
-    Button4 = Named(new QPushButton(QStringLiteral("Geburtstagsliste neu anlegen"), GroupBox1),
-                    "Button4");
-    Button4->setGeometry(21, 213, 212, 20);
-    Button5 =
-        Named(new QPushButton(QStringLiteral("Terminliste neu anlegen"), GroupBox1), "Button5");
-    Button5->setGeometry(21, 237, 212, 20);
+    buttons->addWidget(Button7);
+    buttons->addSpacing(16);
+    Button3 = NewButton(GroupBox1, "Button3", QStringLiteral("&Desktop-Icon anlegen"));
+    Button4 = NewButton(GroupBox1, "Button4", QStringLiteral("&Geburtstagsliste neu anlegen"));
+    Button5 = NewButton(GroupBox1, "Button5", QStringLiteral("Ter&minliste neu anlegen"));
     Button6 =
-        Named(new QPushButton(QStringLiteral("Outlook - Geschlechtsdaten bearbeiten"), GroupBox1),
-              "Button6");
-    Button6->setGeometry(21, 261, 212, 20);
-    Button8 = Named(new QPushButton(QStringLiteral("Programm beenden"), GroupBox1), "Button8");
-    Button8->setGeometry(411, 304, 113, 21);
+        NewButton(GroupBox1, "Button6", QStringLiteral("&Outlook - Geschlechtsdaten bearbeiten"));
+    for (QPushButton *button : {Button3, Button4, Button5, Button6})
+        buttons->addWidget(button);
+    auto *column = new QHBoxLayout;
+    column->addLayout(buttons);
+    column->addStretch();
+    installation->addLayout(column);
+    auto *end = new QHBoxLayout;
+    end->addStretch();
+    Button8 = NewButton(GroupBox1, "Button8", QStringLiteral("Programm &beenden"));
+    end->addWidget(Button8);
+    installation->addLayout(end);
+    page->addWidget(GroupBox1);
+    page->addStretch();
+}
 
-    TabSheet2 = Named(new QWidget, "TabSheet2");
-    PageControl1->addTab(TabSheet2, QStringLiteral("Daten und Listen"));
-    Panel3 = NewPanel(TabSheet2, "Panel3");
+void TForm1::CreateDataPage() {
+    QVBoxLayout *page = nullptr;
+    TabSheet2 = NewPage(PageControl1, "TabSheet2", QStringLiteral("Daten und Listen"), page);
+    QWidget *inner = static_cast<QScrollArea *>(TabSheet2)->widget();
+
+    Panel3 = NewPanel(inner, "Panel3");
+    auto *view = new QHBoxLayout(Panel3);
+    view->setContentsMargins(0, 0, 0, 0);
     RadioGroup1 = Named(new TRadioGroup(QStringLiteral("Daten"),
                                         {QStringLiteral("Hilfe-Datei ansehen"),
                                          QStringLiteral("Geburtstagsdaten editieren"),
                                          QStringLiteral("Termine editieren")},
                                         1, Panel3),
                         "RadioGroup1");
-    RadioGroup1->setGeometry(9, 1, 175, 121);
     RadioGroup1->SetItemIndexQuietly(HelpItem);
-    SpeedButton2 = NewToolButton(Panel3, "SpeedButton2",
-                                 ThemeIcon("edit-copy", QStyle::SP_FileDialogContentsView),
+    view->addWidget(RadioGroup1, 0, Qt::AlignTop);
+    view->addStretch();
+    auto *tools = new QVBoxLayout;
+    SpeedButton2 = NewToolButton(Panel3, "SpeedButton2", "edit-copy",
                                  QStringLiteral("Datei in die Zwischenablage"));
-    SpeedButton2->setGeometry(687, 15, 25, 25);
-    SpeedButton3 = NewToolButton(Panel3, "SpeedButton3",
-                                 ThemeIcon("document-print", QStyle::SP_FileDialogDetailedView),
-                                 QStringLiteral("Drucke Datei"));
-    SpeedButton3->setGeometry(687, 50, 25, 25);
-    SpeedButton1 = NewToolButton(Panel3, "SpeedButton1",
-                                 ThemeIcon("document-save", QStyle::SP_DialogSaveButton),
+    SpeedButton3 =
+        NewToolButton(Panel3, "SpeedButton3", "document-print", QStringLiteral("Drucke Datei"));
+    SpeedButton1 = NewToolButton(Panel3, "SpeedButton1", "document-save",
                                  QStringLiteral("Speichere Änderung"));
-    SpeedButton1->setGeometry(687, 88, 25, 25);
     SpeedButton1->hide();
+    for (QToolButton *button : {SpeedButton2, SpeedButton3, SpeedButton1})
+        tools->addWidget(button);
+    tools->addStretch();
+    view->addLayout(tools);
+    page->addWidget(Panel3);
 
     GroupBox3 =
-        Named(new QGroupBox(QStringLiteral("druckbare Listen anlegen"), TabSheet2), "GroupBox3");
+        Named(new QGroupBox(QStringLiteral("druckbare Listen anlegen"), inner), "GroupBox3");
+    auto *lists = new QHBoxLayout(GroupBox3);
+    auto *choices = new QVBoxLayout;
     RadioGroup3 = Named(new TRadioGroup(QStringLiteral("Art der Liste"),
                                         {kGebListCaption, kTelListCaption}, 1, GroupBox3),
                         "RadioGroup3");
-    RadioGroup3->setGeometry(21, 19, 124, 52);
+    choices->addWidget(RadioGroup3);
     cbEMail = Named(new TCheckBox(QStringLiteral("E-Mail-Adressen berücksichtigen"), GroupBox3),
                     "cbEMail");
-    cbEMail->setGeometry(20, 83, 195, 14);
     cbEMail->hide();
+    choices->addWidget(cbEMail);
     RadioGroup2 =
         Named(new TRadioGroup(QStringLiteral("Format"),
                               {QStringLiteral("txt"), QStringLiteral("rtf"), QStringLiteral("tex")},
                               3, GroupBox3),
               "RadioGroup2");
-    RadioGroup2->setGeometry(21, 111, 144, 33);
     RadioGroup2->SetItemIndexQuietly(0);
+    choices->addWidget(RadioGroup2);
     RadioGroup4 =
         Named(new TRadioGroup(QStringLiteral("Spalten"),
                               {QStringLiteral("einspaltig"), QStringLiteral("zweispaltig")}, 2,
                               GroupBox3),
               "RadioGroup4");
-    RadioGroup4->setGeometry(21, 158, 172, 32);
     RadioGroup4->SetItemIndexQuietly(0);
     RadioGroup4->hide();
+    choices->addWidget(RadioGroup4);
+    choices->addStretch();
+    lists->addLayout(choices);
+    lists->addStretch();
     SpeedButton4 = Named(new QToolButton(GroupBox3), "SpeedButton4");
-    SpeedButton4->setText(QStringLiteral("anlegen"));
-    SpeedButton4->setGeometry(642, 26, 65, 46);
-    PageControl1->setCurrentIndex(0);
+    SpeedButton4->setText(QStringLiteral("a&nlegen"));
+    SpeedButton4->setFocusPolicy(Qt::StrongFocus);
+    SpeedButton4->setMinimumSize(72, 46);
+    lists->addWidget(SpeedButton4, 0, Qt::AlignTop);
+    page->addWidget(GroupBox3);
+    page->addStretch();
 }
 
 void TForm1::ConnectHandlers() {
@@ -281,27 +364,20 @@ void TForm1::ConnectHandlers() {
             [this] { Guarded([this] { SpeedButton3Click(SpeedButton3); }); });
 }
 
-void TForm1::FitTexts() {
-    // The desktop's sans-serif font runs wider than the window's fixed places allow for; a
-    // text that would be cut off gets a smaller font instead of a bigger control.
-    auto fit = [](QWidget *widget, const QString &text, int extra) {
-        QFont font = widget->font();
-        while (QFontMetrics(font).horizontalAdvance(text) + extra > widget->width() &&
-               font.pixelSize() > 7) {
-            font.setPixelSize(font.pixelSize() - 1);
-            widget->setFont(font);
-        }
-    };
-    const int boxExtra = style()->pixelMetric(QStyle::PM_IndicatorWidth) +
-                         style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + 2;
-    for (QCheckBox *box : findChildren<QCheckBox *>())
-        fit(box, box->text(), boxExtra);
-    for (QPushButton *button : findChildren<QPushButton *>())
-        fit(button, button->text(), 8);
-    for (QLabel *label : findChildren<QLabel *>()) {
-        if (!label->wordWrap())
-            fit(label, label->text(), 0);
+void TForm1::PlaceOnScreen() {
+    // The full size where the screen's free area holds it (with room for the window's frame),
+    // else as much of that area as there is; centred.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        resize(kFullSize);
+        return;
     }
+    const QRect area = screen->availableGeometry();
+    const QSize frame(16, 40); // borders and title bar, before the desktop tells their size
+    resize(kFullSize.boundedTo(area.size() - frame).expandedTo(kMinimumSize));
+    QRect placed(QPoint(0, 0), size() + frame);
+    placed.moveCenter(area.center());
+    move(placed.topLeft());
 }
 
 std::function<void()> TForm1::Handler(void (TForm1::*handler)()) {
@@ -326,50 +402,26 @@ void TForm1::Guarded(const std::function<void()> &handler) {
     handlerDepth_ = 0;
 }
 
-void TForm1::PlaceAlignedControls() {
-    // The panels fill the left, the top and the rest.
-    const int clientWidth = width();
-    const int clientHeight = height();
-    const int leftWidth = Panel1->width();
-    Panel1->setGeometry(0, 0, leftWidth, clientHeight);
-    RichEdit1->setGeometry(0, 0, leftWidth, clientHeight);
-    Panel4->setGeometry(0, 0, leftWidth, clientHeight);
-    Splitter1->setGeometry(leftWidth, 0, 0, clientHeight);
-    Panel2->setGeometry(leftWidth, 0, clientWidth - leftWidth, clientHeight);
-    PageControl1->setGeometry(0, 0, Panel2->width(), Panel2->height());
-    // The pages' size follows the page control at once, not only when it is laid out.
-    const QRect pageRect =
-        PageControl1->currentWidget() ? PageControl1->currentWidget()->geometry() : QRect();
-    int pageWidth = pageRect.width();
-    int pageHeight = pageRect.height();
-    if (pageWidth <= 0 || !PageControl1->isVisible()) {
-        // Before the first show: the tab bar and frame take about 30 and 10 pixels.
-        pageWidth = qMax(0, Panel2->width() - 10);
-        pageHeight = qMax(0, Panel2->height() - 30);
-    }
-    for (QWidget *page : {TabSheet1, TabSheet2})
-        page->resize(pageWidth, pageHeight);
-    GroupBox2->setGeometry(0, 0, pageWidth, 353);
-    GroupBox1->setGeometry(0, 353, pageWidth, qMax(0, pageHeight - 353));
-    Panel3->setGeometry(0, 0, pageWidth, 201);
-    GroupBox3->setGeometry(0, 201, pageWidth, 209);
-    // Anchored to the right edge of its group, 127 pixels from it.
-    Button8->move(GroupBox1->width() - (538 - 411), Button8->y());
-}
-
 void TForm1::FormResize() {
     const int outerWidth = frameGeometry().width();
-    Panel1->resize(LeftPanelWidth(outerWidth, width()), Panel1->height());
-    PlaceAlignedControls();
-    for (QToolButton *button : {SpeedButton1, SpeedButton2, SpeedButton3})
-        button->move(Panel3->width() - button->width() - 10, button->y());
-    Button1->move(GroupBox2->width() - Button1->width() - 10, Button1->y());
-    SpeedButton4->move(GroupBox3->width() - SpeedButton4->width() - 10, SpeedButton4->y());
+    const int left = LeftPanelWidth(outerWidth, width());
+    Splitter1->setSizes({left, qMax(0, width() - left)});
 }
 
 void TForm1::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     Guarded([this] { FormResize(); });
+}
+
+void TForm1::keyPressEvent(QKeyEvent *event) {
+    // Enter presses the focused tool button as it presses a push button.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto *button = qobject_cast<QToolButton *>(focusWidget())) {
+            button->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool TForm1::event(QEvent *event) {
@@ -409,9 +461,10 @@ bool TForm1::ActivationCounts(QWindow *previous) {
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (widget->windowHandle() != previous)
             continue;
-        // Qt's own dialogs are the message boxes and the file and print dialogs.
+        // Qt's own dialogs and the program's message boxes come and go without activating.
         const bool systemDialog = qobject_cast<QDialog *>(widget) &&
-                                  QByteArray(widget->metaObject()->className()).startsWith('Q');
+                                  (QByteArray(widget->metaObject()->className()).startsWith('Q') ||
+                                   widget->property(kPassingDialogProperty).toBool());
         return !systemDialog;
     }
     return false;

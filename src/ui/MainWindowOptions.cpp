@@ -54,6 +54,12 @@ void TForm1::Button1Click() {
     const ParseEnvironment parseEnvironment{
         root, [](const QString &path) { return QFileInfo(path).isFile(); },
         environment_.outlookAvailable};
+    // With no source ticked there is nothing to test; say so rather than do nothing.
+    if (!CheckBox1->Checked() && !CheckBox2->Checked() && !CheckBox3->Checked() &&
+        !CheckBox4->Checked()) {
+        environment_.dialogs.ShowMessage(kNoSourceNote);
+        return;
+    }
     // The test uses the chosen ICS file, not what the edit box shows.
     const QString icsFileName = options.IcsFileName;
     if (!CheckTestParameters(CheckBox1->Checked(), CheckBox2->Checked(), CheckBox3->Checked(),
@@ -129,14 +135,20 @@ void TForm1::Button8Click() {
 void TForm1::FormClose() {
     const QString question = MemoHasChanged ? CloseQuestion(OldItemIndex) : QString();
     if (!question.isEmpty()) {
-        if (environment_.dialogs.Confirm(question)) {
+        switch (environment_.dialogs.Ask(question)) {
+        case Answer::Yes:
             // A failed save keeps the window open, so that the edits are not lost.
             closeRefused_ = true;
             SaveItem(OldItemIndex);
             closeRefused_ = false;
-        } else {
+            break;
+        case Answer::No:
             MemoHasChanged = false;
             SpeedButton1->hide();
+            break;
+        case Answer::Cancel:
+            closeRefused_ = true; // dismissed: the window stays open with the edits
+            return;
         }
     }
     if (environment_.options.UseAppointmentFile)

@@ -1,6 +1,7 @@
 // The controls whose events follow every change, also from code.
 #include "form1_fixture.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -59,27 +60,76 @@ TEST(TCheckBox, ClickFollowsTheTickAlsoFromCode) {
 
 TEST(TUpDown, ChangingSeesTheNewValueAndMayForbidIt) {
     TestApplication();
-    QLineEdit edit;
-    TUpDown counter(&edit, 0, 9, 3);
-    EXPECT_EQ(edit.text(), QStringLiteral("3"));
+    TUpDown counter(0, 9, 3, QStringLiteral("Edit1"));
+    auto *edit = counter.findChild<QLineEdit *>(QStringLiteral("Edit1"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), QStringLiteral("3"));
     QList<int> announced;
     bool allow = true;
     counter.OnChangingEx = [&](qint16 value, bool &allowChange) {
         announced << value;
         allowChange = allow;
     };
-    counter.Step(+1);
+    QTest::keyClick(&counter, Qt::Key_Up);
     EXPECT_EQ(counter.Position(), 4);
     allow = false;
-    counter.Step(-1);
+    QTest::keyClick(&counter, Qt::Key_Down);
     EXPECT_EQ(counter.Position(), 4);
-    EXPECT_EQ(edit.text(), QStringLiteral("4"));
+    EXPECT_EQ(edit->text(), QStringLiteral("4"));
     allow = true;
-    edit.setText(QStringLiteral("9"));
-    emit edit.textEdited(edit.text()); // typed into the buddy
-    counter.Step(+1);                  // at the top: no step, no event
+    counter.SetPosition(9);                // from the program: no event
+    QTest::keyClick(&counter, Qt::Key_Up); // at the top: no step, no event
     EXPECT_EQ(announced, (QList<int>{4, 3}));
     EXPECT_EQ(counter.Position(), 9);
+}
+
+TEST(TUpDown, TakesOnlyDigitsInRange) {
+    TestApplication();
+    TUpDown counter(0, 9, 3, QStringLiteral("Edit1"));
+    auto *edit = counter.findChild<QLineEdit *>(QStringLiteral("Edit1"));
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("x"));
+    QTest::keyClicks(edit, QStringLiteral("12"));
+    EXPECT_EQ(counter.Position(), 1) << edit->text().toStdString();
+}
+
+TEST(TRadioGroup, EveryWayOfCheckingAnItemLeavesExactlyOneAndClicksOnce) {
+    TestApplication();
+    QWidget window;
+    auto *group = new TRadioGroup(QStringLiteral("Daten"),
+                                  {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
+                                  1, &window);
+    group->SetItemIndexQuietly(0);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QList<int> seen;
+    QObject::connect(group, &TRadioGroup::Click, [&] { seen << group->ItemIndex(); });
+    const auto checked = [&] {
+        QList<int> items;
+        for (int i = 0; i < group->Count(); ++i)
+            if (group->Button(i)->isChecked())
+                items << i;
+        return items;
+    };
+
+    // What an accessibility tool's "Toggle" does: QAbstractButton::toggle().
+    group->Button(2)->toggle();
+    EXPECT_EQ(checked(), QList<int>{2});
+    // Arrow keys move the selection, not only the focus.
+    group->Button(2)->setFocus();
+    QTest::keyClick(group->Button(2), Qt::Key_Up);
+    EXPECT_EQ(checked(), QList<int>{1});
+    EXPECT_EQ(seen, (QList<int>{2, 1}));
+    EXPECT_TRUE(group->Button(1)->hasFocus());
+    // A click on the checked item keeps it.
+    group->Button(1)->click();
+    EXPECT_EQ(checked(), QList<int>{1});
+    EXPECT_EQ(seen.size(), 2);
+    // Screen readers hear radio buttons.
+    QAccessibleInterface *item = QAccessible::queryAccessibleInterface(group->Button(0));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->role(), QAccessible::RadioButton);
 }
 
 } // namespace

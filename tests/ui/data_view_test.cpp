@@ -42,7 +42,7 @@ TEST_F(Form1Test, SwitchingWithYesSavesTheItemShownBefore) {
     Type(QStringLiteral("ü"));
     EXPECT_TRUE(Shown("SpeedButton1"));
 
-    dialogs.confirmAnswers = {true};
+    dialogs.answers = {Answer::Yes};
     Select("RadioGroup1", 2);
     EXPECT_EQ(dialogs.questions,
               QStringList{
@@ -60,7 +60,7 @@ TEST_F(Form1Test, SwitchingWithNoDropsTheEdits) {
     Open();
     Select("RadioGroup1", 2);
     Type(QStringLiteral("x"));
-    dialogs.confirmAnswers = {false};
+    dialogs.answers = {Answer::No};
     Select("RadioGroup1", 0);
     EXPECT_EQ(dialogs.questions,
               QStringList{QStringLiteral("Möchten Sie die Änderungen an Termine.dat speichern?")});
@@ -82,7 +82,7 @@ TEST_F(Form1Test, MissingListFileDeclinedGoesBackToTheHelp) {
 
 TEST_F(Form1Test, MissingListFileAcceptedIsCreatedFromTheTemplate) {
     Open();
-    dialogs.confirmAnswers = {true};
+    dialogs.answers = {Answer::Yes};
     Select("RadioGroup1", 2);
     EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), TemplateBytes("TERMDATA"));
     EXPECT_TRUE(EditorText().startsWith(QStringLiteral("; Terminliste")));
@@ -112,7 +112,7 @@ TEST_F(Form1Test, NewListButtonAsksAboutUnsavedEditsFirst) {
     Open();
     Select("RadioGroup1", 2);
     Type(QStringLiteral("ß"));
-    dialogs.confirmAnswers = {true};
+    dialogs.answers = {Answer::Yes};
     Click("Button4");
     // The edits went into their own file, the template only into its own.
     EXPECT_EQ(dialogs.questions,
@@ -128,7 +128,7 @@ TEST_F(Form1Test, NewListButtonWithEditsDeclinedWritesOnlyTheTemplate) {
     Open();
     Select("RadioGroup1", 1);
     Type(QStringLiteral("z"));
-    dialogs.confirmAnswers = {false};
+    dialogs.answers = {Answer::No};
     Click("Button5");
     EXPECT_EQ(ReadFile(QStringLiteral("Wiegenfestwacht.dat")), kBirthdays);
     EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), TemplateBytes("TERMDATA"));
@@ -178,7 +178,7 @@ TEST_F(Form1Test, UnwritableFileLeavesItIntactAndTheWindowOpen) {
     {
         const FullDisk full;
         Click("SpeedButton1");
-        dialogs.confirmAnswers = {true, true}; // save when switching, and when closing
+        dialogs.answers = {Answer::Yes, Answer::Yes}; // save when switching, and when closing
         Select("RadioGroup1", 2);
         closed = form->close();
     }
@@ -215,7 +215,7 @@ TEST_F(PrintableListTest, MissingFormatKeepsTheTextAndWritesNothing) {
     // Another format, and back: the rtf list does not exist.
     Select("RadioGroup2", 1);
     EXPECT_EQ(EditorText(), QStringLiteral("Geburtstage")); // nothing until selected again
-    dialogs.confirmAnswers = {false};
+    dialogs.answers = {Answer::No};
     Select("RadioGroup1", 0);
     dialogs.messages.clear();
     Select("RadioGroup1", 3);
@@ -225,7 +225,7 @@ TEST_F(PrintableListTest, MissingFormatKeepsTheTextAndWritesNothing) {
 
     // Leaving asks, but the shown text (the help) is never written into the txt list.
     dialogs.questions.clear();
-    dialogs.confirmAnswers = {true};
+    dialogs.answers = {Answer::Yes};
     Select("RadioGroup1", 0);
     EXPECT_EQ(dialogs.questions,
               QStringList{QStringLiteral("Möchten Sie die Geburtstagsliste speichern?")});
@@ -241,7 +241,7 @@ TEST_F(PrintableListTest, ShownListIsWrittenBackToItsFile) {
     Select("RadioGroup1", 3);
     Type(QStringLiteral("%"));
     EXPECT_FALSE(Shown("SpeedButton1")); // lists save through the question only
-    dialogs.confirmAnswers = {true};
+    dialogs.answers = {Answer::Yes};
     Select("RadioGroup1", 0);
     EXPECT_EQ(ReadFile(QStringLiteral("Geburtstagsliste.tex")), "\\section{Geburtstage}%\r\n");
 }
@@ -265,7 +265,7 @@ TEST_F(PrintableListTest, RtfListShowsFormattedAndIsSavedAsRtf) {
     EXPECT_TRUE(hasTable);
     const QString before = EditorText();
 
-    dialogs.confirmAnswers = {true};
+    dialogs.answers = {Answer::Yes};
     Select("RadioGroup1", 0);
     EXPECT_EQ(dialogs.questions,
               QStringList{QStringLiteral("Möchten Sie die Telefonliste speichern?")});

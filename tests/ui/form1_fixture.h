@@ -112,10 +112,11 @@ class Form1Test : public ::testing::Test {
     void Select(const char *group, int item) { Press(Control<TRadioGroup>(group)->Button(item)); }
     int Selected(const char *group) { return Control<TRadioGroup>(group)->ItemIndex(); }
     bool Shown(const char *name) { return !Control(name)->isHidden(); }
-    // The round-birthday counter's arrows.
+    // The round-birthday counter's arrow keys.
     void StepCounter(int direction) {
-        Press(Control<TUpDown>("UpDown1")->findChild<QAbstractButton *>(
-            direction > 0 ? QStringLiteral("up") : QStringLiteral("down")));
+        auto *counter = Control<TUpDown>("UpDown1");
+        counter->setFocus();
+        QTest::keyClick(counter, direction > 0 ? Qt::Key_Up : Qt::Key_Down);
     }
 
     TRichEdit *Editor() { return Control<TRichEdit>("RichEdit1"); }

@@ -2,13 +2,20 @@
 #include "ui/controls/TRadioGroup.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QGridLayout>
 #include <QRadioButton>
 
 namespace wfw {
 
 TRadioGroup::TRadioGroup(const QString &caption, const QStringList &items, int columns,
                          QWidget *parent)
-    : QGroupBox(caption, parent), columns_(columns < 1 ? 1 : columns) {
+    : QGroupBox(caption, parent), group_(new QButtonGroup(this)), grid_(new QGridLayout(this)),
+      columns_(columns < 1 ? 1 : columns) {
+    // One exclusive group: arrow keys move the selection, Tab stops once, and whatever
+    // checks an item (a click, a key, an accessibility action) unchecks the others.
+    group_->setExclusive(true);
+    connect(group_, &QButtonGroup::idToggled, this, &TRadioGroup::Toggled);
     for (const QString &item : items)
         AddItem(item);
     connect(qApp, &QApplication::focusChanged, this, &TRadioGroup::FocusChanged);
@@ -21,19 +28,10 @@ QString TRadioGroup::Item(int index) const {
 
 void TRadioGroup::AddItem(const QString &caption) {
     auto *button = new QRadioButton(caption, this);
-    // Each button is its own exclusive group of one: the group itself keeps the selection,
-    // so that "nothing selected" is possible and code changes behave like clicks.
-    button->setAutoExclusive(false);
-    const int index = static_cast<int>(buttons_.size());
+    const int index = Count();
     buttons_.append(button);
-    connect(button, &QRadioButton::clicked, this, [this, index, button] {
-        if (itemIndex_ == index)
-            button->setChecked(true); // a click on the selected item keeps it selected
-        else
-            Select(index, true);
-    });
-    button->show();
-    LayoutButtons();
+    group_->addButton(button, index);
+    grid_->addWidget(button, index / columns_, index % columns_);
 }
 
 void TRadioGroup::SetItemIndex(int index) {
@@ -47,43 +45,31 @@ void TRadioGroup::SetItemIndexQuietly(int index) {
 void TRadioGroup::Select(int index, bool runClick) {
     if (index < -1 || index >= Count())
         index = -1;
-    if (index == itemIndex_) {
-        if (index >= 0)
-            buttons_.at(index)->setChecked(true);
+    if (index == itemIndex_)
         return;
+    const bool wasQuiet = quiet_;
+    quiet_ = !runClick;
+    if (index >= 0) {
+        buttons_.at(index)->setChecked(true); // Toggled records it and runs the click
+    } else {
+        // An exclusive group keeps its checked item: let it go for a moment.
+        group_->setExclusive(false);
+        for (QRadioButton *button : std::as_const(buttons_))
+            button->setChecked(false);
+        group_->setExclusive(true);
+        itemIndex_ = -1;
+        if (runClick)
+            emit Click();
     }
+    quiet_ = wasQuiet;
+}
+
+void TRadioGroup::Toggled(int index, bool checked) {
+    if (!checked || index == itemIndex_)
+        return;
     itemIndex_ = index;
-    for (int i = 0; i < Count(); ++i)
-        buttons_.at(i)->setChecked(i == index);
-    if (runClick)
+    if (!quiet_)
         emit Click();
-}
-
-void TRadioGroup::resizeEvent(QResizeEvent *event) {
-    QGroupBox::resizeEvent(event);
-    LayoutButtons();
-}
-
-void TRadioGroup::LayoutButtons() {
-    // The items share the area below the caption evenly, row by row.
-    const int count = Count();
-    if (count == 0)
-        return;
-    const int rows = (count + columns_ - 1) / columns_;
-    const int top = 14;
-    const int left = 8;
-    const int areaWidth = width() - 2 * left;
-    const int areaHeight = height() - top - 2;
-    const int columnWidth = areaWidth / columns_;
-    const int rowHeight = qMax(1, areaHeight / rows);
-    for (int i = 0; i < count; ++i) {
-        const int row = i / columns_;
-        const int column = i % columns_;
-        const int buttonHeight = qMin(rowHeight, 17);
-        buttons_.at(i)->setGeometry(left + column * columnWidth,
-                                    top + row * rowHeight + (rowHeight - buttonHeight) / 2,
-                                    columnWidth, buttonHeight);
-    }
 }
 
 void TRadioGroup::FocusChanged(QWidget *old, QWidget *now) {

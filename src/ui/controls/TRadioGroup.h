@@ -5,13 +5,17 @@
 #include <QList>
 #include <QStringList>
 
+class QButtonGroup;
+class QGridLayout;
 class QRadioButton;
 
 namespace wfw {
 
-// Click is emitted whenever the selected item changes, by the user or from code; setting
-// the selected item again emits nothing. Exit is emitted when the input focus leaves the
-// group for another control of the same window.
+// Exactly one item is selected (or none, until the first choice), whatever changes it: the
+// mouse, the arrow keys, an accessibility action or the program. Click is emitted once for
+// every change of the selected item; selecting the selected item again emits nothing. Exit
+// is emitted when the input focus leaves the group for another control of the same window.
+// The items stand in the given number of columns, row by row.
 class TRadioGroup : public QGroupBox {
     Q_OBJECT
   public:
@@ -33,14 +37,13 @@ class TRadioGroup : public QGroupBox {
     void Click();
     void Exit();
 
-  protected:
-    void resizeEvent(QResizeEvent *event) override;
-
   private:
     void Select(int index, bool runClick);
-    void LayoutButtons();
+    void Toggled(int index, bool checked);
     void FocusChanged(QWidget *old, QWidget *now);
 
+    QButtonGroup *group_;
+    QGridLayout *grid_;
     QList<QRadioButton *> buttons_;
     int columns_;
     int itemIndex_ = -1;

@@ -1,44 +1,31 @@
-// An up-down counter bound to an edit box; its changing event sees the new value first.
+// An up-down counter with its own edit field; its changing event sees the new value first.
 #pragma once
 
-#include <QWidget>
+#include <QSpinBox>
 #include <functional>
-
-class QLineEdit;
-class QToolButton;
 
 namespace wfw {
 
-class TUpDown : public QWidget {
+// A spin box of whole numbers: the arrows, Up/Down and Page keys and the mouse wheel step
+// through the changing event, which receives the new value and may forbid the step; only
+// digits in range can be typed. Its edit field is named editName, so that it can be found
+// like the counter's buddy edit box.
+class TUpDown : public QSpinBox {
     Q_OBJECT
   public:
-    TUpDown(QLineEdit *buddy, int min, int max, int position, QWidget *parent = nullptr);
+    TUpDown(int min, int max, int position, const QString &editName, QWidget *parent = nullptr);
 
-    int Position() const { return position_; }
-    // Sets the position (kept in range) and shows it in the edit box; no changing event.
-    void SetPosition(int position);
-    int Min() const { return min_; }
-    int Max() const { return max_; }
+    int Position() const { return value(); }
+    // Sets the position (kept in range); no changing event.
+    void SetPosition(int position) { setValue(position); }
 
-    // One arrow step up (+1) or down (-1), as the arrows do: the changing event receives
-    // the new value and may forbid the step; an allowed step then sets the position.
-    void Step(int direction);
+    // One step up (+1) or down (-1), as the arrows do: the changing event receives the new
+    // value and may forbid the step; an allowed step then lands on that value.
+    void Step(int direction) { stepBy(direction > 0 ? 1 : -1); }
+    void stepBy(int steps) override;
 
     // The changing event: new value, and whether the change may happen (preset true).
     std::function<void(qint16 newValue, bool &allowChange)> OnChangingEx;
-
-  protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-  private:
-    void TakeBuddyText();
-
-    QLineEdit *buddy_;
-    QToolButton *up_;
-    QToolButton *down_;
-    int min_;
-    int max_;
-    int position_;
 };
 
 } // namespace wfw
