@@ -1,9 +1,12 @@
 // Reading and atomically replacing the user's text files, keeping their encoding.
 #include "common/TextFile.h"
 
+#include "common/TextHelpers.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
 
 namespace wfw {
 
@@ -43,16 +46,28 @@ QStringList TextFileContent::Lines() const {
     return lines;
 }
 
+namespace {
+
+// The reason of a failed file operation in German: the system's error code where the
+// operation left one, else Qt's own description.
+QString FailureReason(int error, const QFileDevice &file) {
+    return error != 0 ? SysErrorText(error).trimmed() : file.errorString();
+}
+
+} // namespace
+
 TextFileContent ReadTextFile(const QString &path) {
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2")
-                            .arg(path, file.errorString())
+                            .arg(path, FailureReason(errno, file))
                             .toStdString());
+    errno = 0;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw FileError(QStringLiteral("Fehler beim Lesen der Datei %1: %2")
-                            .arg(path, file.errorString())
+                            .arg(path, FailureReason(errno, file))
                             .toStdString());
     return DecodeTextFile(bytes);
 }
@@ -81,15 +96,17 @@ void WriteFileAtomic(const QString &path, const QByteArray &bytes) {
     const bool existed = QFileInfo::exists(path);
     const QFileDevice::Permissions permissions = QFile::permissions(path);
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
         throw FileError(QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2")
-                            .arg(path, file.errorString())
+                            .arg(path, FailureReason(errno, file))
                             .toStdString());
     // commit() does not see a failed flush (full disk): it would rename a truncated file
     // over the old one. Flush first and give up while the old file is still whole.
+    errno = 0;
     if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
         throw FileError(QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2")
-                            .arg(path, file.errorString())
+                            .arg(path, FailureReason(errno, file))
                             .toStdString());
     if (existed)
         QFile::setPermissions(path, permissions);

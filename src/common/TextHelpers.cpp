@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QHash>
 #include <cerrno>
 #include <cstring>
 
@@ -52,6 +53,36 @@ QString SysErrorText() {
 QString SysErrorText(int errorCode) {
     if (errorCode == 0)
         return {};
+    // The errors a user of this program can meet, worded for the user; the rest as the C
+    // library words them.
+    static const QHash<int, QString> german = {
+        {EPERM, QStringLiteral("Die Aktion ist nicht erlaubt.")},
+        {ENOENT, QStringLiteral("Die Datei oder der Ordner existiert nicht.")},
+        {EIO, QStringLiteral("Ein- oder Ausgabefehler des Datenträgers.")},
+        {E2BIG, QStringLiteral("Die Liste der Parameter ist zu lang.")},
+        {ENOEXEC, QStringLiteral("Die Datei ist kein ausführbares Programm.")},
+        {ENOMEM, QStringLiteral("Der Arbeitsspeicher reicht nicht aus.")},
+        {EACCES, QStringLiteral("Zugriff verweigert: Die Rechte reichen nicht aus.")},
+        {EBUSY, QStringLiteral("Das Gerät oder die Datei ist belegt.")},
+        {EEXIST, QStringLiteral("Die Datei existiert bereits.")},
+        {ENOTDIR, QStringLiteral("Ein Teil des Pfades ist kein Ordner.")},
+        {EISDIR, QStringLiteral("Das ist ein Ordner, keine Datei.")},
+        {EINVAL, QStringLiteral("Ungültiges Argument.")},
+        {EMFILE, QStringLiteral("Das Programm hat zu viele Dateien geöffnet.")},
+        {ENFILE, QStringLiteral("Im System sind zu viele Dateien geöffnet.")},
+        {ETXTBSY, QStringLiteral("Die Programmdatei ist belegt.")},
+        {EFBIG, QStringLiteral("Die Datei ist zu groß.")},
+        {ENOSPC, QStringLiteral("Auf dem Datenträger ist kein Platz mehr.")},
+        {EROFS, QStringLiteral("Der Datenträger ist schreibgeschützt.")},
+        {ENAMETOOLONG, QStringLiteral("Der Dateiname ist zu lang.")},
+        {ELOOP, QStringLiteral("Zu viele symbolische Verknüpfungen im Pfad.")},
+        {EDQUOT, QStringLiteral("Das Speicherkontingent auf dem Datenträger ist erschöpft.")},
+        {ESTALE, QStringLiteral("Die Datei auf dem Netzlaufwerk ist nicht mehr gültig.")},
+        {EAGAIN, QStringLiteral("Die Ressource ist vorübergehend nicht verfügbar.")},
+        {EINTR, QStringLiteral("Der Vorgang wurde unterbrochen.")},
+    };
+    if (const auto it = german.constFind(errorCode); it != german.constEnd())
+        return *it + QLatin1Char('\n');
     char buffer[1024];
     // GNU strerror_r may return a static string instead of filling the buffer.
     const char *message = strerror_r(errorCode, buffer, sizeof buffer);

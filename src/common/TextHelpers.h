@@ -21,7 +21,8 @@ void CutToken(const QString &sep, QString &text, QString &token);
 // The path with the platform's folder separator appended unless it already ends in one.
 QString AddBackslash(const QString &path);
 
-// The system's message for the calling thread's last error code (errno).
+// The message for the calling thread's last error code (errno), in German whatever the
+// system's language, ending with a line break; empty for 0.
 QString SysErrorText();
 QString SysErrorText(int errorCode);
 

@@ -19,6 +19,8 @@ HelpViewer::HelpViewer() {
     view_.setPageMode(QPdfView::PageMode::MultiPage);
     view_.setZoomMode(QPdfView::ZoomMode::FitToWidth);
     view_.setWindowTitle(QStringLiteral("Wiegenfestwacht - Hilfe"));
+    // Shown inside the main window, the view must not take the keyboard from it.
+    view_.setAttribute(Qt::WA_ShowWithoutActivating);
     watch_.setInterval(kWatchMs);
     connect(&watch_, &QTimer::timeout, this, &HelpViewer::FollowHost);
     QCoreApplication::instance()->installNativeEventFilter(this);
@@ -77,6 +79,7 @@ bool HelpViewer::Embed(quint32 window) {
     hostSize_ = QSize();
     FollowHost();
     view_.show();
+    LeaveKeysToHost(static_cast<quint32>(view_.winId()));
     watch_.start();
     return true;
 }

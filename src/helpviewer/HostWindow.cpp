@@ -41,6 +41,23 @@ void WatchHostWindow(quint32 window) {
                                                 connection, window, XCB_CW_EVENT_MASK, &mask)));
 }
 
+void LeaveKeysToHost(quint32 window) {
+    xcb_connection_t *connection = Connection();
+    if (connection == nullptr)
+        return;
+    xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, window), nullptr);
+    if (attributes == nullptr)
+        return;
+    // The X server hands a key to the window under the pointer inside the focused window:
+    // without key events of its own, the viewer lets them go on to the main window.
+    const uint32_t mask = attributes->your_event_mask &
+                          ~uint32_t(XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE);
+    std::free(attributes);
+    std::free(xcb_request_check(connection, xcb_change_window_attributes_checked(
+                                                connection, window, XCB_CW_EVENT_MASK, &mask)));
+}
+
 bool IsHostWindowNews(void *message, quint32 window) {
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
     switch (event->response_type & 0x7f) {

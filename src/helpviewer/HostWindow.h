@@ -13,6 +13,10 @@ std::optional<QSize> HostWindowSize(quint32 window);
 // Asks the X server to tell this program when the window changes its size or goes away.
 void WatchHostWindow(quint32 window);
 
+// Stops the viewer's own window from taking the keys that the user types into the main
+// window while the pointer rests over the help.
+void LeaveKeysToHost(quint32 window);
+
 // True when a native X event (as Qt's event filters see it) is such news of the window.
 bool IsHostWindowNews(void *message, quint32 window);
 

@@ -67,8 +67,10 @@ QStringList SplitCommandLine(const QString &commandLine) {
     return arguments;
 }
 
-QString StartFailureText(int errorCode) {
-    return QString::number(errorCode) + QLatin1Char(' ') + SysErrorText(errorCode);
+QString StartFailureText(int errorCode, const QString &programPath) {
+    return QString::number(errorCode) + QLatin1Char(' ') + SysErrorText(errorCode) +
+           QStringLiteral("Das Programm \u201E%1\u201C kann nicht gestartet werden.")
+               .arg(programPath);
 }
 
 namespace {
@@ -168,7 +170,7 @@ bool StartProgram(const QString &programPath, const QString &parameters,
         }
     }
     if (error != 0) {
-        dialogs.ShowMessage(StartFailureText(error), MessageKind::Error);
+        dialogs.ShowMessage(StartFailureText(error, programPath), MessageKind::Error);
         return false;
     }
     return true;

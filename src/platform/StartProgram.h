@@ -21,12 +21,13 @@ QStringList SplitCommandLine(const QString &commandLine);
 // Starts the program with the parameters in the working folder (empty: the program's own
 // folder) and, when asked, waits until it ends. The show command is a hint for the
 // program's first window; the desktop places windows itself. A failure is shown as the
-// error code, one blank and the system's error text. True when the program started.
+// error code, one blank and the system's error text in German, and which program could not
+// be started. True when the program started.
 bool StartProgram(const QString &programPath, const QString &parameters,
                   const QString &workingFolder, ShowCommand showCommand, bool wait,
                   Dialogs &dialogs);
 
 // The message StartProgram shows when a program cannot be started.
-QString StartFailureText(int errorCode);
+QString StartFailureText(int errorCode, const QString &programPath);
 
 } // namespace wfw

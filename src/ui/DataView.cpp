@@ -5,12 +5,14 @@
 #include "Resources.h"
 #include "common/TextFile.h"
 #include "platform/Dialogs.h"
+#include "platform/ShellFolders.h"
 #include "platform/StartProgram.h"
 #include "sources/ListFiles.h"
 #include "ui/TRichEdit.h"
 #include "ui/controls/TRadioGroup.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPrinter>
@@ -172,10 +174,23 @@ void TForm1::SpeedButton3Click(QObject *sender) {
         QGuiApplication::clipboard()->setText(RichEdit1->Lines().join(QLatin1Char('\n')));
         return;
     }
+    const bool listFile = item == BirthdayFileItem || item == AppointmentFileItem;
     QPrinter printer;
-    if (!environment_.dialogs.PrintSetup(printer))
+    printer.setPageMargins(
+        QMarginsF(kPrintMarginMm, kPrintMarginMm, kPrintMarginMm, kPrintMarginMm),
+        QPageLayout::Millimeter);
+    // The print dialog offers the document's own name as the PDF file's name, in the
+    // folder that is current while it is open: the documents folder.
+    printer.setDocName(listFile ? ListFileOfItem(item) : LoadedFile);
+    const QString documents = ReadShellFolder(QStringLiteral("Personal")).folder;
+    const QString current = QDir::currentPath();
+    QDir::setCurrent(documents.isEmpty() || !QFileInfo(documents).isDir() ? QDir::homePath()
+                                                                          : documents);
+    const bool confirmed = environment_.dialogs.PrintSetup(printer);
+    QDir::setCurrent(current);
+    if (!confirmed)
         return;
-    if (item == BirthdayFileItem || item == AppointmentFileItem)
+    if (listFile)
         RichEdit1->PrintLines(printer);
     else
         RichEdit1->PrintDocument(printer, LoadedFile);

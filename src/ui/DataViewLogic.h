@@ -76,6 +76,9 @@ inline int TestRoundBirthdayInterval(bool ticked, int counter) {
 // any case of the letters (the dialog shows a filter's name without its last patterns).
 QString IcsFileFilter();
 
+// The margins of everything the window prints, in millimetres.
+inline constexpr double kPrintMarginMm = 15.0;
+
 // What "Test" says when no source is ticked.
 inline const QString kNoSourceNote =
     QStringLiteral("Es ist keine Datenquelle angekreuzt.\r\nBitte wählen Sie Outlook, die "

@@ -97,6 +97,7 @@ QScrollArea *NewPage(QTabWidget *pages, const char *name, const QString &caption
     auto *page = Named(new QScrollArea, name);
     page->setWidgetResizable(true);
     page->setFrameShape(QFrame::NoFrame);
+    page->setFocusPolicy(Qt::NoFocus); // Tab goes from the page's tab to its first control
     auto *inner = new QWidget;
     content = new QVBoxLayout(inner);
     page->setWidget(inner);
@@ -200,7 +201,7 @@ void TForm1::CreateTestPage() {
     CheckBox7->SetChecked(true);
     Label3 = Named(new QLabel(QStringLiteral(" 2 Monate vorher aller"), GroupBox2), "Label3");
     UpDown1 = Named(new TUpDown(0, 9, 3, QStringLiteral("Edit1"), GroupBox2), "UpDown1");
-    UpDown1->setAccessibleName(QStringLiteral("2 Monate vorher aller … Tage"));
+    UpDown1->SetAccessibleName(QStringLiteral("2 Monate vorher aller … Tage"));
     Label3->setBuddy(UpDown1);
     Label4 = Named(new QLabel(QStringLiteral("Tage"), GroupBox2), "Label4");
     Label2 = Named(new QLabel(GroupBox2), "Label2");

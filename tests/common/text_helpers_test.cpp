@@ -2,6 +2,7 @@
 #include "common/DateHelpers.h"
 #include "common/TextHelpers.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 
 using namespace wfw;
@@ -35,6 +36,15 @@ TEST(TextHelpers, TextAfterLastAndCutTokenSplitDifferently) {
     CutToken(";", text, token);
     EXPECT_EQ(token, "FREQ=WEEKLY");
     EXPECT_EQ(text, "");
+}
+
+TEST(TextHelpers, SysErrorTextSpeaksGermanWhateverTheSystemLanguage) {
+    EXPECT_EQ(SysErrorText(ENOSPC), "Auf dem Datenträger ist kein Platz mehr.\n");
+    EXPECT_EQ(SysErrorText(EACCES), "Zugriff verweigert: Die Rechte reichen nicht aus.\n");
+    EXPECT_EQ(SysErrorText(0), "");
+    // An error without a German wording keeps the system's, never an empty text.
+    EXPECT_TRUE(SysErrorText(EXDEV).endsWith('\n'));
+    EXPECT_GT(SysErrorText(EXDEV).size(), 1);
 }
 
 TEST(TextHelpers, AddBackslashAppendsOneSeparator) {

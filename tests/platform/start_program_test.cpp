@@ -93,9 +93,11 @@ TEST_F(StartProgramTest, FailureShowsTheErrorCodeAndText) {
     EXPECT_FALSE(StartProgram(folder + QStringLiteral("fehlt"), QString(), QString(),
                               ShowCommand::Show, false, dialogs));
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, StartFailureText(ENOENT));
-    EXPECT_TRUE(dialogs.messages[0].text.startsWith(QStringLiteral("2 ")));
-    EXPECT_GT(dialogs.messages[0].text.size(), 3);
+    // The code, the reason in German, and which program it was.
+    EXPECT_EQ(dialogs.messages[0].text,
+              QStringLiteral("2 Die Datei oder der Ordner existiert nicht.\n"
+                             "Das Programm \u201E%1fehlt\u201C kann nicht gestartet werden.")
+                  .arg(folder));
 
     dialogs.messages.clear();
     EXPECT_FALSE(StartProgram(script, QString(), folder + QStringLiteral("kein Ordner"),

@@ -15,6 +15,7 @@ TRadioGroup::TRadioGroup(const QString &caption, const QStringList &items, int c
     // One exclusive group: arrow keys move the selection, Tab stops once, and whatever
     // checks an item (a click, a key, an accessibility action) unchecks the others.
     group_->setExclusive(true);
+    setAccessibleName(caption);
     connect(group_, &QButtonGroup::idToggled, this, &TRadioGroup::Toggled);
     for (const QString &item : items)
         AddItem(item);

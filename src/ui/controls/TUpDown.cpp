@@ -12,6 +12,12 @@ TUpDown::TUpDown(int min, int max, int position, const QString &editName, QWidge
     lineEdit()->setObjectName(editName);
 }
 
+void TUpDown::SetAccessibleName(const QString &name) {
+    // The edit field is what a screen reader lands on: it carries the name too.
+    setAccessibleName(name);
+    lineEdit()->setAccessibleName(name);
+}
+
 void TUpDown::stepBy(int steps) {
     const int newValue = value() + steps;
     if (steps == 0 || newValue < minimum() || newValue > maximum())

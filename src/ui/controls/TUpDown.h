@@ -15,6 +15,9 @@ class TUpDown : public QSpinBox {
   public:
     TUpDown(int min, int max, int position, const QString &editName, QWidget *parent = nullptr);
 
+    // The name a screen reader announces, for the counter and its edit field.
+    void SetAccessibleName(const QString &name);
+
     int Position() const { return value(); }
     // Sets the position (kept in range); no changing event.
     void SetPosition(int position) { setValue(position); }

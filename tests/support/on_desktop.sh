@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# on_desktop.sh WIDTHxHEIGHT SCALE command...: runs the command on a desktop of its own: an X
+# server of that size (Xvfb) with the openbox window manager, a private session bus (for
+# the accessibility bus) and Qt's scale factor SCALE.
+set -euo pipefail
+size=$1
+scale=$2
+shift 2
+runtime=$(mktemp -d)
+chmod 700 "$runtime"
+trap 'rm -rf "$runtime"' EXIT
+export XDG_RUNTIME_DIR=$runtime QT_SCALE_FACTOR=$scale
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+exec xvfb-run -a -s "-screen 0 ${size}x24" dbus-run-session -- bash -c '
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  # The window manager is there once it names itself on the root window.
+  for _ in $(seq 1 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.1
+  done
+  "$@"
+  status=$?
+  kill $wm 2>/dev/null
+  exit $status' bash "$@"

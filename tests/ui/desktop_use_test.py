@@ -1,0 +1,334 @@
+#!/usr/bin/python3
+"""The configuration window used as people use it, on a desktop of its own (on_desktop.sh):
+what a screen reader finds (AT-SPI), radio items chosen through the accessibility "Toggle"
+action, a walk by keyboard alone that reaches every control and saves an edit, and two
+program folders side by side, each window with its own help, a second start raising the first.
+
+Usage: desktop_use_test.py <build bin folder>"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+
+BIN = sys.argv[1]
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAILED:", what, flush=True)
+
+
+def wait_for(probe, timeout=15.0):
+    end = time.time() + timeout
+    while time.time() < end:
+        value = probe()
+        if value:
+            return value
+        time.sleep(0.1)
+    return probe()
+
+
+def program_folder(root, name):
+    folder = os.path.join(root, name)
+    os.makedirs(folder)
+    for file in ("wiegenfestwacht", "wiegenfestwacht-hilfe", "Wiegenfestwacht.pdf"):
+        shutil.copy2(os.path.join(BIN, file), folder)
+    with open(os.path.join(folder, "Wiegenfestwacht.dat"), "wb") as f:
+        f.write(b"14.12.1980 Herr Max Mustermann\r\n")
+    with open(os.path.join(folder, "Termine.dat"), "wb") as f:
+        f.write(b"01.05.0000 Kampftag\r\n")
+    return folder
+
+
+def start(folder, home):
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+               XDG_CONFIG_HOME=os.path.join(home, "config"), HOME=home)
+    return subprocess.Popen([os.path.join(folder, "wiegenfestwacht")], cwd=folder, env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def windows():
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Wiegenfestwacht$"],
+                         capture_output=True, text=True).stdout
+    return [int(w) for w in out.split()]
+
+
+def active_window():
+    out = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True).stdout
+    return int(out) if out.strip() else 0
+
+
+def application(pid):
+    def find():
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.get_process_id() == pid:
+                return app
+        return None
+    return wait_for(find, 20)
+
+
+def descendants(accessible):
+    for child in accessible:
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def showing(accessible):
+    return accessible.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def find(app, role, name):
+    for accessible in descendants(app):
+        if accessible.getRoleName() == role and accessible.name == name:
+            return accessible
+    return None
+
+
+def checked(accessible):
+    return accessible.getState().contains(pyatspi.STATE_CHECKED)
+
+
+def do_action(accessible, name):
+    action = accessible.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i) == name:
+            return action.doAction(i)
+    raise AssertionError(f"{accessible.name} has no action {name}")
+
+
+def focused(app):
+    """The focused control. Containers report the focus of their children too, and the
+    current page tab says it is focused also after the focus has moved on: a control of a
+    page wins over the page tab."""
+    tab = None
+    for accessible in descendants(app):
+        if not accessible.getState().contains(pyatspi.STATE_FOCUSED):
+            continue
+        role = accessible.getRoleName()
+        if role in CONTROLS and role != "page tab":
+            return (role, accessible.name)
+        if role == "page tab":
+            tab = (role, accessible.name)
+    return tab
+
+
+def key(*keys):
+    subprocess.run(["xdotool", "key", "--delay", "40", *keys], check=True)
+    time.sleep(0.25)
+
+
+CONTROLS = ("push button", "check box", "radio button", "text", "spin button", "page tab")
+
+# What a screen reader must find on the first page, role and name.
+PAGE_ONE = [
+    ("check box", "Outlook einbeziehen"), ("push button", "Test"),
+    ("check box", "Geburtstagsliste verwenden"), ("check box", "Terminliste verwenden"),
+    ("check box", "ICS-Datei verwenden"), ("text", "ICS-Datei"),
+    ("check box", "Signalton abschalten"), ("check box", "Ankündigung runder Geburtstage"),
+    ("spin button", "2 Monate vorher aller … Tage"),
+    ("push button", "Verknüpfung in Autostartgruppe anlegen"),
+    ("push button", "Desktop-Icon anlegen"), ("push button", "Geburtstagsliste neu anlegen"),
+    ("push button", "Terminliste neu anlegen"), ("push button", "Programm beenden"),
+    ("page tab", "Test und Installation"), ("page tab", "Daten und Listen"),
+]
+PAGE_TWO = [
+    ("panel", "Daten"), ("radio button", "Hilfe-Datei ansehen"),
+    ("radio button", "Geburtstagsdaten editieren"), ("radio button", "Termine editieren"),
+    ("panel", "Art der Liste"), ("radio button", "Geburtstagsliste"),
+    ("radio button", "Telefonliste"), ("panel", "Format"), ("radio button", "txt"),
+    ("radio button", "rtf"), ("radio button", "tex"),
+]
+
+
+def screen_reader_view(app):
+    for role, name in PAGE_ONE:
+        item = find(app, role, name)
+        check(item is not None and showing(item), f"a showing {role} named {name!r}")
+    for accessible in descendants(app):
+        if accessible.getRoleName() in CONTROLS and showing(accessible):
+            check(accessible.name.strip() != "",
+                  f"every showing control has a name: a {accessible.getRoleName()} has none")
+    do_action(find(app, "page tab", "Daten und Listen"), "Press")
+    wait_for(lambda: showing(find(app, "radio button", "txt")))
+    for role, name in PAGE_TWO:
+        item = find(app, role, name)
+        check(item is not None and showing(item), f"a showing {role} named {name!r}")
+
+
+def toggle_radio_items(app):
+    telefon = find(app, "radio button", "Telefonliste")
+    geburtstag = find(app, "radio button", "Geburtstagsliste")
+    do_action(telefon, "Toggle")
+    email = lambda: find(app, "check box", "E-Mail-Adressen berücksichtigen")
+    check(wait_for(lambda: email() is not None and showing(email())),
+          "Toggle on Telefonliste shows E-Mail-Adressen berücksichtigen")
+    check(checked(telefon) and not checked(geburtstag), "Telefonliste alone is checked")
+    do_action(geburtstag, "Toggle")
+    check(wait_for(lambda: not showing(email())), "Toggle on Geburtstagsliste hides the e-mail box")
+    check(checked(geburtstag) and not checked(telefon), "Geburtstagsliste alone is checked")
+    rtf, txt = find(app, "radio button", "rtf"), find(app, "radio button", "txt")
+    do_action(rtf, "Toggle")
+    einspaltig = lambda: find(app, "radio button", "einspaltig")
+    check(wait_for(lambda: einspaltig() is not None and showing(einspaltig())),
+          "Toggle on rtf shows Spalten")
+    check(checked(rtf) and not checked(txt), "rtf alone is checked")
+
+
+def keyboard_walk(app, window, folder):
+    subprocess.run(["xdotool", "windowactivate", "--sync", str(window)], check=True)
+    time.sleep(0.5)
+    # Page one: Tab from the page's tab reaches every control of the page, in reading order.
+    do_action(find(app, "page tab", "Test und Installation"), "Press")
+    time.sleep(0.3)
+    seen = []
+    for _ in range(40):
+        key("Tab")
+        seen.append(focused(app))
+    reached = set(seen)
+    for role, name in PAGE_ONE:
+        if role in ("page tab",):
+            continue
+        if (role, name) == ("check box", "Outlook einbeziehen"):
+            continue  # greyed: no contacts store on this desktop
+        check((role, name) in reached, f"Tab reaches the {role} {name!r}")
+    # Enter on a focused push button presses it: "Test" shows the reminder.
+    for _ in range(20):
+        if focused(app) == ("push button", "Test"):
+            break
+        key("Tab")
+    key("Return")
+    box = wait_for(lambda: next((a for a in descendants(app) if a.getRoleName() == "alert"), None))
+    check(box is not None and any("Max Mustermann" in a.name for a in descendants(box)),
+          "Enter on Test shows the reminder")
+    key("Return")  # closes the box
+    check(wait_for(lambda: not any(a.getRoleName() == "alert" for a in descendants(app))),
+          "Enter closes the reminder")
+    # Reading order: from "Test" on, the boxes below it come before "Programm beenden".
+    if ("push button", "Test") in seen:
+        after = seen[seen.index(("push button", "Test")):]
+        wanted = [("check box", "Geburtstagsliste verwenden"), ("check box", "Signalton abschalten"),
+                  ("push button", "Programm beenden")]
+        check(all(entry in after for entry in wanted) and
+              [after.index(entry) for entry in wanted] == sorted(after.index(e) for e in wanted),
+              f"Tab follows the reading order: {after[:16]}")
+    # Page two by the tab bar, the data items by arrow keys: one Tab stop for the group.
+    for _ in range(40):
+        if focused(app) and focused(app)[0] == "page tab":
+            break
+        key("Tab")
+    key("Right")
+    wait_for(lambda: showing(find(app, "radio button", "Hilfe-Datei ansehen")))
+    key("Tab")
+    check(focused(app) == ("radio button", "Hilfe-Datei ansehen"),
+          f"Tab lands on the checked data item: {focused(app)}")
+    key("Down", "Down")
+    termine = find(app, "radio button", "Termine editieren")
+    check(checked(termine), "arrow keys select Termine editieren")
+    # The list file is shown: the editor and its copy and print buttons.
+    for role, name in [("text", "Datenansicht"), ("push button", "Datei in die Zwischenablage"),
+                       ("push button", "Drucke Datei")]:
+        item = find(app, role, name)
+        check(item is not None and showing(item), f"a showing {role} named {name!r}")
+    key("Tab")
+    check(focused(app)[1] != "Geburtstagsdaten editieren",
+          "the data group is one Tab stop")
+    # Into the editor, type, save with the save button by Enter.
+    for _ in range(20):
+        if focused(app) == ("text", "Datenansicht"):
+            break
+        key("Tab")
+    check(focused(app) == ("text", "Datenansicht"), "Tab reaches the editor")
+    key("ctrl+End")
+    subprocess.run(["xdotool", "type", "--delay", "40", "X"], check=True)
+    time.sleep(0.3)
+    # Tab leaves the editor, it types no tab character. Backwards from the editor (the first
+    # control) the save button comes before the data group, which would offer the save
+    # question on leaving it.
+    key("shift+Tab")
+    for _ in range(20):
+        if focused(app) == ("push button", "Speichere Änderung"):
+            break
+        key("shift+Tab")
+    check(focused(app) == ("push button", "Speichere Änderung"), "Tab reaches the save button")
+    key("Return")
+    with open(os.path.join(folder, "Termine.dat"), "rb") as f:
+        saved = f.read()
+    check(saved == b"01.05.0000 KampftagX\r\n", f"Enter on the save button saved the edit: {saved!r}")
+    # A save question dismissed with Escape keeps the edits and the item: edit again (through
+    # the screen reader's text interface, the focus stays), step back into the data group
+    # and choose another item by arrow key.
+    editor = find(app, "text", "Datenansicht")
+    editor.queryEditableText().insertText(0, "Y", 1)
+    for _ in range(10):
+        if focused(app) == ("radio button", "Termine editieren"):
+            break
+        key("shift+Tab")
+    key("Up")
+    check(wait_for(lambda: any(a.getRoleName() == "alert" for a in descendants(app))),
+          "leaving the edited list file asks whether to save it")
+    key("Escape")
+    check(wait_for(lambda: not any(a.getRoleName() == "alert" for a in descendants(app))),
+          "Escape closes the save question")
+    check(checked(find(app, "radio button", "Termine editieren")),
+          "Escape on the save question stays on the list file")
+    check(editor.queryText().getText(0, -1).startswith("Y01.05.0000 KampftagX"),
+          "and keeps the edit")
+
+
+def two_folders(root, home, first_process, first_window):
+    second_folder = program_folder(root, "zwei")
+    second = start(second_folder, home)
+    check(wait_for(lambda: len(windows()) == 2), "a second folder opens a window of its own")
+    time.sleep(2)
+    # Each window shows the help inside itself.
+    for window in windows():
+        tree = subprocess.run(["xwininfo", "-tree", "-id", str(window)], capture_output=True,
+                              text=True).stdout
+        check("Wiegenfestwacht - Hilfe" in tree, f"window {window} holds its own help viewer")
+    # A second start for the first folder brings its window to the front and ends.
+    subprocess.run(["xdotool", "windowactivate", "--sync", str(max(
+        w for w in windows() if w != first_window))], check=False)
+    again = start(os.path.dirname(first_process.args[0]), home)
+    check(again.wait(timeout=15) == 0, "the second start for the same folder ends at once")
+    check(len(windows()) == 2, "and opens no further window")
+    check(wait_for(lambda: active_window() == first_window, 5),
+          "and the first window comes to the front")
+    second.terminate()
+    second.wait(timeout=10)
+
+
+def main():
+    root = tempfile.mkdtemp()
+    home = tempfile.mkdtemp()
+    try:
+        folder = program_folder(root, "eins")
+        process = start(folder, home)
+        check(wait_for(lambda: len(windows()) == 1), "the window opens")
+        window = windows()[0]
+        app = application(process.pid)
+        check(app is not None, "the program is on the accessibility bus")
+        if app is not None:
+            screen_reader_view(app)
+            toggle_radio_items(app)
+            keyboard_walk(app, window, folder)
+        two_folders(root, home, process, window)
+        process.terminate()
+        process.wait(timeout=10)
+    finally:
+        subprocess.run(["pkill", "-f", root], check=False)
+        shutil.rmtree(root, ignore_errors=True)
+        shutil.rmtree(home, ignore_errors=True)
+    print(f"{len(failures)} failed checks")
+    sys.exit(1 if failures else 0)
+
+
+main()

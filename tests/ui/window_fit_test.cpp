@@ -1,0 +1,135 @@
+// The window on a real desktop of a given size and scale (run through on_desktop.sh): it
+// fits the screen, every control lies inside its parent and beside its siblings, every
+// control can be brought into view, no text is shrunk; also at the smallest window size.
+#include "form1_fixture.h"
+
+#include <QAbstractSpinBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTextEdit>
+
+namespace wfw {
+namespace {
+
+// What the user sees and uses: buttons, boxes, fields, labels, groups, the pages, the editor.
+bool IsControl(const QWidget *widget) {
+    if (widget->objectName().startsWith(QLatin1String("qt_")))
+        return false; // Qt's own parts of a control
+    return qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QLabel *>(widget) ||
+           qobject_cast<const QLineEdit *>(widget) ||
+           qobject_cast<const QAbstractSpinBox *>(widget) ||
+           qobject_cast<const QGroupBox *>(widget) || qobject_cast<const QTabWidget *>(widget) ||
+           qobject_cast<const QTextEdit *>(widget);
+}
+
+// A line edit inside a spin box belongs to it.
+bool IsPartOfAnother(const QWidget *widget) {
+    return qobject_cast<const QAbstractSpinBox *>(widget->parentWidget()) != nullptr;
+}
+
+class WindowFit : public Form1Test {
+  protected:
+    void SetUp() override {
+        Form1Test::SetUp();
+        ASSERT_EQ(QGuiApplication::platformName(), QLatin1String("xcb"))
+            << "runs through on_desktop.sh";
+        WriteFile(QStringLiteral("Wiegenfestwacht.dat"), "14.12.1980 Herr Max Mustermann\r\n");
+    }
+
+    QString Where() const {
+        const QScreen *screen = form->screen();
+        return QStringLiteral("%1x%2 scale %3")
+            .arg(screen->geometry().width())
+            .arg(screen->geometry().height())
+            .arg(qEnvironmentVariable("QT_SCALE_FACTOR"));
+    }
+
+    // Every check on the page shown now.
+    void CheckPage(const QString &page) {
+        const QFont desktopFont = QApplication::font();
+        const QRect window = form->rect();
+        QList<QWidget *> controls;
+        for (QWidget *widget : form->findChildren<QWidget *>())
+            if (IsControl(widget) && !IsPartOfAnother(widget) && widget->isVisibleTo(form.get()))
+                controls << widget;
+        ASSERT_GT(controls.size(), 10) << page.toStdString();
+        for (QWidget *control : controls) {
+            const std::string name =
+                (page + QLatin1Char('/') + control->objectName() + QLatin1Char(' ') +
+                 control->metaObject()->className() + QLatin1Char(' ') +
+                 control->property("text").toString() + QLatin1Char(' ') + Where())
+                    .toStdString();
+            if (!control->isVisible())
+                continue; // on the other page
+            EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry())) << name;
+            EXPECT_GE(control->font().pointSizeF(), desktopFont.pointSizeF()) << name;
+            // Siblings stand beside each other, not on top.
+            for (QWidget *other : controls) {
+                if (other != control && other->isVisible() &&
+                    other->parentWidget() == control->parentWidget()) {
+                    EXPECT_FALSE(other->geometry().intersects(control->geometry()))
+                        << name << " overlaps " << other->objectName().toStdString() << " "
+                        << other->property("text").toString().toStdString();
+                }
+            }
+            // Scrolled into view where its page scrolls, it lies inside the window.
+            for (QWidget *up = control->parentWidget(); up; up = up->parentWidget())
+                if (auto *scroll = qobject_cast<QScrollArea *>(up))
+                    scroll->ensureWidgetVisible(control, 0, 0);
+            const QRect shown(control->mapTo(form.get(), QPoint(0, 0)), control->size());
+            EXPECT_TRUE(window.contains(shown)) << name;
+        }
+    }
+
+    void CheckBothPages() {
+        auto *pages = Control<QTabWidget>("PageControl1");
+        for (int i = 0; i < pages->count(); ++i) {
+            pages->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            CheckPage(pages->tabText(i));
+        }
+        pages->setCurrentIndex(0);
+    }
+
+    void Screenshot(const QString &what) {
+        QTest::qWait(200);
+        const QString file = QStringLiteral(WFW_BUILD_DIR "/window_%1_%2.png")
+                                 .arg(Where().replace(QLatin1Char(' '), QLatin1Char('_')), what);
+        form->screen()->grabWindow(0).save(file);
+    }
+};
+
+TEST_F(WindowFit, OpensInsideTheScreenAtFullSizeWhereItFits) {
+    outlook = false;
+    Open();
+    // The window manager frames the window: wait for its frame.
+    QTRY_VERIFY_WITH_TIMEOUT(form->frameGeometry() != form->geometry(), 5000);
+    const QRect area = form->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(form->frameGeometry()))
+        << Where().toStdString() << ": " << form->frameGeometry().width() << "x"
+        << form->frameGeometry().height() << " in " << area.width() << "x" << area.height();
+    const QSize frame = form->frameGeometry().size() - form->size();
+    if (area.width() >= 1413 + frame.width() && area.height() >= 854 + frame.height()) {
+        EXPECT_EQ(form->size(), QSize(1413, 854)) << Where().toStdString();
+    }
+    CheckBothPages();
+    Screenshot(QStringLiteral("opened"));
+}
+
+TEST_F(WindowFit, EverythingStaysReachableAtTheSmallestSize) {
+    Open();
+    form->resize(form->minimumSize());
+    QTRY_COMPARE_WITH_TIMEOUT(form->size(), form->minimumSize(), 5000);
+    EXPECT_TRUE(form->screen()->availableGeometry().size().boundedTo(form->minimumSize()) ==
+                form->minimumSize())
+        << "the smallest window fits the screen: " << Where().toStdString();
+    CheckBothPages();
+    Screenshot(QStringLiteral("smallest"));
+}
+
+} // namespace
+} // namespace wfw
