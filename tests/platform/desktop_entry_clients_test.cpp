@@ -1,6 +1,7 @@
 // The desktop entries as real clients take them: desktop-file-validate checks them, dex
 // and GLib's launcher start them, and the program started gets exactly the arguments
 // written (a stand-in that prints its arguments, and the built program on a fixed day).
+#include "awkward_names.h"
 #include "platform/DesktopEntry.h"
 #include "program_run.h"
 
@@ -13,20 +14,6 @@
 
 namespace wfw {
 namespace {
-
-// ICS file names that a command line could take apart or run.
-const QStringList kAwkwardNames = {
-    QStringLiteral("/home/anna/Kalender mit Leerzeichen.ics"),
-    QStringLiteral("/home/anna/Anna \"Nanni\" Schmidt.ics"),
-    QStringLiteral("/home/anna/$HOME und ${USER}.ics"),
-    QStringLiteral("/home/anna/`reboot`.ics"),
-    QStringLiteral("/home/anna/C:\\Termine\\alt\\"),
-    QStringLiteral("/home/anna/100% sicher %U %%.ics"),
-    QStringLiteral("/home/anna/a;b;c.ics"),
-    QStringLiteral("/home/anna/Jürgen Großmann – Geburtstage.ics"),
-    QStringLiteral("-r5.ics"),
-    QStringLiteral("/home/anna/'x' & (y) | <z> > ~ * ? #.ics"),
-};
 
 struct ClientRun {
     QByteArray out;
@@ -89,7 +76,7 @@ TEST(DesktopEntryClients, ValidatorAcceptsTheAutostartEntryAndTheLauncher) {
     QTemporaryDir dir;
     const QString program = dir.filePath("Mein Programm/wiegenfestwacht");
     const QString icon = dir.filePath("wiegenfestwacht.png");
-    for (const QString &name : kAwkwardNames) {
+    for (const QString &name : kAwkwardIcsNames) {
         const QString entry = dir.filePath("Wiegenfestwacht.desktop");
         ASSERT_TRUE(CreateShellLink(program, entry, "Wiegenfestwacht",
                                     {"/o", "/g", "/t", "/n", "/r5", "/i+:" + name},
@@ -116,7 +103,7 @@ TEST(DesktopEntryClients, ValidatorAcceptsTheAutostartEntryAndTheLauncher) {
 // rules to the letter: every name arrives as written, also in a program folder with "$".
 TEST(DesktopEntryClients, GlibLauncherPassesEveryArgumentAsWritten) {
     const StandIn standIn(QStringLiteral("Programm $HOME \"x\" `y` ü"));
-    for (const QString &name : kAwkwardNames) {
+    for (const QString &name : kAwkwardIcsNames) {
         const QStringList arguments{"/g", "/r3", "/i-:" + name};
         ASSERT_TRUE(CreateShellLink(standIn.program(), standIn.entry(), "Wiegenfestwacht",
                                     arguments, standIn.folder()));
@@ -134,7 +121,7 @@ TEST(DesktopEntryClients, GlibLauncherPassesEveryArgumentAsWritten) {
 TEST(DesktopEntryClients, DexStartsTheAutostartEntryWithItsArguments) {
     const StandIn standIn(QStringLiteral("Mein Programm (Jürgen's) & Co"));
     const QStringList dex{"dex", "--autostart", "--search-paths", standIn.autostart()};
-    for (const QString &name : kAwkwardNames) {
+    for (const QString &name : kAwkwardIcsNames) {
         const QStringList arguments{"/o", "/t", "/n", "/r0", "/i+:" + name};
         ASSERT_TRUE(CreateShellLink(standIn.program(), standIn.entry(), "Wiegenfestwacht",
                                     arguments, standIn.folder()));

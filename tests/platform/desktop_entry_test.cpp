@@ -1,5 +1,7 @@
 // Desktop entries: the quoting of the command, writing and reading back, entries edited by
 // hand, entries switched off, failed writes, the user's folders and the launcher's marks.
+#include "awkward_names.h"
+#include "common/TextFile.h"
 #include "full_disk.h"
 #include "platform/DesktopEntry.h"
 #include "platform/ShellFolders.h"
@@ -15,31 +17,8 @@ namespace wfw {
 namespace {
 
 QByteArray ReadAll(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return ReadTextFile(path).rawBytes;
 }
-
-void WriteAll(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-// ICS file names that a command line could take apart or run.
-const QStringList kAwkwardNames = {
-    QStringLiteral("/home/anna/Kalender mit Leerzeichen.ics"),
-    QStringLiteral("/home/anna/Anna \"Nanni\" Schmidt.ics"),
-    QStringLiteral("/home/anna/$HOME und ${USER}.ics"),
-    QStringLiteral("/home/anna/`reboot`.ics"),
-    QStringLiteral("/home/anna/C:\\Termine\\alt\\"),
-    QStringLiteral("/home/anna/100% sicher %U %%.ics"),
-    QStringLiteral("/home/anna/a;b;c.ics"),
-    QStringLiteral("/home/anna/Jürgen Großmann – Geburtstage.ics"),
-    QStringLiteral("/home/anna/-r5.ics"),
-    QStringLiteral("/home/anna/'x' & (y) | <z> > ~ * ? #.ics"),
-    QStringLiteral("/home/anna/Zeile\nund\tTab.ics"),
-    QStringLiteral(" /vorne blank"),
-};
 
 TEST(DesktopEntry, ExecQuotingFollowsTheRules) {
     const struct {
@@ -93,7 +72,11 @@ TEST(DesktopEntry, WritesTheKeysAsUtf8WithLineFeeds) {
 TEST(DesktopEntry, EveryArgumentComesBackAsWritten) {
     QTemporaryDir dir;
     const QString file = dir.filePath("Wiegenfestwacht.desktop");
-    for (const QString &name : kAwkwardNames) {
+    // Besides, a line break and a tab, which only the value's own escapes can carry, and a
+    // leading blank.
+    const QStringList names =
+        kAwkwardIcsNames + QStringList{"/home/anna/Zeile\nund\tTab.ics", " /vorne blank"};
+    for (const QString &name : names) {
         const QStringList arguments{"/o", "/n", "/r0", "/i+:" + name};
         const QString program = "/opt/prog $1 \"x\"/wiegenfestwacht";
         ASSERT_TRUE(CreateShellLink(program, file, "Wiegenfestwacht", arguments, name, name));
@@ -138,7 +121,7 @@ TEST(DesktopEntry, ReadsEntriesWrittenByHand) {
     QTemporaryDir dir;
     const QString file = dir.filePath("Wiegenfestwacht.desktop");
     for (const auto &c : cases) {
-        WriteAll(file, c.text);
+        WriteFileAtomic(file, c.text);
         const ShellLink link = ReadShellLink(file);
         EXPECT_TRUE(link.success) << c.text;
         EXPECT_EQ(link.target, "/opt/w/x") << c.text;
@@ -154,7 +137,7 @@ TEST(DesktopEntry, ReadsEntriesWrittenByHand) {
         "[Desktop Entry]\nExec=  \n",                   // an empty command
     };
     for (const char *text : unreadable) {
-        WriteAll(file, text);
+        WriteFileAtomic(file, text);
         const ShellLink link = ReadShellLink(file);
         EXPECT_FALSE(link.success) << text;
         EXPECT_TRUE(link.arguments.isEmpty()) << text;
@@ -178,8 +161,8 @@ TEST(DesktopEntry, SessionSettingsSwitchEntriesOff) {
     QTemporaryDir dir;
     const QString file = dir.filePath("Wiegenfestwacht.desktop");
     for (const auto &c : cases) {
-        WriteAll(file,
-                 QByteArray("[Desktop Entry]\nType=Application\nExec=/opt/w/x /g\n") + c.keys);
+        WriteFileAtomic(file, QByteArray("[Desktop Entry]\nType=Application\nExec=/opt/w/x /g\n") +
+                                  c.keys);
         const ShellLink link = ReadShellLink(file);
         EXPECT_EQ(link.switchedOff, c.switchedOff) << c.keys;
         EXPECT_EQ(link.arguments, QStringList{"/g"}) << c.keys;
@@ -223,7 +206,7 @@ TEST(MakeUserFolder, MakesMissingFoldersPrivateAndLeavesOthersAlone) {
     EXPECT_TRUE(QFileInfo(config).permission(QFileDevice::ReadOther))
         << "an existing folder keeps its mode";
 
-    WriteAll(dir.filePath("datei"), "x");
+    WriteFileAtomic(dir.filePath("datei"), "x");
     EXPECT_FALSE(MakeUserFolder(dir.filePath("datei/autostart")));
     EXPECT_FALSE(MakeUserFolder(QString()));
 }
@@ -236,9 +219,9 @@ TEST(MarkLauncherTrusted, MakesTheLauncherExecutableAndAsksGio) {
     const QString bin = dir.filePath("bin");
     ASSERT_TRUE(QDir().mkpath(bin));
     const QString calls = dir.filePath("gio-aufrufe");
-    WriteAll(bin + "/gio", ("#!/bin/sh\nprintf '%s|' \"$@\" >> '" + calls + "'\necho >> '" + calls +
-                            "'\nexit \"$GIO_EXIT\"\n")
-                               .toUtf8());
+    WriteFileAtomic(bin + "/gio", ("#!/bin/sh\nprintf '%s|' \"$@\" >> '" + calls + "'\necho >> '" +
+                                   calls + "'\nexit \"$GIO_EXIT\"\n")
+                                      .toUtf8());
     QFile::setPermissions(bin + "/gio", QFile::permissions(bin + "/gio") | QFileDevice::ExeOwner);
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(bin) + ":" + path);

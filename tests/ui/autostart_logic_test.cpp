@@ -1,5 +1,6 @@
 // The autostart entry and the desktop launcher: parameters from the option boxes and back,
 // finding, switching off, deleting and failing to write the entries.
+#include "common/TextFile.h"
 #include "full_disk.h"
 #include "platform/DesktopEntry.h"
 #include "platform/ScriptedDialogs.h"
@@ -22,14 +23,7 @@ bool IsFile(const QString &path) {
 }
 
 QByteArray ReadAll(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    return ReadTextFile(path).rawBytes;
 }
 
 // The window's defaults: Outlook, both lists, round birthdays every 3 days, sound on.
@@ -290,7 +284,7 @@ TEST_F(AutostartTest, SwitchedOffEntryReadsAsNoneAndIsSwitchedOnAgain) {
     ASSERT_TRUE(CreateAutostartEntry(program, programDir, {"/g", "/r3"}));
     for (const QByteArray &off :
          {QByteArray("Hidden=true\n"), QByteArray("X-GNOME-Autostart-enabled=false\n")}) {
-        WriteAll(entry(), ReadAll(entry()) + off);
+        WriteFileAtomic(entry(), ReadAll(entry()) + off);
         EXPECT_FALSE(FindAutostartEntry(IsFile).has_value()) << off.constData();
         ASSERT_TRUE(CreateAutostartEntry(program, programDir, {"/t", "/r0"}));
         const std::optional<AutostartReadBack> back = FindAutostartEntry(IsFile);
@@ -302,7 +296,7 @@ TEST_F(AutostartTest, SwitchedOffEntryReadsAsNoneAndIsSwitchedOnAgain) {
 
 TEST_F(AutostartTest, UnreadableEntryStillCountsAsAnEntry) {
     ASSERT_TRUE(QDir().mkpath(config() + "/autostart"));
-    WriteAll(entry(), "[Desktop Entry]\nExec=/opt/w \"/g\n");
+    WriteFileAtomic(entry(), "[Desktop Entry]\nExec=/opt/w \"/g\n");
     const std::optional<AutostartReadBack> back = FindAutostartEntry(IsFile);
     ASSERT_TRUE(back.has_value());
     EXPECT_FALSE(back->useOutlook || back->useBirthdayFile);
@@ -340,7 +334,7 @@ TEST_F(AutostartTest, FailedWriteKeepsTheOldEntry) {
         EXPECT_EQ(ReadAll(entry()), old);
     }
     // A configuration folder that is a file: no autostart folder can be made there.
-    WriteAll(home.filePath("datei"), "x");
+    WriteFileAtomic(home.filePath("datei"), "x");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath("datei")));
     EXPECT_FALSE(CreateAutostartEntry(program, programDir, {"/g", "/r3"}));
 }
@@ -352,7 +346,7 @@ TEST_F(AutostartTest, DesktopLauncherGoesIntoTheDesktopFolder) {
     EXPECT_FALSE(QFileInfo::exists(home.filePath("Desktop")));
 
     ASSERT_TRUE(QDir().mkpath(config()));
-    WriteAll(config() + "/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
+    WriteFileAtomic(config() + "/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
     ASSERT_TRUE(QDir(home.path()).mkdir("Schreibtisch"));
     ASSERT_TRUE(CreateDesktopLauncher(program, programDir));
     const QString launcher = home.filePath("Schreibtisch/Wiegenfestwacht.desktop");
