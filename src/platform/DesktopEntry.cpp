@@ -249,7 +249,10 @@ ShellLink ReadShellLink(const QString &linkFile) {
         return UnescapeDesktopValue(keys.value(QLatin1String(key)));
     };
     link.workingFolder = value("Path");
-    link.description = keys.contains(QStringLiteral("Comment")) ? value("Comment") : value("Name");
+    // The session settings programs write an empty Comment where the user gave none.
+    link.description = value("Comment");
+    if (link.description.isEmpty())
+        link.description = value("Name");
     QStringList words;
     if (!SplitExecValue(value("Exec"), words) || words.isEmpty())
         return link;

@@ -23,7 +23,7 @@ struct ShellLink {
     QString target;           // the program, the command's first word
     QStringList arguments;    // the words after it
     QString workingFolder;
-    QString description; // Comment, or Name where the entry has no Comment
+    QString description; // Comment, or Name where the entry has none
     QString iconPath;    // the target where the entry names no icon
 };
 

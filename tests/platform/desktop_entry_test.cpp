@@ -66,6 +66,7 @@ TEST(DesktopEntry, WritesTheKeysAsUtf8WithLineFeeds) {
     // A description that says more than the name becomes the comment.
     ASSERT_TRUE(CreateShellLink("/opt/w", file, "Erinnert an Geburtstage", {}, "/opt/"));
     EXPECT_TRUE(ReadAll(file).contains("\nComment=Erinnert an Geburtstage\n"));
+    EXPECT_EQ(ReadShellLink(file).description, "Erinnert an Geburtstage");
     EXPECT_FALSE(ReadAll(file).contains("Icon="));
 }
 
@@ -143,6 +144,24 @@ TEST(DesktopEntry, ReadsEntriesWrittenByHand) {
         EXPECT_TRUE(link.arguments.isEmpty()) << text;
     }
     EXPECT_FALSE(ReadShellLink(dir.filePath("fehlt.desktop")).success);
+}
+
+TEST(DesktopEntry, ReadsWhatSessionSettingsWrite) {
+    // GNOME's startup programs dialog: translated keys, an empty comment, the switches.
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Wiegenfestwacht.desktop");
+    WriteFileAtomic(file, "[Desktop Entry]\nType=Application\nExec=/opt/w/wiegenfestwacht /g /r3\n"
+                          "Hidden=false\nNoDisplay=false\nX-GNOME-Autostart-enabled=true\n"
+                          "Name[de_DE]=Wiegenfestwacht\nName=Wiegenfestwacht\nComment[de_DE]=\n"
+                          "Comment=\n");
+    const ShellLink link = ReadShellLink(file);
+    EXPECT_TRUE(link.success);
+    EXPECT_FALSE(link.switchedOff);
+    EXPECT_EQ(link.target, "/opt/w/wiegenfestwacht");
+    EXPECT_EQ(link.arguments, QStringList({"/g", "/r3"}));
+    EXPECT_EQ(link.description, "Wiegenfestwacht");
+    EXPECT_EQ(link.iconPath, "/opt/w/wiegenfestwacht");
+    EXPECT_TRUE(link.workingFolder.isEmpty());
 }
 
 TEST(DesktopEntry, SessionSettingsSwitchEntriesOff) {
