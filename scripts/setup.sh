@@ -13,6 +13,7 @@ packages=(
   poppler-utils unrtf dbus python3 python3-pyatspi at-spi2-core
   khal khard python3-icalendar python3-vobject
   hyperfine time fonts-dejavu-core
+  desktop-file-utils dex libglib2.0-bin
 )
 missing=()
 for p in "${packages[@]}"; do

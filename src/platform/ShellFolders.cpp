@@ -3,7 +3,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace wfw {
 namespace {
@@ -16,6 +19,27 @@ QString ConfigHome() {
 }
 
 } // namespace
+
+QString DataHome() {
+    const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!dataHome.isEmpty() && QDir::isAbsolutePath(dataHome))
+        return dataHome;
+    return QDir::homePath() + QStringLiteral("/.local/share");
+}
+
+bool MakeUserFolder(const QString &path) {
+    if (path.isEmpty())
+        return false;
+    const QString folder = QDir::cleanPath(QDir(path).absolutePath());
+    if (QFileInfo(folder).isDir())
+        return true;
+    const QString parent = QFileInfo(folder).path();
+    if (parent != folder && !MakeUserFolder(parent))
+        return false;
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) == 0)
+        return true;
+    return errno == EEXIST && QFileInfo(folder).isDir();
+}
 
 QString UserDirsValue(const QString &fileText, const QString &key, const QString &home) {
     const QString prefix = key + QLatin1Char('=');

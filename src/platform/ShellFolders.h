@@ -20,4 +20,12 @@ ShellFolder ReadShellFolder(const QString &valueName);
 // when absent.
 QString UserDirsValue(const QString &fileText, const QString &key, const QString &home);
 
+// The user's folder for the program's own data files: $XDG_DATA_HOME, else ~/.local/share.
+QString DataHome();
+
+// Makes the folder and every missing folder above it with mode 0700, as the XDG base
+// directory rules ask of a folder that was not there; one that exists keeps its mode.
+// True when the folder is there afterwards.
+bool MakeUserFolder(const QString &path);
+
 } // namespace wfw

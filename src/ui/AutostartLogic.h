@@ -1,0 +1,89 @@
+// The autostart entry and the desktop launcher: the parameters from the option boxes, the
+// option boxes from an entry's parameters, and writing, finding and deleting the entries.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace wfw {
+
+// The texts of the window's autostart controls.
+inline const QString kAutostartCreateCaption =
+    QStringLiteral("Verknüpfung in Autostartgruppe anlegen");
+inline const QString kAutostartChangeCaption =
+    QStringLiteral("Verknüpfung in Autostartgruppe ändern");
+inline const QString kLinkCreatedText = QStringLiteral("Verknüpfung erstellt");
+inline const QString kLinkFailedText = QStringLiteral("Verknüpfung fehlgeschlagen");
+
+using FileExists = std::function<bool(const QString &)>;
+
+// The option boxes that the autostart entry carries.
+struct AutostartOptions {
+    bool useOutlook = false;         // CheckBox1
+    bool useBirthdayFile = false;    // CheckBox2
+    bool useAppointmentFile = false; // CheckBox3
+    bool soundOff = false;           // CheckBox6
+    bool roundBirthdays = false;     // CheckBox7
+    int roundBirthdayCounter = 0;    // UpDown1, 0 to 9
+    bool useIcs = false;             // CheckBox4
+    bool icsNotForBirthdays = false; // CheckBox5
+    QString icsFileName;             // the text of edICS
+};
+
+// The program's parameters for the options, one word each as the reminder reads them:
+// "/o", "/g", "/t", "/n", "/r0" or "/r" and the counter, and "/i-:" or "/i+:" with the
+// ICS file name as it is written (its case kept) when that file exists.
+QStringList AutostartParameters(const AutostartOptions &options, const FileExists &fileExists);
+
+// The parameter text as the window shows it: each parameter after a blank, the ICS file
+// name in double quotes (" /o /g /t /r3 /i-:"/home/anna/Kalender.ics"").
+QString ParameterText(const QStringList &parameters);
+
+// What the window's controls become when an entry's parameters are read back. A box is
+// ticked when its option is there and unticked when it is not; the round-birthday
+// controls and "nicht für Geburtstage" stay as they are without their option.
+struct AutostartReadBack {
+    bool useOutlook = false;                 // CheckBox1
+    bool useBirthdayFile = false;            // CheckBox2
+    bool useAppointmentFile = false;         // CheckBox3
+    bool soundOff = false;                   // CheckBox6
+    std::optional<bool> roundBirthdays;      // CheckBox7
+    std::optional<int> roundBirthdayCounter; // UpDown1
+    std::optional<bool> icsNotForBirthdays;  // CheckBox5
+    // CheckBox4 is unticked first (its handler empties edICS and IcsFileName); where the
+    // named ICS file exists, edICS shows this name, IcsFileName takes it, CheckBox4 is
+    // ticked and CheckBox5 shown.
+    std::optional<QString> icsFileName;
+    QStringList labelLines; // Label2, one line each
+};
+
+// Reads parameters back as the reminder reads them: each word by the letter after its
+// "/" in either case, the first "/r" and the first "/i" counting, the ICS file name
+// after the first ":" exactly as written.
+AutostartReadBack ReadAutostartParameters(const QStringList &parameters,
+                                          const FileExists &fileExists);
+
+// The autostart entry: Wiegenfestwacht.desktop in the autostart folder.
+QString AutostartEntryFile();
+// The desktop launcher: Wiegenfestwacht.desktop in the desktop folder of user-dirs.dirs,
+// ~/Desktop where that names none.
+QString DesktopLauncherFile();
+
+// The autostart entry read back; none when there is no entry or the session's settings
+// switched it off. An entry that cannot be read gives the read-back of no parameters.
+std::optional<AutostartReadBack> FindAutostartEntry(const FileExists &fileExists);
+
+// Writes the autostart entry (switched on) that starts the program with the parameters in
+// its folder, making the autostart folder where it is missing. False when it could not be
+// written; an entry that was there then stays as it was.
+bool CreateAutostartEntry(const QString &programFile, const QString &programDir,
+                          const QStringList &parameters);
+// Deletes the autostart entry where there is one.
+void DeleteAutostartEntry();
+// Writes the desktop launcher, without parameters, executable and marked trusted. False
+// when the desktop folder is missing or cannot be written.
+bool CreateDesktopLauncher(const QString &programFile, const QString &programDir);
+
+} // namespace wfw
