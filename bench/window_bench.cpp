@@ -60,7 +60,13 @@ void WriteLists(const QString &dir, int lines) {
 
 FormEnvironment Environment(const QString &dir, RunOptions &options, Dialogs &dialogs,
                             Sound &sound) {
-    return {dir, [] { return false; }, [] { return QDate(2025, 12, 14); }, options, dialogs, sound};
+    return {dir,
+            dir + QStringLiteral("wiegenfestwacht"),
+            [] { return false; },
+            [] { return QDate(2025, 12, 14); },
+            options,
+            dialogs,
+            sound};
 }
 
 // Sees the window's first paint.

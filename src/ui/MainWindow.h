@@ -30,7 +30,8 @@ class TUpDown;
 
 // What the window asks of the system and works with; tests pass their own.
 struct FormEnvironment {
-    QString programDir; // with trailing separator
+    QString programDir;  // with trailing separator
+    QString programFile; // what the autostart entry and the desktop launcher start
     std::function<bool()> outlookAvailable;
     std::function<QDate()> today;
     RunOptions &options; // the run options of the process, which the test run fills
@@ -117,6 +118,11 @@ class TForm1 : public QWidget {
     void Button1Click();
     void Button6Click();
     void Button8Click();
+
+    // Handlers of the autostart entry and the desktop launcher.
+    bool FindAutostartLink();
+    void Button2Click(QObject *sender);
+    void Button3Click();
     void CheckBox4Click();
     void CheckBox7Click();
     void UpDown1ChangingEx(qint16 newValue, bool &allowChange);

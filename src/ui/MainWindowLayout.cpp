@@ -34,6 +34,7 @@ namespace wfw {
 
 FormEnvironment SystemFormEnvironment(RunOptions &options, Dialogs &dialogs, Sound &sound) {
     return {ProgramDirectory(),
+            QCoreApplication::applicationFilePath(),
             OutlookAvailable,
             [] { return QDate::currentDate(); },
             options,
@@ -346,6 +347,11 @@ void TForm1::ConnectHandlers() {
     connect(Button1, &QPushButton::clicked, this, Handler(&TForm1::Button1Click));
     connect(Button6, &QPushButton::clicked, this, Handler(&TForm1::Button6Click));
     connect(Button8, &QPushButton::clicked, this, Handler(&TForm1::Button8Click));
+    connect(Button2, &QPushButton::clicked, this,
+            [this] { Guarded([this] { Button2Click(Button2); }); });
+    connect(Button7, &QPushButton::clicked, this,
+            [this] { Guarded([this] { Button2Click(Button7); }); });
+    connect(Button3, &QPushButton::clicked, this, Handler(&TForm1::Button3Click));
     connect(Button4, &QPushButton::clicked, this, Handler(&TForm1::Button4Click));
     connect(Button5, &QPushButton::clicked, this, Handler(&TForm1::Button5Click));
     connect(CheckBox4, &TCheckBox::Click, this, Handler(&TForm1::CheckBox4Click));

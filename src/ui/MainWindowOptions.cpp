@@ -9,6 +9,7 @@
 #include "reminder/CommandLine.h"
 #include "reminder/ReminderRun.h"
 #include "sources/ListFiles.h"
+#include "ui/AutostartLogic.h"
 #include "ui/TRichEdit.h"
 #include "ui/controls/TCheckBox.h"
 #include "ui/controls/TRadioGroup.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -29,6 +31,74 @@ void TForm1::FormCreate() {
         SpeedButton4->setEnabled(false);
         Button6->setEnabled(false);
     }
+    FindAutostartLink();
+}
+
+namespace {
+
+bool IsFile(const QString &path) {
+    return QFileInfo(path).isFile();
+}
+
+// A caption with the mnemonic on the first letter of word.
+QString WithMnemonic(QString caption, const QString &word) {
+    const qsizetype at = caption.indexOf(word);
+    if (at >= 0)
+        caption.insert(at, QLatin1Char('&'));
+    return caption;
+}
+
+} // namespace
+
+bool TForm1::FindAutostartLink() {
+    Button2->setText(WithMnemonic(kAutostartCreateCaption, QStringLiteral("Autostart")));
+    Button7->hide();
+    Label2->hide();
+    const std::optional<AutostartReadBack> entry = FindAutostartEntry(IsFile);
+    if (!entry)
+        return false;
+    CheckBox1->SetChecked(entry->useOutlook);
+    CheckBox2->SetChecked(entry->useBirthdayFile);
+    CheckBox3->SetChecked(entry->useAppointmentFile);
+    CheckBox6->SetChecked(entry->soundOff);
+    if (entry->roundBirthdays)
+        CheckBox7->SetChecked(*entry->roundBirthdays);
+    if (entry->roundBirthdayCounter)
+        UpDown1->SetPosition(*entry->roundBirthdayCounter);
+    CheckBox4->SetChecked(false); // empties edICS and IcsFileName
+    if (entry->icsNotForBirthdays)
+        CheckBox5->SetChecked(*entry->icsNotForBirthdays);
+    if (entry->icsFileName) {
+        edICS->setText(*entry->icsFileName);
+        environment_.options.IcsFileName = *entry->icsFileName;
+        CheckBox4->SetChecked(true); // the file exists: no dialog
+        CheckBox5->show();
+    }
+    Button2->setText(WithMnemonic(kAutostartChangeCaption, QStringLiteral("Autostart")));
+    Button7->show();
+    Label2->setText(entry->labelLines.join(QLatin1Char('\n')));
+    Label2->show();
+    return true;
+}
+
+void TForm1::Button2Click(QObject *sender) {
+    if (sender == Button2) {
+        const AutostartOptions options{
+            CheckBox1->Checked(), CheckBox2->Checked(), CheckBox3->Checked(),
+            CheckBox6->Checked(), CheckBox7->Checked(), UpDown1->Position(),
+            CheckBox4->Checked(), CheckBox5->Checked(), edICS->text()};
+        const bool created = CreateAutostartEntry(environment_.programFile, root,
+                                                  AutostartParameters(options, IsFile));
+        environment_.dialogs.ShowMessage(created ? kLinkCreatedText : kLinkFailedText);
+    } else if (sender == Button7) {
+        DeleteAutostartEntry();
+    }
+    FindAutostartLink();
+}
+
+void TForm1::Button3Click() {
+    environment_.dialogs.ShowMessage(
+        CreateDesktopLauncher(environment_.programFile, root) ? kLinkCreatedText : kLinkFailedText);
 }
 
 void TForm1::FormActivate() {

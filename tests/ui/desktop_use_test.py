@@ -183,7 +183,7 @@ def toggle_radio_items(app):
     check(checked(rtf) and not checked(txt), "rtf alone is checked")
 
 
-def keyboard_walk(app, window, folder):
+def keyboard_walk(app, window, folder, home):
     subprocess.run(["xdotool", "windowactivate", "--sync", str(window)], check=True)
     time.sleep(0.5)
     # Page one: Tab from the page's tab reaches every control of the page, in reading order.
@@ -212,6 +212,20 @@ def keyboard_walk(app, window, folder):
     key("Return")  # closes the box
     check(wait_for(lambda: not any(a.getRoleName() == "alert" for a in descendants(app))),
           "Enter closes the reminder")
+    # The autostart entry, by keyboard: created on disk, the button then reads "ändern".
+    for _ in range(20):
+        if focused(app) == ("push button", "Verknüpfung in Autostartgruppe anlegen"):
+            break
+        key("Tab")
+    key("Return")
+    box = wait_for(lambda: next((a for a in descendants(app) if a.getRoleName() == "alert"), None))
+    check(box is not None and any(a.name == "Verknüpfung erstellt" for a in descendants(box)),
+          "the autostart button says Verknüpfung erstellt")
+    key("Return")
+    check(os.path.isfile(os.path.join(home, "config", "autostart", "Wiegenfestwacht.desktop")),
+          "the autostart entry is on disk")
+    check(find(app, "push button", "Verknüpfung in Autostartgruppe ändern") is not None,
+          "the autostart button now reads ändern")
     # Reading order: from "Test" on, the boxes below it come before "Programm beenden".
     if ("push button", "Test") in seen:
         after = seen[seen.index(("push button", "Test")):]
@@ -319,7 +333,7 @@ def main():
         if app is not None:
             screen_reader_view(app)
             toggle_radio_items(app)
-            keyboard_walk(app, window, folder)
+            keyboard_walk(app, window, folder, home)
         two_folders(root, home, process, window)
         process.terminate()
         process.wait(timeout=10)

@@ -86,9 +86,13 @@ class Form1Test : public ::testing::Test {
 
     // Creates and shows the window; showing activates it.
     void Open() {
-        FormEnvironment environment{
-            root,  [this] { return outlook; }, [] { return QDate(2025, 12, 14); }, options, dialogs,
-            silent};
+        FormEnvironment environment{root,
+                                    root + QStringLiteral("wiegenfestwacht"),
+                                    [this] { return outlook; },
+                                    [] { return QDate(2025, 12, 14); },
+                                    options,
+                                    dialogs,
+                                    silent};
         form = std::make_unique<TForm1>(environment);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));

@@ -51,8 +51,9 @@ TEST_F(DisplayTest, OpensAtItsFullSizeAndCanBePhotographed) {
 
 TEST_F(DisplayTest, ShowingActivatesEvenWithoutAWindowManager) {
     // Xvfb runs no window manager: nobody hands the window the focus.
-    form = std::make_unique<TForm1>(FormEnvironment{
-        root, [] { return false; }, [] { return QDate(2025, 12, 14); }, options, dialogs, silent});
+    form = std::make_unique<TForm1>(
+        FormEnvironment{root, root + QStringLiteral("wiegenfestwacht"), [] { return false; },
+                        [] { return QDate(2025, 12, 14); }, options, dialogs, silent});
     form->show();
     QTRY_VERIFY_WITH_TIMEOUT(EditorText().startsWith(QStringLiteral("Wiegenfestwacht")), 5000);
     EXPECT_FALSE(Control("CheckBox1")->isEnabled());
