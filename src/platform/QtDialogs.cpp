@@ -92,10 +92,10 @@ bool InstallGermanTranslation(QCoreApplication &app) {
 }
 
 void UseGermanLocale() {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     // Qt's dialogs format sizes and dates by the system's locale, which Qt takes from these
-    // variables; the program's own texts are German anyway.
+    // variables when it first needs a locale; the program's own texts are German anyway.
     qputenv("LC_ALL", "de_DE.UTF-8");
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 }
 
 QString MessageBoxText(const QString &text) {
