@@ -13,6 +13,7 @@ packages=(
   poppler-utils unrtf dbus python3 python3-pyatspi at-spi2-core
   khal khard python3-icalendar python3-vobject
   hyperfine time fonts-dejavu-core
+  texlive-latex-base texlive-lang-german cm-super
 )
 missing=()
 for p in "${packages[@]}"; do
