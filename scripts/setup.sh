@@ -11,9 +11,9 @@ packages=(
   clang libclang-rt-14-dev lld
   faketime xvfb xauth xdotool x11-utils imagemagick sox
   poppler-utils unrtf dbus python3 python3-pyatspi at-spi2-core
+  texlive-latex-base texlive-lang-german cm-super
   khal khard python3-icalendar python3-vobject
   hyperfine time fonts-dejavu-core
-  texlive-latex-base texlive-lang-german cm-super
 )
 missing=()
 for p in "${packages[@]}"; do
