@@ -1,0 +1,224 @@
+// The printable phone list: the contacts of Outlook's default contacts folder in
+// alphabetical order under their initials, as plain text, RTF or LaTeX.
+#include "lists/PhoneList.h"
+
+#include "Resources.h"
+#include "common/DateHelpers.h"
+#include "common/TextHelpers.h"
+#include "lists/ListEscapes.h"
+#include "outlook/Automation.h"
+#include "outlook/OutlookConstants.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <algorithm>
+#include <array>
+
+namespace wfw {
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+// The initial before the first contact: the character before "A".
+const QString kNoInitial = QStringLiteral("@");
+
+QString ContactText(const ObjectRef &contact, const char *member) {
+    return TrimControl(contact->Get(QString::fromLatin1(member)).ToText());
+}
+
+// The first character of a text, both halves of a surrogate pair together.
+QString FirstCharacter(const QString &text) {
+    if (text.size() >= 2 && text.at(0).isHighSurrogate() && text.at(1).isLowSurrogate())
+        return text.left(2);
+    return text.left(1);
+}
+
+// The contact as one line of text, which orders the list.
+QString SortLine(const PhoneContact &c, bool withEmail) {
+    QStringList fields = {c.lastName, c.firstName, c.homePhone, c.businessPhone, c.mobilePhone};
+    if (withEmail)
+        fields << c.email;
+    return fields.join(QLatin1Char('$'));
+}
+
+QStringList TxtList(const std::vector<PhoneContact> &contacts, bool withEmail) {
+    const QString indent(25, QLatin1Char(' '));
+    QStringList lines;
+    lines.reserve(qsizetype(contacts.size()));
+    QString shown = kNoInitial;
+    for (const PhoneContact &c : contacts) {
+        // A long name is not cut; the label then follows it directly.
+        QString entry =
+            (c.lastName + QStringLiteral(", ") + c.firstName).leftJustified(25, QLatin1Char(' ')) +
+            QStringLiteral("privat : ") + c.homePhone + kCrLf + indent +
+            QStringLiteral("dienstl: ") + c.businessPhone + kCrLf + indent +
+            QStringLiteral("Handy  : ") + c.mobilePhone + kCrLf;
+        if (withEmail)
+            entry += indent + QStringLiteral("E-Mail : ") + c.email + kCrLf;
+        // The entry's first character: that of the last name, or the comma without one.
+        const QString initial =
+            c.lastName.isEmpty() ? QStringLiteral(",") : PhoneInitial(c.lastName);
+        if (initial != shown) {
+            entry = initial + QStringLiteral("  ") + entry;
+            shown = initial;
+        } else {
+            entry = QStringLiteral("   ") + entry;
+        }
+        lines << entry;
+    }
+    return lines;
+}
+
+QStringList RtfList(const std::vector<PhoneContact> &contacts, bool withEmail) {
+    QStringList lines = ResourceTextLines(QStringLiteral("TEXT"), QStringLiteral("TLHEAD"));
+    lines << (withEmail
+                  ? QStringLiteral(R"(privat\par\fs16 dienstlich\par Handy\par E-Mail\cell\row)")
+                  : QStringLiteral(R"(privat\par\fs16 dienstlich\par Handy\cell\row)"));
+    const QStringList row = ResourceTextLines(QStringLiteral("TEXT"), QStringLiteral("TLROW"));
+    QString shown = kNoInitial;
+    for (const PhoneContact &c : contacts) {
+        lines << row;
+        const QString initial = PhoneInitial(c.lastName);
+        if (initial != shown) {
+            lines << QStringLiteral(R"(\b\fs24 )") + EscapeRtfUmlauts(initial) +
+                         QStringLiteral(R"(\b0\cell)");
+            shown = initial;
+        } else {
+            lines << QStringLiteral(R"(\b\fs24  \b0\cell)");
+        }
+        lines << QStringLiteral(R"(\fs20 )") + EscapeRtfUmlauts(c.lastName) +
+                     QStringLiteral(R"(\par\fs16 )") + EscapeRtfUmlauts(c.firstName) +
+                     QStringLiteral(R"(\cell)");
+        lines << QStringLiteral(R"(\fs20 )") + EscapeRtfUmlauts(c.homePhone) +
+                     QStringLiteral(R"(\par\fs16 )") + EscapeRtfUmlauts(c.businessPhone) +
+                     QStringLiteral(R"(\par )") + EscapeRtfUmlauts(c.mobilePhone);
+        if (withEmail)
+            lines << QStringLiteral(R"(\par )") + EscapeRtfUmlauts(c.email);
+        lines << QStringLiteral(R"(\cell\row )");
+    }
+    lines << QStringLiteral("}");
+    return lines;
+}
+
+// The four table lines of a contact, three cells each: initial, last name and private
+// number; first name and business number; the mobile number; the e-mail address.
+using TexParts = std::array<QString, 4>;
+
+QStringList TexList(const std::vector<PhoneContact> &contacts, bool withEmail, const QDate &today) {
+    std::vector<TexParts> parts;
+    parts.reserve(contacts.size());
+    QString shown = kNoInitial;
+    for (const PhoneContact &c : contacts) {
+        const QString initial = PhoneInitial(c.lastName);
+        QString prefix = QStringLiteral(" & ");
+        if (initial != shown) {
+            prefix = EscapeTexSpecials(initial) + prefix;
+            shown = initial;
+        }
+        parts.push_back(
+            {prefix + EscapeTexSpecials(c.lastName) + QStringLiteral(" & ") +
+                 EscapeTexSpecials(c.homePhone),
+             QStringLiteral(" &") + EscapeTexSpecials(c.firstName) + QStringLiteral(" & ") +
+                 EscapeTexSpecials(c.businessPhone),
+             QStringLiteral(" & & ") + EscapeTexSpecials(c.mobilePhone),
+             QStringLiteral(" & & ") + (withEmail ? EscapeTexSpecials(c.email) : QString())});
+    }
+
+    QStringList lines = TexHead();
+    lines << QStringLiteral(R"(\begin{landscape})")
+          << QStringLiteral(R"(\begin{longtable}{|l|l|l|l|l|l|})") << QStringLiteral(R"(\hline)")
+          << QStringLiteral(R"(\multicolumn{6}{|c|}{}\\)")
+          << QStringLiteral(R"(\multicolumn{6}{|c|}{\Large\textbf{Telefonliste - Stand %1}}\\)")
+                 .arg(FormatDateDMY(today))
+          << QStringLiteral(R"(\multicolumn{6}{|c|}{}\\)") << QStringLiteral(R"(\hline)");
+    // The left half of the contacts down the left side, the rest beside them.
+    const size_t n = parts.size();
+    const size_t k = (n + 1) / 2;
+    for (size_t j = 0; j < k; ++j) {
+        for (size_t p = 0; p < 4; ++p) {
+            if (k + j < n)
+                lines << parts[j][p] + QStringLiteral(" & ") + parts[k + j][p] +
+                             QStringLiteral(R"(\\)");
+            else
+                lines << parts[j][p] + QStringLiteral(R"(&&\\)");
+        }
+        lines << QStringLiteral(R"(\hline)");
+    }
+    lines << QStringLiteral(R"(\end{longtable})") << QStringLiteral(R"(\end{landscape})")
+          << QStringLiteral(R"(\end{document})");
+    return lines;
+}
+
+} // namespace
+
+std::vector<PhoneContact> ReadPhoneContacts(bool withEmail, const QDate &today) {
+    ObjectRef application = CreateOleObject(QStringLiteral("Outlook.Application"), today);
+    ObjectRef mapi = application->Call(QStringLiteral("GetNameSpace"), {"MAPI"}).ToObject();
+    ObjectRef folder =
+        mapi->Call(QStringLiteral("GetDefaultFolder"), {olFolderContacts}).ToObject();
+
+    std::vector<PhoneContact> contacts;
+    const ObjectRef items = folder->Get(QStringLiteral("Items")).ToObject();
+    const int count = items->Get(QStringLiteral("Count")).ToInt();
+    for (int i = 1; i <= count; ++i) {
+        const ObjectRef item = items->Call(QStringLiteral("Item"), {i}).ToObject();
+        if (item->Get(QStringLiteral("Class")).ToInt() != olContact)
+            continue;
+        PhoneContact contact;
+        contact.firstName = ContactText(item, "FirstName");
+        contact.lastName = ContactText(item, "LastName");
+        if (contact.lastName.isEmpty())
+            contact.lastName = ContactText(item, "CompanyName");
+        contact.homePhone = ContactText(item, "HomeTelephoneNumber");
+        contact.businessPhone = ContactText(item, "BusinessTelephoneNumber");
+        contact.mobilePhone = ContactText(item, "MobileTelephoneNumber");
+        if (withEmail)
+            contact.email = ContactText(item, "Email1Address");
+        contacts.push_back(std::move(contact));
+    }
+
+    folder.reset();
+    mapi.reset();
+    application.reset();
+    return contacts;
+}
+
+std::vector<PhoneContact> SortPhoneContacts(std::vector<PhoneContact> contacts, bool withEmail) {
+    QCollator collator(QLocale(QLocale::German, QLocale::Germany));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // Fields joined by "$" as whole lines, so that a last name sorts before a longer one
+    // that begins with it; the values themselves are kept apart and stay whole.
+    std::vector<std::pair<QString, size_t>> keyed;
+    keyed.reserve(contacts.size());
+    for (size_t i = 0; i < contacts.size(); ++i)
+        keyed.emplace_back(SortLine(contacts[i], withEmail), i);
+    std::stable_sort(keyed.begin(), keyed.end(), [&collator](const auto &a, const auto &b) {
+        return collator.compare(a.first, b.first) < 0;
+    });
+    std::vector<PhoneContact> sorted;
+    sorted.reserve(contacts.size());
+    for (const auto &entry : keyed)
+        sorted.push_back(std::move(contacts[entry.second]));
+    return sorted;
+}
+
+QString PhoneInitial(const QString &lastName) {
+    if (lastName.isEmpty())
+        return QStringLiteral(" ");
+    return UpperAscii(FirstCharacter(lastName));
+}
+
+QByteArray BuildPhoneList(std::vector<PhoneContact> contacts, ListFormat format, bool withEmail,
+                          const QDate &today) {
+    const std::vector<PhoneContact> sorted = SortPhoneContacts(std::move(contacts), withEmail);
+    switch (format) {
+    case ListFormat::Rtf:
+        return ListFileBytes(RtfList(sorted, withEmail));
+    case ListFormat::Tex:
+        return ListFileBytes(TexList(sorted, withEmail, today));
+    case ListFormat::Txt:
+        break;
+    }
+    return ListFileBytes(TxtList(sorted, withEmail));
+}
+
+} // namespace wfw

@@ -1,0 +1,108 @@
+// The click on "anlegen": builds the chosen printable list into the program folder and
+// says what the window shows and where the list is published in "Daten".
+#include "lists/PrintableList.h"
+
+#include "common/TextFile.h"
+#include "lists/BirthdayList.h"
+#include "lists/PhoneList.h"
+#include "sources/ListFiles.h"
+#include "sources/OutlookBirthdays.h"
+
+#include <QFileInfo>
+
+namespace wfw {
+namespace {
+
+PrintableListResult Written(const PrintableListRequest &request, const QString &listName,
+                            const QString &fileName, const QString &message) {
+    PrintableListResult result;
+    result.message = message;
+    result.fileName = fileName;
+    result.dataCaption = listName;
+    result.dataItem = DataItemIndex(request.dataItems, listName);
+    result.appendDataItem = result.dataItem == request.dataItems.size();
+    result.kind = request.kind;
+    return result;
+}
+
+PrintableListResult Message(const QString &message, bool error = false) {
+    PrintableListResult result;
+    result.message = message;
+    result.error = error;
+    return result;
+}
+
+PrintableListResult CreateBirthdayList(const PrintableListRequest &request,
+                                       const std::function<bool()> &outlookAvailable) {
+    const QStringList entries = GatherBirthdayEntries(request, outlookAvailable);
+    if (entries.isEmpty())
+        return Message(kNoDataFound);
+    const QByteArray bytes =
+        BuildBirthdayList(entries, request.format, request.twoColumns, request.today);
+    const QString fileName = ListFileName(kBirthdayListName, request.format);
+    WriteFileAtomic(request.programDir + fileName, bytes);
+    return Written(request, kBirthdayListName, fileName, BirthdayListSavedMessage(fileName));
+}
+
+PrintableListResult CreatePhoneList(const PrintableListRequest &request,
+                                    const std::function<bool()> &outlookAvailable) {
+    if (!outlookAvailable())
+        return Message(kOutlookMissing);
+    const QByteArray bytes = BuildPhoneList(ReadPhoneContacts(request.withEmail, request.today),
+                                            request.format, request.withEmail, request.today);
+    const QString fileName = ListFileName(kPhoneListName, request.format);
+    WriteFileAtomic(request.programDir + fileName, bytes);
+    return Written(request, kPhoneListName, fileName,
+                   PhoneListSavedMessage(fileName, request.format));
+}
+
+} // namespace
+
+QString BirthdayListSavedMessage(const QString &fileName) {
+    return QStringLiteral("Ergebnis als \"%1\" gespeichert!").arg(fileName);
+}
+
+QString PhoneListSavedMessage(const QString &fileName, ListFormat format) {
+    QString message = QStringLiteral("Ergebnis in \"%1\" gespeichert!").arg(fileName);
+    if (format == ListFormat::Rtf)
+        // The line break before the last line is LF CR, as the message has always had it.
+        message += QStringLiteral("\r\n\r\nBeachten Sie:\r\n\r\n"
+                                  "Die Formatierung mit mehrzeiligen Spalten\n\r"
+                                  "wird nur in WordPad oder Word korrekt angezeigt.");
+    return message;
+}
+
+int DataItemIndex(const QStringList &items, const QString &caption) {
+    const qsizetype index = items.indexOf(caption);
+    return int(index >= 0 ? index : items.size());
+}
+
+QStringList GatherBirthdayEntries(const PrintableListRequest &request,
+                                  const std::function<bool()> &outlookAvailable) {
+    QStringList entries;
+    // The probe comes first, whether Outlook's birthdays are wanted or not.
+    if (outlookAvailable() && request.useOutlook)
+        ReadOutlookBirthdays(entries, request.today);
+    if (request.useBirthdayFile && QFileInfo(request.programDir + kBirthdayFileName).isFile())
+        ReadBirthdayFile(request.programDir, entries);
+    return entries;
+}
+
+PrintableListResult CreatePrintableList(const PrintableListRequest &request,
+                                        const std::function<bool()> &outlookAvailable) {
+    try {
+        switch (request.kind) {
+        case ListKind::BirthdayList:
+            return CreateBirthdayList(request, outlookAvailable);
+        case ListKind::PhoneList:
+            return CreatePhoneList(request, outlookAvailable);
+        case ListKind::NoList:
+            break;
+        }
+        return Message(kNoListChosen);
+    } catch (const std::exception &error) {
+        return Message(QString::fromStdString(error.what()), true);
+    }
+}
+
+} // namespace wfw

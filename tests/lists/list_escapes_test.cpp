@@ -1,0 +1,54 @@
+// Escaping of entry texts for the RTF and LaTeX lists.
+#include "lists/ListEscapes.h"
+
+#include <gtest/gtest.h>
+
+namespace wfw {
+namespace {
+
+struct Escape {
+    const char *text;
+    const char *escaped;
+};
+
+TEST(ListEscapes, RtfKeepsEveryCharacterUnderCodePage1252) {
+    const Escape cases[] = {
+        {"Fleißig", R"(Flei\'dfig)"},
+        {"äöüÄÖÜß", R"(\'e4\'f6\'fc\'c4\'d6\'dc\'df)"},
+        {"Müller & Söhne_1 100% $ # ~ ^", R"(M\'fcller & S\'f6hne_1 100% $ # ~ ^)"},
+        // Braces and backslashes in a name would open groups and control words.
+        {R"(Kessel{Flick} C:\Pfad)", R"(Kessel\{Flick\} C:\\Pfad)"},
+        {"€ 5", R"(\'80 5)"},
+        {"Łukasz Dvořák", R"(\u321\'3fukasz Dvo\u345\'3f\'e1k)"},
+        // Beyond the 16 bits of \u: both halves of the pair, as signed numbers.
+        {"\xF0\x9F\x98\x80!", R"(\u-10179\'3f\u-8704\'3f!)"},
+        {"a\tb", R"(a\'09b)"},
+    };
+    for (const Escape &c : cases)
+        EXPECT_EQ(EscapeRtfUmlauts(QString::fromUtf8(c.text)), QString::fromUtf8(c.escaped))
+            << c.text;
+}
+
+TEST(ListEscapes, TexPrintsEverySpecialCharacterAsItself) {
+    const Escape cases[] = {
+        {"Müller & Söhne", R"(Müller \& Söhne)"},
+        {"Anna_Maria", R"(Anna\_Maria)"},
+        {"#1 $5 50% {x}", R"(\#1 \$5 50\% \{x\})"},
+        {"~a^b", R"(\textasciitilde{}a\textasciicircum{}b)"},
+        // A backslash never starts a command; one already before "&" is printed too.
+        {R"(C:\Pfad \& \textbf)",
+         R"(C:\textbackslash{}Pfad \textbackslash{}\& \textbackslash{}textbf)"},
+        // ngerman's shorthands and the fonts' quote ligatures.
+        {R"("Q" 'e` ,,y)",
+         R"(\textquotedbl{}Q\textquotedbl{} \textquotesingle{}e\textasciigrave{} ,{},y)"},
+        {"A--B <<x>> a-b", "A-{}-B <{}<x>{}> a-b"},
+        {"Łukasz Dvořák", "Łukasz Dvořák"},
+        {"a\tb\nc", "a b c"},
+    };
+    for (const Escape &c : cases)
+        EXPECT_EQ(EscapeTexSpecials(QString::fromUtf8(c.text)), QString::fromUtf8(c.escaped))
+            << c.text;
+}
+
+} // namespace
+} // namespace wfw
