@@ -4,11 +4,13 @@
 
 #include "Resources.h"
 #include "common/TextFile.h"
+#include "lists/PrintableList.h"
 #include "platform/Dialogs.h"
 #include "platform/ShellFolders.h"
 #include "platform/StartProgram.h"
 #include "sources/ListFiles.h"
 #include "ui/TRichEdit.h"
+#include "ui/controls/TCheckBox.h"
 #include "ui/controls/TRadioGroup.h"
 
 #include <QClipboard>
@@ -16,6 +18,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -228,6 +231,38 @@ void TForm1::Button5Click() {
     }
     RadioGroup1->SetItemIndex(AppointmentFileItem);
     PageControl1->setCurrentIndex(1);
+}
+
+void TForm1::SpeedButton4Click() {
+    // One list at a time: the button comes back when the list is built or has failed.
+    SpeedButton4->setEnabled(false);
+    const auto again = qScopeGuard([this] { SpeedButton4->setEnabled(true); });
+    PrintableListRequest request;
+    request.kind = static_cast<ListKind>(RadioGroup3->ItemIndex());
+    request.format = static_cast<ListFormat>(qBound(0, RadioGroup2->ItemIndex(), 2));
+    request.twoColumns = RadioGroup4->ItemIndex() == 1;
+    request.withEmail = cbEMail->Checked();
+    request.useOutlook = CheckBox1->Checked();
+    request.useBirthdayFile = CheckBox2->Checked();
+    request.programDir = root;
+    request.today = environment_.today();
+    for (int i = 0; i < RadioGroup1->Count(); ++i)
+        request.dataItems << RadioGroup1->Item(i);
+    const PrintableListResult result = CreatePrintableList(request, environment_.outlookAvailable);
+    environment_.dialogs.ShowMessage(result.message,
+                                     result.error ? MessageKind::Error : MessageKind::Info);
+    if (result.fileName.isEmpty())
+        return; // nothing written: "Daten" stays as it is
+    if (result.appendDataItem)
+        RadioGroup1->AddItem(result.dataCaption);
+    (result.kind == ListKind::BirthdayList ? GebListIndex : TelListIndex) = result.dataItem;
+    PageControl1->setCurrentIndex(1);
+    // The list shows in the viewer, also when its item was selected already.
+    if (RadioGroup1->ItemIndex() == result.dataItem)
+        ShowPrintableList(result.dataItem);
+    else
+        RadioGroup1->SetItemIndex(result.dataItem);
+    MemoHasChanged = false;
 }
 
 } // namespace wfw

@@ -23,9 +23,9 @@ QString SaveQuestion(int oldItem, const QString &oldItemCaption) {
     if (oldItem == BirthdayFileItem || oldItem == AppointmentFileItem)
         return CloseQuestion(oldItem);
     if (IsListItem(oldItem)) {
-        if (oldItemCaption == kGebListCaption)
+        if (oldItemCaption == kBirthdayListName)
             return QStringLiteral("Möchten Sie die Geburtstagsliste speichern?");
-        if (oldItemCaption == kTelListCaption)
+        if (oldItemCaption == kPhoneListName)
             return QStringLiteral("Möchten Sie die Telefonliste speichern?");
     }
     return {};
@@ -54,12 +54,11 @@ QString CreatedNote(const QString &fileName) {
 }
 
 PrintableList PrintableListFile(int item, int gebListIndex, int formatIndex) {
-    const QString base = item == gebListIndex ? kGebListCaption : kTelListCaption;
-    if (formatIndex == 1)
-        return {base + QStringLiteral(".rtf"), true};
-    if (formatIndex == 2)
-        return {base + QStringLiteral(".tex"), false};
-    return {base + QStringLiteral(".txt"), false};
+    const QString name = item == gebListIndex ? kBirthdayListName : kPhoneListName;
+    const ListFormat format = formatIndex == 1   ? ListFormat::Rtf
+                              : formatIndex == 2 ? ListFormat::Tex
+                                                 : ListFormat::Txt;
+    return {ListFileName(name, format), format == ListFormat::Rtf};
 }
 
 QString MissingListNote(const QString &fileName) {

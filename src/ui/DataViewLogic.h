@@ -1,6 +1,8 @@
 // The decisions of the "Daten" view that need no widgets: texts, file names, save target.
 #pragma once
 
+#include "lists/ListFormat.h"
+
 #include <QString>
 
 namespace wfw {
@@ -20,8 +22,6 @@ inline bool IsListItem(int item) {
     return item == FirstListItem || item == SecondListItem;
 }
 
-inline const QString kGebListCaption = QStringLiteral("Geburtstagsliste");
-inline const QString kTelListCaption = QStringLiteral("Telefonliste");
 inline const QString kHelpPdfName = QStringLiteral("Wiegenfestwacht.pdf");
 inline const QString kHelpViewerName = QStringLiteral("wiegenfestwacht-hilfe");
 

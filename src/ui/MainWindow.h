@@ -137,6 +137,9 @@ class TForm1 : public QWidget {
     void Button4Click();
     void Button5Click();
 
+    // Handler of the printable lists.
+    void SpeedButton4Click();
+
     // The save operation for the item whose text the editor holds.
     void SaveItem(int item);
 

@@ -309,7 +309,7 @@ void TForm1::CreateDataPage() {
     auto *lists = new QHBoxLayout(GroupBox3);
     auto *choices = new QVBoxLayout;
     RadioGroup3 = Named(new TRadioGroup(QStringLiteral("Art der Liste"),
-                                        {kGebListCaption, kTelListCaption}, 1, GroupBox3),
+                                        {kBirthdayListName, kPhoneListName}, 1, GroupBox3),
                         "RadioGroup3");
     choices->addWidget(RadioGroup3);
     cbEMail = Named(new TCheckBox(QStringLiteral("E-Mail-Adressen berücksichtigen"), GroupBox3),
@@ -365,6 +365,7 @@ void TForm1::ConnectHandlers() {
     connect(RadioGroup1, &TRadioGroup::Exit, this, Handler(&TForm1::RadioGroup1Click));
     connect(RichEdit1, &TRichEdit::Change, this, Handler(&TForm1::RichEdit1Change));
     connect(SpeedButton1, &QToolButton::clicked, this, Handler(&TForm1::SpeedButton1Click));
+    connect(SpeedButton4, &QToolButton::clicked, this, Handler(&TForm1::SpeedButton4Click));
     connect(SpeedButton2, &QToolButton::clicked, this,
             [this] { Guarded([this] { SpeedButton3Click(SpeedButton2); }); });
     connect(SpeedButton3, &QToolButton::clicked, this,

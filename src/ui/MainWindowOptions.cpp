@@ -27,10 +27,10 @@ namespace wfw {
 
 void TForm1::FormCreate() {
     root = AddBackslash(environment_.programDir);
-    if (!environment_.outlookAvailable()) {
-        SpeedButton4->setEnabled(false);
+    // Without a contacts store the birthday list can still be built from the list file;
+    // the phone list says that the store is missing.
+    if (!environment_.outlookAvailable())
         Button6->setEnabled(false);
-    }
     FindAutostartLink();
 }
 

@@ -199,7 +199,7 @@ class PrintableListTest : public Form1Test {
   protected:
     // The list builder's part: the entry "Geburtstagsliste" at index 3.
     void AddBirthdayListEntry() {
-        Control<TRadioGroup>("RadioGroup1")->AddItem(kGebListCaption);
+        Control<TRadioGroup>("RadioGroup1")->AddItem(kBirthdayListName);
         form->GebListIndex = 3;
     }
 };
@@ -251,7 +251,7 @@ TEST_F(PrintableListTest, RtfListShowsFormattedAndIsSavedAsRtf) {
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     WriteFile(QStringLiteral("Telefonliste.rtf"), source.readAll());
     Open();
-    Control<TRadioGroup>("RadioGroup1")->AddItem(kTelListCaption);
+    Control<TRadioGroup>("RadioGroup1")->AddItem(kPhoneListName);
     form->TelListIndex = 3;
     Select("RadioGroup2", 1);
     Select("RadioGroup1", 3);

@@ -57,7 +57,7 @@ TEST_F(Form1Test, OutlookUnavailableGreysItsControls) {
     EXPECT_FALSE(Control<QAbstractButton>("CheckBox1")->isChecked());
     EXPECT_FALSE(Control("CheckBox1")->isEnabled());
     EXPECT_FALSE(Shown("Button6"));
-    EXPECT_FALSE(Control("SpeedButton4")->isEnabled());
+    EXPECT_TRUE(Control("SpeedButton4")->isEnabled()); // the birthday list needs no store
 }
 
 TEST_F(Form1Test, GenderButtonTellsWhenTheStoreHasGoneSinceOpening) {
