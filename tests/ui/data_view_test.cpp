@@ -341,11 +341,33 @@ TEST_F(Form1Test, ClipboardAndPrintWorkOnListsOnly) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QStringLiteral("01.05.0000 Maifeier in Köln\n24.12.0000 Bescherung"));
 
-    dialogs.printAnswers.push_back([](QPrinter &) { return false; }); // cancelled
+    // What the print dialog offers: margins of 15 mm, the file's name for a PDF, made in
+    // the documents folder (the dialog offers the current folder for it).
+    const QString documents = folder.path() + QStringLiteral("/Dokumente");
+    QDir().mkpath(documents);
+    QDir().mkpath(folder.path() + QStringLiteral("/config"));
+    QFile dirs(folder.path() + QStringLiteral("/config/user-dirs.dirs"));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DOCUMENTS_DIR=\"" + documents.toUtf8() + "\"\n");
+    dirs.close();
+    QMarginsF margins;
+    QString docName, offeredFolder;
+    dialogs.printAnswers.push_back([&](QPrinter &printer) {
+        margins = printer.pageLayout().margins(QPageLayout::Millimeter);
+        docName = printer.docName();
+        offeredFolder = QDir::currentPath();
+        return false; // cancelled
+    });
     const QString pdf = folder.path() + QStringLiteral("/druck.pdf");
     dialogs.printAnswers.push_back(PrintIntoPdf(pdf));
+    const QString before = QDir::currentPath();
     Click("SpeedButton3");
     EXPECT_FALSE(QFile::exists(pdf));
+    for (const qreal margin : {margins.left(), margins.top(), margins.right(), margins.bottom()})
+        EXPECT_GE(margin, 15.0);
+    EXPECT_EQ(docName, QStringLiteral("Termine.dat"));
+    EXPECT_EQ(offeredFolder, documents);
+    EXPECT_EQ(QDir::currentPath(), before); // and back where it was afterwards
     Click("SpeedButton3");
     EXPECT_EQ(dialogs.printDialogs, 2);
     QProcess pdftotext;

@@ -7,6 +7,7 @@
 #include "platform/QtDialogs.h"
 
 #include <QClipboard>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QTimer>
@@ -57,6 +58,35 @@ TEST_F(DisplayTest, ShowingActivatesEvenWithoutAWindowManager) {
     form->show();
     QTRY_VERIFY_WITH_TIMEOUT(EditorText().startsWith(QStringLiteral("Wiegenfestwacht")), 5000);
     EXPECT_FALSE(Control("CheckBox1")->isEnabled());
+}
+
+TEST_F(DisplayTest, PrintDialogOffersTheFilesNameInTheDocumentsFolder) {
+    qputenv("HOME", folder.path().toUtf8()); // the documents folder lies in the home folder
+    const QString documents = folder.path() + QStringLiteral("/Dokumente");
+    QDir().mkpath(documents);
+    QDir().mkpath(folder.path() + QStringLiteral("/config"));
+    QFile dirs(folder.path() + QStringLiteral("/config/user-dirs.dirs"));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DOCUMENTS_DIR=\"" + documents.toUtf8() + "\"\n");
+    dirs.close();
+    WriteFile(QStringLiteral("Termine.dat"), "01.05.0000 Kampftag\r\n");
+    Open();
+    Select("RadioGroup1", 2);
+    // The real print dialog, as the user gets it.
+    QString offered;
+    dialogs.printAnswers.push_back([&](QPrinter &printer) {
+        QTimer::singleShot(0, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            if (auto *name =
+                    dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("filename")) : nullptr)
+                offered = name->text();
+            if (dialog)
+                dialog->close();
+        });
+        return QtDialogs().PrintSetup(printer);
+    });
+    Click("SpeedButton3");
+    EXPECT_EQ(offered, documents + QStringLiteral("/Termine.pdf"));
 }
 
 TEST_F(DisplayTest, PrintsTheLinesWithUmlautsAndCopiesThem) {
