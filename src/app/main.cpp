@@ -45,6 +45,7 @@ int main(int argc, char *argv[]) {
         return RunInTerminal(argc, argv);
 
     UseGermanLocale();
+    PreferX11OnWayland();
     QApplication app(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/ICON/MAINICON")));

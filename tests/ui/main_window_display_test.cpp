@@ -145,6 +145,49 @@ TEST_F(DisplayTest, OnlyAnotherWindowOfTheProgramActivatesAgain) {
     EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), "01.05.0000 Kampftag\r\n");
 }
 
+TEST_F(DisplayTest, PdfHelpStartsTheViewerInsidePanel4) {
+    // A stand-in viewer that writes down its arguments, one per line.
+    const QString record = root + QStringLiteral("arguments.txt");
+    WriteFile(kHelpViewerName,
+              QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(record).toUtf8());
+    QFile::setPermissions(root + kHelpViewerName,
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    WriteFile(kHelpPdfName, "%PDF-1.4\n");
+    WriteFile(QStringLiteral("Wiegenfestwacht.dat"), "01.06.1980 Herr Max Mustermann\r\n");
+    Open();
+    EXPECT_FALSE(Shown("SpeedButton2"));
+    EXPECT_FALSE(Shown("SpeedButton3"));
+    EXPECT_TRUE(Shown("Panel4"));
+    EXPECT_FALSE(Shown("RichEdit1"));
+    // The viewer is not waited for: wait for its record.
+    QStringList arguments;
+    for (int i = 0; i < 500 && arguments.size() < 4; ++i) {
+        QTest::qWait(10);
+        QFile file(record);
+        if (file.open(QIODevice::ReadOnly))
+            arguments =
+                QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    EXPECT_EQ(arguments,
+              (QStringList{QStringLiteral("-reuse-instance"), QStringLiteral("-plugin"),
+                           QString::number(Control("Panel4")->winId()), root + kHelpPdfName}));
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    Select("RadioGroup1", 1);
+    EXPECT_TRUE(Shown("SpeedButton2"));
+    EXPECT_TRUE(Shown("SpeedButton3"));
+    EXPECT_TRUE(Shown("RichEdit1"));
+}
+
+TEST_F(DisplayTest, PdfHelpWithoutViewerReportsTheError) {
+    WriteFile(kHelpPdfName, "%PDF-1.4\n");
+    Open();
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith(QStringLiteral("2 ")));
+    EXPECT_FALSE(Shown("SpeedButton2"));
+    EXPECT_TRUE(Shown("Panel4"));
+}
+
 TEST_F(DisplayTest, HelpViewerShowsInsidePanel4) {
     const QString bin = QStringLiteral(WFW_BIN_DIR "/");
     for (const QString &name : {kHelpViewerName, kHelpPdfName})
