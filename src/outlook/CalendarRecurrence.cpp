@@ -195,7 +195,7 @@ class RuleSearch {
 
     enum class Verdict { Take, Skip, Stop };
     Verdict Judge(const QDateTime &wall, QDateTime &local) {
-        local = zones_.ToLocal(wall, start_.zone);
+        local = start_.dateOnly ? wall : zones_.ToLocal(wall, start_.zone);
         if (AfterUntil(wall, local) || local >= before_)
             return Verdict::Stop;
         if (local < from_ || exclusions_.Contains(wall, local))

@@ -194,17 +194,40 @@ void CalendarZones::ReadList(const CalendarProperty &property, const CalendarZon
 }
 
 QDateTime CalendarZones::ToLocal(const CalendarTime &time) const {
-    return ToLocal(time.Wall(), time.zone);
+    return time.dateOnly ? time.Wall() : ToLocal(time.Wall(), time.zone);
+}
+
+QDateTime CalendarZones::SkipGap(const QDateTime &wall) const {
+    const int year = wall.date().year();
+    auto it = gaps_.constFind(year);
+    if (it == gaps_.constEnd()) {
+        QList<Gap> gaps;
+        const QDateTime begin(QDate(year, 1, 1).addDays(-1), QTime(0, 0), Qt::UTC);
+        int before = localZone_.offsetFromUtc(begin);
+        for (const QTimeZone::OffsetData &change :
+             localZone_.transitions(begin, begin.addYears(1).addDays(2))) {
+            if (change.offsetFromUtc > before) {
+                const QDateTime start = change.atUtc.addSecs(before); // a UTC value
+                gaps.append({start, start.addSecs(change.offsetFromUtc - before)});
+            }
+            before = change.offsetFromUtc;
+        }
+        it = gaps_.insert(year, gaps);
+    }
+    for (const Gap &gap : *it)
+        if (wall >= gap.start && wall < gap.end)
+            return wall.addSecs(gap.start.secsTo(gap.end));
+    return wall;
 }
 
 QDateTime CalendarZones::ToLocal(const QDateTime &wall, const CalendarZone *zone) const {
     if (!zone)
-        return wall;
+        return SkipGap(wall);
     const int year = wall.date().year();
     QDateTime local;
     if (zone->own) {
         if (year < kFirstOwnZoneYear || year > kLastOwnZoneYear)
-            return wall;
+            return SkipGap(wall);
         local = QDateTime::fromSecsSinceEpoch(
             qint64(icaltime_as_timet_with_zone(IcalTime(wall), zone->own)), localZone_);
     } else {

@@ -62,6 +62,15 @@ class CalendarZones {
 
   private:
     const CalendarZone *ZoneOf(const QByteArray &tzid);
+    // A local time the change to summer time skips, moved on by the hour skipped.
+    QDateTime SkipGap(const QDateTime &wall) const;
+
+    // The local times each year's changes skip: [start, end) zone-free.
+    struct Gap {
+        QDateTime start;
+        QDateTime end;
+    };
+    mutable QHash<int, QList<Gap>> gaps_;
 
     QTimeZone localZone_;
     QHash<QByteArray, QByteArray> definitions_;
