@@ -34,8 +34,14 @@ std::optional<qint64> DurationSeconds(const CalendarProperty &duration) {
 } // namespace
 
 std::vector<CalendarEvent> ReadCalendarEvents(const QByteArray &ics, const QTimeZone &localZone,
-                                              const std::optional<CalendarSpan> &span,
-                                              const CalendarEventFilter &wanted) {
+                                              const std::optional<CalendarSpan> &span) {
+    return ReadCalendarEvents(ics, localZone,
+                              span ? CalendarSpanFor([span](const CalendarEvent &) { return span; })
+                                   : CalendarSpanFor());
+}
+
+std::vector<CalendarEvent> ReadCalendarEvents(const QByteArray &ics, const QTimeZone &localZone,
+                                              const CalendarSpanFor &spanFor) {
     const CalendarText text = ReadCalendarText(ics);
     CalendarZones zones(text.zones, localZone);
     RecurrenceBudget budget;
@@ -47,6 +53,7 @@ std::vector<CalendarEvent> ReadCalendarEvents(const QByteArray &ics, const QTime
             replaced[TrimmedValue(event.uid.value)].push_back(&event.recurrenceId);
 
     std::vector<CalendarEvent> events;
+    events.reserve(text.events.size());
     for (const CalendarEventText &event : text.events) {
         if (IsCancelled(event))
             continue;
@@ -71,8 +78,7 @@ std::vector<CalendarEvent> ReadCalendarEvents(const QByteArray &ics, const QTime
             !result.replacesOccurrence && (!event.rules.isEmpty() || !event.dates.isEmpty());
         if (!event.rules.isEmpty())
             result.frequency = RuleFrequency(event.rules.front().value);
-        if (wanted && !wanted(result))
-            continue;
+        const std::optional<CalendarSpan> span = spanFor ? spanFor(result) : std::nullopt;
 
         if (span && !result.repeating) {
             if (result.start >= span->from && result.start < span->before)

@@ -38,17 +38,20 @@ struct CalendarSpan {
     QDateTime before;
 };
 
-// Whether the caller wants an event, asked before its occurrence is looked for.
-using CalendarEventFilter = std::function<bool(const CalendarEvent &)>;
+// The span in which the caller wants an event's first occurrence, asked before it is
+// looked for; nothing: none is looked for.
+using CalendarSpanFor = std::function<std::optional<CalendarSpan>(const CalendarEvent &)>;
 
 // The events of a calendar file (see ReadCalendarText for how damaged files are read), in
 // file order. Cancelled events (STATUS:CANCELLED) are left out, and so are events without
-// a valid start and those the filter refuses; a cancelled occurrence of a series leaves
-// that occurrence out. The search for occurrences is bounded (see RecurrenceBudget): an
-// event whose rules it cannot finish has no occurrence, and the rest of the file is read.
+// a valid start; a cancelled occurrence of a series leaves that occurrence out. The search
+// for occurrences is bounded (see RecurrenceBudget): an event whose rules it cannot finish
+// has no occurrence, and the rest of the file is read.
 std::vector<CalendarEvent> ReadCalendarEvents(const QByteArray &ics, const QTimeZone &localZone,
-                                              const std::optional<CalendarSpan> &span,
-                                              const CalendarEventFilter &wanted = {});
+                                              const CalendarSpanFor &spanFor);
+// The same with one span for every event (or none).
+std::vector<CalendarEvent> ReadCalendarEvents(const QByteArray &ics, const QTimeZone &localZone,
+                                              const std::optional<CalendarSpan> &span);
 
 // The time zone of the process, UTC when it has none.
 QTimeZone ProcessTimeZone();

@@ -353,9 +353,10 @@ class RuleSearch {
             return std::nullopt; // the count is used up before the span
         QDate anchor = first;
         if (!counting) {
-            // Whole intervals before the day ahead of from: what the rule loses before the
-            // new start lies before from.
-            const QDate target = fromDay.addDays(-1);
+            // Whole intervals on until from's day (the day before, when the rule adds times
+            // of its own): what the rule loses before the new start lies before from.
+            const bool timeParts = Has(rule.by_hour) || Has(rule.by_minute) || Has(rule.by_second);
+            const QDate target = timeParts ? fromDay.addDays(-1) : fromDay;
             qint64 periods = PeriodsBetween(first, target, freq) / rule.interval * rule.interval;
             while (periods > 0 && Shift(first, freq, periods) > target)
                 periods -= rule.interval;

@@ -47,47 +47,67 @@ bool CutPrefix(QByteArrayView line, QByteArrayView prefix, QByteArrayView &rest)
     return true;
 }
 
-// The bytes as UTF-8 text whose folded lines are joined; every line ends with LF.
-QByteArray UnfoldedText(const QByteArray &bytes) {
-    QByteArrayView body(bytes);
-    QByteArray converted;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        body = body.sliced(3);
-    } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        converted = DecodeTextFile(bytes).Text().toUtf8();
-        body = converted;
-    }
-    QByteArray out(body.size() + 1, Qt::Uninitialized);
-    char *write = out.data();
-    const char *data = body.data();
-    const qsizetype size = body.size();
-    qsizetype i = 0;
-    bool any = false;
-    while (i < size) {
+// Calls fn with every line of the text, folded ones joined (kept in joined), without
+// their line breaks: CR LF, CR or LF.
+template <typename Fn>
+void ForEachUnfoldedLine(QByteArrayView text, std::deque<QByteArray> &joined, Fn &&fn) {
+    const char *data = text.data();
+    const qsizetype size = text.size();
+    // The end of the line from i on, and where the next one begins.
+    const auto lineAt = [&](qsizetype i, qsizetype &next) {
         const char *lf = static_cast<const char *>(std::memchr(data + i, '\n', size_t(size - i)));
         qsizetype end = lf ? lf - data : size;
         if (const void *cr = std::memchr(data + i, '\r', size_t(end - i)))
             end = static_cast<const char *>(cr) - data;
-        qsizetype from = i;
-        if (any && end > i && IsBlank(data[i])) {
-            ++from; // a continuation, without its first blank
-        } else if (any) {
-            *write++ = '\n';
+        next = end + 1;
+        if (next < size && data[end] == '\r' && data[next] == '\n')
+            ++next;
+        return end;
+    };
+    qsizetype i = 0;
+    while (i < size) {
+        qsizetype next = 0;
+        const qsizetype end = lineAt(i, next);
+        if (next >= size || !IsBlank(data[next])) {
+            fn(QByteArrayView(data + i, end - i));
+            i = next;
+            continue;
         }
-        any = true;
-        std::memcpy(write, data + from, size_t(end - from));
-        write += end - from;
-        i = end + 1;
-        if (i < size && data[end] == '\r' && data[i] == '\n')
-            ++i;
+        QByteArray line(data + i, end - i);
+        while (next < size && IsBlank(data[next])) {
+            qsizetype after = 0;
+            const qsizetype continuationEnd = lineAt(next, after);
+            line.append(data + next + 1, continuationEnd - next - 1); // without its first blank
+            next = after;
+        }
+        joined.push_back(std::move(line));
+        fn(QByteArrayView(joined.back()));
+        i = next;
     }
-    if (any)
-        *write++ = '\n';
-    out.truncate(write - out.constData());
-    // Calendars from the Windows world may mix in Windows-1252.
-    if (!IsValidUtf8(out))
-        out = DecodeUtf8Lenient(out).toUtf8();
-    return out;
+}
+
+// The text as UTF-8: a UTF-16 file is converted; one that is no valid UTF-8 as a whole is
+// unfolded first, byte by byte, so that a UTF-8 character split by the folding is whole
+// again, and then read as UTF-8 where it is well-formed and as Windows-1252 elsewhere.
+QByteArrayView Utf8Text(const QByteArray &bytes, CalendarText &calendar) {
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        calendar.text = DecodeTextFile(bytes).Text().toUtf8();
+    else
+        calendar.text = bytes;
+    QByteArrayView text(calendar.text);
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text = text.sliced(3);
+    if (IsValidUtf8(calendar.text))
+        return text;
+    QByteArray unfolded;
+    unfolded.reserve(text.size());
+    ForEachUnfoldedLine(text, calendar.joined, [&](QByteArrayView line) {
+        unfolded.append(line);
+        unfolded.append('\n');
+    });
+    calendar.joined.clear();
+    calendar.text = DecodeUtf8Lenient(unfolded).toUtf8();
+    return calendar.text;
 }
 
 // Whether a change rule of a time zone is one libical follows in bounded time: yearly,
@@ -290,16 +310,9 @@ class Scanner {
 
 CalendarText ReadCalendarText(const QByteArray &bytes) {
     CalendarText calendar;
-    calendar.text = UnfoldedText(bytes);
+    const QByteArrayView text = Utf8Text(bytes, calendar);
     Scanner scanner(calendar);
-    const char *data = calendar.text.constData();
-    const qsizetype size = calendar.text.size();
-    for (qsizetype i = 0; i < size;) {
-        const char *lf = static_cast<const char *>(std::memchr(data + i, '\n', size_t(size - i)));
-        const qsizetype end = lf ? lf - data : size;
-        scanner.Line(QByteArrayView(data + i, end - i));
-        i = end + 1;
-    }
+    ForEachUnfoldedLine(text, calendar.joined, [&](QByteArrayView line) { scanner.Line(line); });
     return calendar;
 }
 

@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QVarLengthArray>
+#include <deque>
 #include <vector>
 
 namespace wfw {
@@ -45,10 +46,12 @@ struct CalendarZoneText {
     QByteArray text;
 };
 
-// A calendar file made ready for reading. The views of the events point into text.
+// A calendar file made ready for reading. The views of the events point into text and
+// joined; neither changes once read. (A deque: a large file's events are not moved about.)
 struct CalendarText {
-    QByteArray text; // UTF-8, folded lines joined, every line ends with LF
-    std::vector<CalendarEventText> events;
+    QByteArray text;               // UTF-8
+    std::deque<QByteArray> joined; // its folded lines, joined
+    std::deque<CalendarEventText> events;
     std::vector<CalendarZoneText> zones;
 };
 

@@ -59,13 +59,16 @@ QStringList IcsAppointmentRecords(const QByteArray &ics, const QDate &today,
                                   const QTimeZone &localZone) {
     const QDateTime lower(today.addDays(-1), QTime(0, 0), Qt::UTC);
     const QDateTime upper(today.addDays(3), QTime(0, 0), Qt::UTC);
-    // A yearly event of an earlier year counts by its day: its whole last day is searched.
-    const CalendarSpan span{lower, QDateTime(today.addDays(4), QTime(0, 0), Qt::UTC)};
-    const auto noBirthday = [](const CalendarEvent &event) {
-        return !ShownText(event.subject).contains(QLatin1String("Geburtstag"));
+    const auto spanFor = [&](const CalendarEvent &event) -> std::optional<CalendarSpan> {
+        if (ShownText(event.subject).contains(QLatin1String("Geburtstag")))
+            return std::nullopt;
+        // A yearly event of an earlier year counts by its day: its whole last day is searched.
+        if (event.frequency == "YEARLY")
+            return CalendarSpan{lower, upper.addDays(1)};
+        return CalendarSpan{lower, upper.addSecs(60)}; // the reader counts whole minutes
     };
     QStringList records;
-    for (const CalendarEvent &event : ReadCalendarEvents(ics, localZone, span, noBirthday)) {
+    for (const CalendarEvent &event : ReadCalendarEvents(ics, localZone, spanFor)) {
         if (!event.occurrence)
             continue;
         const QString summary = ShownText(event.subject);
