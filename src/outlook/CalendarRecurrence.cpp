@@ -193,14 +193,18 @@ class RuleSearch {
         return wall > until_->Wall();
     }
 
-    enum class Verdict { Take, Skip, Stop };
-    Verdict Judge(const QDateTime &wall, QDateTime &local) {
-        local = start_.dateOnly ? wall : zones_.ToLocal(wall, start_.zone);
-        if (AfterUntil(wall, local) || local >= before_)
-            return Verdict::Stop;
+    // Whether the occurrence at wall ends the search: found is then the occurrence, or
+    // nothing once the occurrences have passed the span or the rule's UNTIL.
+    bool Decides(const QDateTime &wall, std::optional<QDateTime> &found) const {
+        const QDateTime local = start_.dateOnly ? wall : zones_.ToLocal(wall, start_.zone);
+        if (AfterUntil(wall, local) || local >= before_) {
+            found.reset();
+            return true;
+        }
         if (local < from_ || exclusions_.Contains(wall, local))
-            return Verdict::Skip;
-        return Verdict::Take;
+            return false;
+        found = local;
+        return true;
     }
 
     // Periods from the start to the day, in the rule's own unit.
@@ -397,15 +401,9 @@ class RuleSearch {
             const QDateTime wall(
                 date, start_.dateOnly ? QTime(0, 0) : QTime(next.hour, next.minute, next.second),
                 Qt::UTC);
-            QDateTime local;
-            switch (Judge(wall, local)) {
-            case Verdict::Take:
-                return local;
-            case Verdict::Stop:
-                return std::nullopt;
-            case Verdict::Skip:
-                break;
-            }
+            std::optional<QDateTime> found;
+            if (Decides(wall, found))
+                return found;
         }
         return std::nullopt;
     }
@@ -577,15 +575,9 @@ class RuleSearch {
                     continue;
                 if (counting && ++counted > count_)
                     return std::nullopt;
-                QDateTime local;
-                switch (Judge(QDateTime::fromSecsSinceEpoch(when, Qt::UTC), local)) {
-                case Verdict::Take:
-                    return local;
-                case Verdict::Stop:
-                    return std::nullopt;
-                case Verdict::Skip:
-                    break;
-                }
+                std::optional<QDateTime> found;
+                if (Decides(QDateTime::fromSecsSinceEpoch(when, Qt::UTC), found))
+                    return found;
             }
             ++period;
         }
