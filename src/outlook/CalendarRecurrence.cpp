@@ -20,16 +20,17 @@
 #include <libical/ical.h>
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 
 namespace wfw {
 namespace {
 
+// A real rule needs a few dozen steps and well under a millisecond; the time bounds leave
+// room for slow machines and sanitizer builds.
 constexpr int kMaxSteps = 20000;
-constexpr qint64 kSearchNs = 20'000'000;           // 20 ms for one search
+constexpr qint64 kSearchNs = 50'000'000;           // 50 ms for one search
 constexpr qint64 kFileAllowanceNs = 1'000'000'000; // 1 s for the searches of one file
-constexpr qint64 kSpentSearchNs = 2'000'000;       // 2 ms each once that is spent
+constexpr qint64 kSpentSearchNs = 5'000'000;       // 5 ms each once that is spent
 // libical reckons with ICU's calendar, which takes days before the Gregorian reform as
 // Julian ones: a rule is followed from 1583 on only.
 constexpr int kFirstGregorianYear = 1583;
