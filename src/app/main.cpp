@@ -26,7 +26,7 @@ int RunInTerminal(int argc, char *argv[]) {
     TerminalDialogs dialogs;
     AlsaSound sound(TerminalBeep);
     RunOptions options;
-    if (ParseCommandLine(options, dialogs)) {
+    if (ParseCommandLine(CommandLineArguments(argc, argv), options, dialogs)) {
         dialogs.ShowMessage(
             QStringLiteral("Das Einstellungsfenster von Wiegenfestwacht braucht eine "
                            "grafische Arbeitsoberfläche. Ohne sie erinnert das Programm nur "
@@ -53,7 +53,7 @@ int main(int argc, char *argv[]) {
     QtDialogs dialogs;
     AlsaSound sound([] { QApplication::beep(); });
     RunOptions options;
-    if (!ParseCommandLine(options, dialogs))
+    if (!ParseCommandLine(CommandLineArguments(argc, argv), options, dialogs))
         return RunReminderMode(options, QDate::currentDate(), dialogs, sound);
 
     // One window per program folder: a second start brings the first to the front.

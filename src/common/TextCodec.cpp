@@ -15,6 +15,8 @@ constexpr std::array<char16_t, 32> kHighControls = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+} // namespace
+
 int Utf8SequenceLength(const unsigned char *p, qsizetype remaining) {
     const unsigned char c = p[0];
     int length;
@@ -45,8 +47,6 @@ int Utf8SequenceLength(const unsigned char *p, qsizetype remaining) {
         return 0;
     return length;
 }
-
-} // namespace
 
 QChar Windows1252Char(unsigned char u) {
     return (u >= 0x80 && u <= 0x9F) ? QChar(kHighControls[u - 0x80]) : QChar(u);
@@ -129,32 +129,50 @@ QString DecodeUtf8Lenient(const QByteArray &bytes) {
     return text;
 }
 
-QString DecodeText(const QByteArray &bytes, TextEncoding encoding) {
+int CodeUnitSize(TextEncoding encoding) {
     switch (encoding) {
-    case TextEncoding::Utf8:
-        return QString::fromUtf8(bytes);
     case TextEncoding::Utf16LE:
-        return QStringDecoder(QStringConverter::Utf16LE).decode(bytes);
     case TextEncoding::Utf16BE:
-        return QStringDecoder(QStringConverter::Utf16BE).decode(bytes);
+        return 2;
+    case TextEncoding::Utf32LE:
+    case TextEncoding::Utf32BE:
+        return 4;
+    case TextEncoding::Utf8:
     case TextEncoding::Windows1252:
-        return DecodeWindows1252(bytes);
+        break;
     }
-    return {};
+    return 1;
+}
+
+QStringConverter::Encoding UnicodeConverter(TextEncoding encoding) {
+    switch (encoding) {
+    case TextEncoding::Utf16LE:
+        return QStringConverter::Utf16LE;
+    case TextEncoding::Utf16BE:
+        return QStringConverter::Utf16BE;
+    case TextEncoding::Utf32LE:
+        return QStringConverter::Utf32LE;
+    case TextEncoding::Utf32BE:
+        return QStringConverter::Utf32BE;
+    case TextEncoding::Utf8:
+    case TextEncoding::Windows1252:
+        break;
+    }
+    return QStringConverter::Utf8;
+}
+
+QString DecodeText(QByteArrayView bytes, TextEncoding encoding) {
+    if (encoding == TextEncoding::Windows1252)
+        return DecodeWindows1252(bytes);
+    return QStringDecoder(UnicodeConverter(encoding)).decode(bytes);
 }
 
 std::optional<QByteArray> EncodeText(const QString &text, TextEncoding encoding) {
-    switch (encoding) {
-    case TextEncoding::Utf8:
-        return text.toUtf8();
-    case TextEncoding::Utf16LE:
-        return QByteArray(QStringEncoder(QStringConverter::Utf16LE).encode(text));
-    case TextEncoding::Utf16BE:
-        return QByteArray(QStringEncoder(QStringConverter::Utf16BE).encode(text));
-    case TextEncoding::Windows1252:
+    if (encoding == TextEncoding::Windows1252)
         return EncodeWindows1252(text);
-    }
-    return std::nullopt;
+    if (encoding == TextEncoding::Utf8)
+        return text.toUtf8();
+    return QByteArray(QStringEncoder(UnicodeConverter(encoding)).encode(text));
 }
 
 QByteArray ByteOrderMark(TextEncoding encoding) {
@@ -165,6 +183,10 @@ QByteArray ByteOrderMark(TextEncoding encoding) {
         return QByteArray("\xFF\xFE", 2);
     case TextEncoding::Utf16BE:
         return QByteArray("\xFE\xFF", 2);
+    case TextEncoding::Utf32LE:
+        return QByteArray("\xFF\xFE\x00\x00", 4);
+    case TextEncoding::Utf32BE:
+        return QByteArray("\x00\x00\xFE\xFF", 4);
     case TextEncoding::Windows1252:
         return {};
     }

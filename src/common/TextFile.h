@@ -1,21 +1,15 @@
 // Reading and atomically replacing the user's text files, keeping their encoding.
 #pragma once
 
+#include "common/FileSystem.h"
 #include "common/TextCodec.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
-#include <stdexcept>
 
 namespace wfw {
-
-// A file could not be read or written; what() is a German message for the user.
-class FileError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
 
 // One line of a text file: its bytes on disk (without the line break) and its text.
 struct TextLine {
@@ -24,7 +18,8 @@ struct TextLine {
 };
 
 // A text file as read: its bytes and how they are encoded. Lines are split at CR LF, CR
-// or LF; a final line break does not start another line.
+// or LF; a final line break does not start another line. Bytes at the end that make no
+// whole code unit of UTF-16 or UTF-32 belong to no line.
 struct TextFileContent {
     QByteArray rawBytes; // the file as it was on disk
     TextEncoding encoding = TextEncoding::Utf8;
@@ -35,13 +30,17 @@ struct TextFileContent {
     template <typename Fn> void ForEachLine(Fn &&fn) const;
     QStringList Lines() const;
     // The whole text, the byte-order mark left out.
-    QString Text() const { return DecodeText(Body().toByteArray(), encoding); }
+    QString Text() const { return DecodeText(Units(), encoding); }
+    // The bytes after the byte-order mark.
     QByteArrayView Body() const { return QByteArrayView(rawBytes).sliced(BodyOffset()); }
     qsizetype BodyOffset() const { return hasByteOrderMark ? ByteOrderMark(encoding).size() : 0; }
+    // The body's whole code units, and the bytes left over at its end.
+    QByteArrayView Units() const { return Body().chopped(Dangling().size()); }
+    QByteArrayView Dangling() const { return Body().last(Body().size() % CodeUnitSize(encoding)); }
 };
 
-// Decodes a file's bytes: a byte-order mark decides, else UTF-8 when the bytes are
-// valid UTF-8, else Windows-1252.
+// Decodes a file's bytes: a byte-order mark decides (UTF-8, UTF-16, UTF-32), else UTF-8
+// when the bytes are valid UTF-8, else Windows-1252.
 TextFileContent DecodeTextFile(const QByteArray &bytes);
 
 // Reads a whole text file; throws FileError when it cannot be read.
@@ -54,30 +53,31 @@ inline QStringList ReadTextLines(const QString &path) {
 // switches to UTF-8 with byte-order mark so that nothing is lost.
 QByteArray EncodeLines(const QStringList &lines, TextEncoding encoding, bool byteOrderMark);
 
-// Replaces the file atomically: a temporary file in the same folder, flushed, renamed
-// over the old one. Throws FileError; the old file is then untouched.
-void WriteFileAtomic(const QString &path, const QByteArray &bytes);
-
 template <typename Fn> void TextFileContent::ForEachLine(Fn &&fn) const {
-    const QByteArrayView body = Body();
+    const QByteArrayView body = Units();
     const char *data = body.data();
     const qsizetype n = body.size();
-    const bool utf16 = encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
-    const qsizetype unit = utf16 ? 2 : 1;
-    const qsizetype low = encoding == TextEncoding::Utf16BE ? 1 : 0; // byte that holds CR/LF
+    const qsizetype unit = CodeUnitSize(encoding);
+    const qsizetype low = IsBigEndian(encoding) ? unit - 1 : 0; // the byte that holds CR/LF
+    // A code unit is CR or LF when its low byte is and its other bytes are zero.
+    const auto isBreak = [&](qsizetype at, char c) {
+        if (data[at + low] != c)
+            return false;
+        for (qsizetype b = 0; b < unit; ++b)
+            if (b != low && data[at + b] != 0)
+                return false;
+        return true;
+    };
     QString buffer;
     std::optional<QStringDecoder> decoder;
-    if (encoding != TextEncoding::Windows1252) {
-        const auto which = encoding == TextEncoding::Utf8      ? QStringConverter::Utf8
-                           : encoding == TextEncoding::Utf16LE ? QStringConverter::Utf16LE
-                                                               : QStringConverter::Utf16BE;
-        decoder.emplace(which, QStringConverter::Flag::ConvertInitialBom |
-                                   QStringConverter::Flag::Stateless);
-    }
+    if (encoding != TextEncoding::Windows1252)
+        decoder.emplace(UnicodeConverter(encoding), QStringConverter::Flag::ConvertInitialBom |
+                                                        QStringConverter::Flag::Stateless);
     const auto handOver = [&](qsizetype from, qsizetype to) {
         const QByteArrayView raw(data + from, to - from);
-        if (buffer.size() < raw.size())
-            buffer.resize(raw.size());
+        // UTF-32 may need two UTF-16 units for one code unit.
+        if (buffer.size() < 2 * raw.size())
+            buffer.resize(2 * raw.size());
         QChar *out = buffer.data();
         QChar *end;
         if (decoder) {
@@ -91,12 +91,11 @@ template <typename Fn> void TextFileContent::ForEachLine(Fn &&fn) const {
     };
     qsizetype start = 0;
     for (qsizetype i = 0; i + unit <= n; i += unit) {
-        const char c = data[i + low];
-        if ((c != '\r' && c != '\n') || (utf16 && data[i + 1 - low] != 0))
+        const bool cr = isBreak(i, '\r');
+        if (!cr && !isBreak(i, '\n'))
             continue;
         handOver(start, i);
-        if (c == '\r' && i + 2 * unit <= n && data[i + unit + low] == '\n' &&
-            (!utf16 || data[i + unit + 1 - low] == 0))
+        if (cr && i + 2 * unit <= n && isBreak(i + unit, '\n'))
             i += unit;
         start = i + unit;
     }

@@ -7,7 +7,8 @@
 
 namespace wfw {
 
-// Every CR LF and every lone CR becomes a newline, for a terminal.
+// Every CR LF and every lone CR becomes a newline, for a terminal; every other control
+// character but the tab becomes a visible sign.
 QString TerminalText(const QString &text);
 
 class TerminalDialogs : public Dialogs {

@@ -1,14 +1,12 @@
 // The program's parameters and the test run's check boxes -> the run options.
 #include "reminder/CommandLine.h"
 
+#include "common/FileSystem.h"
 #include "common/TextHelpers.h"
 #include "outlook/Outlook.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramInfo.h"
 #include "sources/ListFiles.h"
-
-#include <QCoreApplication>
-#include <QFileInfo>
 
 namespace wfw {
 namespace {
@@ -31,7 +29,7 @@ void ResetSources(RunOptions &options, const ParseEnvironment &environment) {
 } // namespace
 
 ParseEnvironment SystemEnvironment() {
-    return {ProgramDirectory(), [](const QString &path) { return QFileInfo(path).isFile(); },
+    return {ProgramDirectory(), [](const QString &path) { return IsRegularFile(path); },
             OutlookAvailable};
 }
 
@@ -89,9 +87,15 @@ bool ParseParameters(const QStringList &parameters, const ParseEnvironment &envi
     return options.ParameterErrors != 0 || !AnySource(options);
 }
 
-bool ParseCommandLine(RunOptions &options, Dialogs &dialogs) {
-    return ParseParameters(QCoreApplication::arguments().mid(1), SystemEnvironment(), options,
-                           dialogs);
+QStringList CommandLineArguments(int argc, char *argv[]) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << PathFromBytes(argv[i]);
+    return arguments;
+}
+
+bool ParseCommandLine(const QStringList &arguments, RunOptions &options, Dialogs &dialogs) {
+    return ParseParameters(arguments, SystemEnvironment(), options, dialogs);
 }
 
 bool CheckTestParameters(bool useOutlook, bool useBirthdayFile, bool useAppointmentFile,

@@ -33,8 +33,11 @@ ParseEnvironment SystemEnvironment();
 // wrong ones; true = configuration mode.
 bool ParseParameters(const QStringList &parameters, const ParseEnvironment &environment,
                      RunOptions &options, Dialogs &dialogs);
-// ParseParameters with the process's own arguments and system.
-bool ParseCommandLine(RunOptions &options, Dialogs &dialogs);
+// The program's arguments after its name, each taken as the bytes it is: a file name that
+// is no valid UTF-8 keeps its bytes (see PathFromBytes).
+QStringList CommandLineArguments(int argc, char *argv[]);
+// ParseParameters with the arguments and the system's program folder, files and store.
+bool ParseCommandLine(const QStringList &arguments, RunOptions &options, Dialogs &dialogs);
 
 // Fills options from the test check boxes; true when no error and at least one source.
 // IcsFileName is only read.

@@ -105,11 +105,11 @@ void ReadAppointmentFile(const QString &programDir, const QDate &today, QStringL
     });
 }
 
-void PurgeExpiredAppointments(const QString &programDir, const QDate &today) {
-    const QString path = programDir + kAppointmentFileName;
-    if (!QFileInfo::exists(path))
-        return;
-    const TextFileContent content = ReadTextFile(path);
+namespace {
+
+// The file without its expired one-time entries; nothing when it stays as it is. The lines
+// that stay keep their bytes; only their line ends become CR LF.
+std::optional<QByteArray> PurgedBytes(const TextFileContent &content, const QDate &today) {
     const QByteArray lineEnd = *EncodeText(QStringLiteral("\r\n"), content.encoding);
     QByteArray kept = content.rawBytes.left(content.BodyOffset());
     kept.reserve(content.rawBytes.size() + 64);
@@ -124,14 +124,55 @@ void PurgeExpiredAppointments(const QString &programDir, const QDate &today) {
         kept += line.raw;
         kept += lineEnd;
     });
+    // Bytes that make no whole code unit stay where they are, at the end, and no line break
+    // is put after them.
+    const QByteArrayView dangling = content.Dangling();
     if (!anyExpired) {
         // Nothing expired: the file stays as it is, only a last line gets its line break.
-        const bool brokenUtf16 = lineEnd.size() == 4 && content.Body().size() % 2 != 0;
-        if (lines == 0 || content.endsWithLineBreak || brokenUtf16)
-            return;
-        kept = content.rawBytes + lineEnd;
+        if (lines == 0 || content.endsWithLineBreak || !dangling.isEmpty())
+            return std::nullopt;
+        return content.rawBytes + lineEnd;
     }
-    WriteFileAtomic(path, kept);
+    if (!dangling.isEmpty()) {
+        // The last line ran up to the dangling bytes: no line break was there.
+        if (!content.endsWithLineBreak && lines > 0 && kept.endsWith(lineEnd))
+            kept.chop(lineEnd.size());
+        kept += dangling;
+    }
+    return kept;
+}
+
+// How often the purge starts again when another program changes the file meanwhile.
+constexpr int kPurgeAttempts = 5;
+
+} // namespace
+
+void PurgeExpiredAppointments(const QString &programDir, const QDate &today) {
+    const QString path = programDir + kAppointmentFileName;
+    for (int attempt = 0; attempt < kPurgeAttempts; ++attempt) {
+        // The window's saves wait for this lock; a program that takes no lock (an editor,
+        // a second login appending a line) is seen by the second look before the rename.
+        const FileLock lock(path);
+        if (!IsRegularFile(path))
+            return;
+        const TextFileContent content = ReadTextFile(path);
+        const std::optional<QByteArray> purged = PurgedBytes(content, today);
+        if (!purged)
+            return;
+        const auto unchanged = [&] {
+            try {
+                return ReadFileBytes(path) == content.rawBytes;
+            } catch (const FileError &) {
+                return false;
+            }
+        };
+        if (WriteFileAtomic(path, *purged, unchanged))
+            return;
+    }
+    throw FileError(QStringLiteral("Die Datei %1 wird gerade von einem anderen Programm "
+                                   "geändert; abgelaufene Termine bleiben diesmal stehen.")
+                        .arg(path)
+                        .toStdString());
 }
 
 } // namespace wfw

@@ -2,6 +2,7 @@
 // run, the ICS box and the round-birthday counter.
 #include "ui/MainWindow.h"
 
+#include "common/FileSystem.h"
 #include "common/TextHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/ShellFolders.h"
@@ -37,7 +38,7 @@ void TForm1::FormCreate() {
 namespace {
 
 bool IsFile(const QString &path) {
-    return QFileInfo(path).isFile();
+    return IsRegularFile(path);
 }
 
 // A caption with the mnemonic on the first letter of word.
@@ -121,9 +122,9 @@ void TForm1::FormActivate() {
 
 void TForm1::Button1Click() {
     RunOptions &options = environment_.options;
-    const ParseEnvironment parseEnvironment{
-        root, [](const QString &path) { return QFileInfo(path).isFile(); },
-        environment_.outlookAvailable};
+    const ParseEnvironment parseEnvironment{root,
+                                            [](const QString &path) { return IsRegularFile(path); },
+                                            environment_.outlookAvailable};
     // With no source ticked there is nothing to test; say so rather than do nothing.
     if (!CheckBox1->Checked() && !CheckBox2->Checked() && !CheckBox3->Checked() &&
         !CheckBox4->Checked()) {

@@ -81,6 +81,9 @@ QStringList TRichEdit::Lines() const {
 }
 
 void TRichEdit::SaveToFile(const QString &path) const {
+    // The purge of the appointment file waits while the editor replaces it, and the other
+    // way round.
+    const FileLock lock(path);
     if (plainText_)
         WriteFileAtomic(path, EncodeLines(Lines(), encoding_, byteOrderMark_));
     else

@@ -1,7 +1,11 @@
 // The built program in terminal mode: reminder text, purge, error report, exit codes.
 #include "program_run.h"
 
+#include <QFile>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -117,4 +121,60 @@ TEST(Program, UnreadableListFileIsReportedNotCrashed) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.err.contains("Wiegenfestwacht.dat")) << result.err.toStdString();
     EXPECT_EQ(folder.read("Termine.dat"), "") << "the purge still ran";
+}
+
+TEST(Program, PurgeLeavesAFileItCannotGiveBackToItsOwner) {
+    // Termine.dat of another user of the group, writable for the group: a purge run by a
+    // second user could only give the new file to itself.
+    ProgramFolder folder;
+    folder.write("Termine.dat", "01.12.2025 @Abgelaufen\r\n15.12.2025 Zahnarzt\r\n");
+    const QByteArray name = QFile::encodeName(folder.file("Termine.dat"));
+    ASSERT_EQ(chown(name.constData(), 4001, 4002), 0) << "runs as root";
+    ASSERT_EQ(chmod(name.constData(), 0664), 0);
+    const ProgramResult result = folder.runAs(4003, 4002, {"/t", "/n"}, "2025-12-14");
+    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains("bleibt unverändert")) << result.err.toStdString();
+    EXPECT_EQ(folder.read("Termine.dat"), "01.12.2025 @Abgelaufen\r\n15.12.2025 Zahnarzt\r\n");
+    struct stat info {};
+    ASSERT_EQ(stat(name.constData(), &info), 0);
+    EXPECT_EQ(info.st_uid, 4001u);
+    EXPECT_EQ(info.st_gid, 4002u);
+}
+
+TEST(Program, ControlCharactersOfOutsideTextNeverReachTheTerminal) {
+    ProgramFolder folder;
+    // A name that would switch the terminal to its other screen and ring its bell.
+    folder.write("Wiegenfestwacht.dat", "14.12.1980 Herr Max\x1b[?1049h\x07 Mustermann\x7f\r\n");
+    folder.write("kalender.ics",
+                 "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:20251214T100000\r\n"
+                 "SUMMARY:Treffen\x1b]0;Titel\x07\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    const ProgramResult result =
+        folder.run({"/g", "/n", "/i-:" + folder.file("kalender.ics")}, "2025-12-14");
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    for (const QChar control : {QChar(0x1b), QChar(0x07), QChar(0x7f)})
+        EXPECT_FALSE(result.out.contains(control)) << result.out.toStdString();
+    EXPECT_TRUE(result.out.contains(QStringLiteral("Herr Max␛[?1049h␇ Mustermann␡")))
+        << result.out.toStdString();
+    EXPECT_TRUE(result.out.contains(QStringLiteral("Treffen␛]0;Titel")))
+        << result.out.toStdString();
+}
+
+TEST(Program, IcsFileWhoseNameIsNoUtf8IsFound) {
+    ProgramFolder folder;
+    // "Kalender" with a Latin-1 "ä" in its name: bytes that are no UTF-8.
+    const QByteArray name = QFile::encodeName(folder.path()) + "/Kalender\xE4.ics";
+    {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        const QByteArray ics = "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:20251214T100000\r\n"
+                               "SUMMARY:Treffen\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        ASSERT_EQ(::write(fd, ics.constData(), size_t(ics.size())), ics.size());
+        ::close(fd);
+    }
+    const ProgramResult result =
+        folder.runSpelled("/n /i-:" + folder.path() + "/Kalender\\344.ics", "2025-12-14");
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains("Heute: 10:00:00 Treffen"))
+        << result.out.toStdString() << result.err.toStdString();
+    ::unlink(name.constData()); // a name Qt cannot spell, so its folder can go
 }

@@ -58,6 +58,11 @@ TEST_F(QtDialogsTest, QtSpeaksGermanWhateverLangSays) {
     EXPECT_EQ(QLocale::system().toString(QDate(2025, 12, 14), QLocale::ShortFormat), "14.12.25");
 }
 
+TEST(MessageBoxText, ShowsControlCharactersAsSignsAsTheTerminalDoes) {
+    EXPECT_EQ(MessageBoxText(QStringLiteral("Max\x1b[?1049h\x07\tMuster\u0085\r\nZeile\rEnde\x7f")),
+              QStringLiteral("Max␛[?1049h␇\tMuster\uFFFD\nZeile\nEnde␡"));
+}
+
 TEST_F(QtDialogsTest, MessageBoxKeepsItsLinesAndScrollsWhenTall) {
     const QString sentence = QStringLiteral(
         "Übermorgen, am 16.12.2025, hat Frau Dr. Mathilde Ivonne Ahnungslos-Eingebildet "

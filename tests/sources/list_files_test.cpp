@@ -2,8 +2,11 @@
 #include "sources/ListFiles.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace wfw;
 
@@ -159,4 +162,89 @@ TEST(AppointmentFile, ReadersAppendToTheCallersList) {
               QStringList({"vorher", "14.12.1980 Herr Max Mustermann", "14.12.0000 Feier"}));
     QFile::remove(programDir + kBirthdayFileName);
     EXPECT_THROW(ReadBirthdayFile(programDir, records), FileError);
+}
+
+TEST(AppointmentFile, PurgeNeverLosesALineAppendedMeanwhile) {
+    // A large file, purged again and again while another program appends lines to it
+    // without any lock (as a text editor or a second login does).
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Termine.dat");
+    QByteArray big;
+    for (int i = 0; i < 100000; ++i)
+        big += "24.12.0000 Weihnachten mit einem langen Text, Nummer " + QByteArray::number(i) +
+               "\r\n";
+    WriteBytes(path, big);
+    QProcess appender;
+    appender.start(QStringLiteral("bash"),
+                   {QStringLiteral("-c"),
+                    QStringLiteral("for i in $(seq 1 30); do printf '01.12.2025 @alt %d\\r\\n' "
+                                   "$i >> '%1'; printf '15.12.2025 Zeile %d\\r\\n' $i >> '%1'; "
+                                   "sleep 0.$((RANDOM % 3))$((RANDOM % 10)); done")
+                        .arg(path)});
+    ASSERT_TRUE(appender.waitForStarted());
+    while (appender.state() != QProcess::NotRunning) {
+        try {
+            PurgeExpiredAppointments(dir.path() + QLatin1Char('/'), QDate(2025, 12, 14));
+        } catch (const FileError &) {
+            // Changed under every attempt: the purge gave up and said so, losing nothing.
+        }
+        appender.waitForFinished(1);
+    }
+    PurgeExpiredAppointments(dir.path() + QLatin1Char('/'), QDate(2025, 12, 14));
+    const QByteArray after = ReadBytes(path);
+    for (int i = 1; i <= 30; ++i)
+        EXPECT_TRUE(after.contains("15.12.2025 Zeile " + QByteArray::number(i) + "\r\n")) << i;
+    EXPECT_FALSE(after.contains("@alt"));
+    EXPECT_TRUE(after.startsWith(big));
+}
+
+TEST(AppointmentFile, PurgeKeepsOwnerGroupAndMode) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Termine.dat");
+    WriteBytes(path, "01.12.2025 @alt\r\n15.12.2025 neu\r\n");
+    ASSERT_EQ(chown(QFile::encodeName(path).constData(), 12345, 23456), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0640), 0);
+    PurgeExpiredAppointments(dir.path() + QLatin1Char('/'), QDate(2025, 12, 14));
+    EXPECT_EQ(ReadBytes(path), "15.12.2025 neu\r\n");
+    struct stat info {};
+    ASSERT_EQ(stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_uid, 12345u);
+    EXPECT_EQ(info.st_gid, 23456u);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST(AppointmentFile, OddLengthUtf16FileGainsNoBytes) {
+    // UTF-16 with a byte too many at its end: the byte stays where it is and nothing is
+    // added behind it, however often the purge runs.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Termine.dat");
+    const QByteArray body =
+        *EncodeText(QStringLiteral("01.12.2025 @alt\r\n15.12.2025 neu"), TextEncoding::Utf16LE);
+    WriteBytes(path, ByteOrderMark(TextEncoding::Utf16LE) + body + "x");
+    PurgeExpiredAppointments(dir.path() + QLatin1Char('/'), QDate(2025, 12, 14));
+    const QByteArray once = ReadBytes(path);
+    EXPECT_EQ(once, ByteOrderMark(TextEncoding::Utf16LE) +
+                        *EncodeText(QStringLiteral("15.12.2025 neu"), TextEncoding::Utf16LE) + "x");
+    PurgeExpiredAppointments(dir.path() + QLatin1Char('/'), QDate(2025, 12, 14));
+    PurgeExpiredAppointments(dir.path() + QLatin1Char('/'), QDate(2025, 12, 14));
+    EXPECT_EQ(ReadBytes(path), once);
+}
+
+TEST(AppointmentFile, Utf32FileIsReadAndPurgedInItsEncoding) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Termine.dat");
+    for (const TextEncoding encoding : {TextEncoding::Utf32LE, TextEncoding::Utf32BE}) {
+        WriteBytes(path, ByteOrderMark(encoding) +
+                             *EncodeText(QStringLiteral("01.12.2025 @alt\r\n14.12.0000 Fest 😀\r\n"),
+                                         encoding));
+        QStringList due;
+        ReadAppointmentFile(dir.path() + QLatin1Char('/'), QDate(2025, 12, 14), due);
+        EXPECT_EQ(due, QStringList{QStringLiteral("14.12.0000 Fest 😀")});
+        PurgeExpiredAppointments(dir.path() + QLatin1Char('/'), QDate(2025, 12, 14));
+        EXPECT_EQ(ReadBytes(path),
+                  ByteOrderMark(encoding) +
+                      *EncodeText(QStringLiteral("14.12.0000 Fest 😀\r\n"), encoding));
+    }
 }

@@ -25,6 +25,30 @@ QByteArray ProgramFolder::read(const QString &name) const {
 
 ProgramResult ProgramFolder::run(const QStringList &parameters, const QString &isoDay,
                                  const QMap<QString, QString> &environment) const {
+    return Run("faketime", QStringList{isoDay + " 08:00:00", file("wiegenfestwacht")} + parameters,
+               environment);
+}
+
+ProgramResult ProgramFolder::runAs(int uid, int gid, const QStringList &parameters,
+                                   const QString &isoDay) const {
+    QFile::setPermissions(path(), QFileDevice::Permissions(0x7777));
+    return Run("setpriv",
+               QStringList{QStringLiteral("--reuid=%1").arg(uid),
+                           QStringLiteral("--regid=%1").arg(gid), "--clear-groups", "faketime",
+                           isoDay + " 08:00:00", file("wiegenfestwacht")} +
+                   parameters,
+               {});
+}
+
+ProgramResult ProgramFolder::runSpelled(const QString &printfParameters,
+                                        const QString &isoDay) const {
+    const QString script = QStringLiteral("exec faketime '%1 08:00:00' '%2' $(printf '%3')")
+                               .arg(isoDay, file("wiegenfestwacht"), printfParameters);
+    return Run("bash", {"-c", script}, {});
+}
+
+ProgramResult ProgramFolder::Run(const QString &program, const QStringList &arguments,
+                                 const QMap<QString, QString> &environment) const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(name);
@@ -36,8 +60,7 @@ ProgramResult ProgramFolder::run(const QStringList &parameters, const QString &i
     QProcess process;
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(path());
-    process.start("faketime",
-                  QStringList{isoDay + " 08:00:00", file("wiegenfestwacht")} + parameters);
+    process.start(program, arguments);
     process.closeWriteChannel();
     ProgramResult result;
     if (!process.waitForFinished(60000)) {

@@ -22,7 +22,14 @@ class ProgramFolder {
     // Runs the program with parameters at 08:00 Berlin time on the given day.
     ProgramResult run(const QStringList &parameters, const QString &isoDay,
                       const QMap<QString, QString> &environment = {}) const;
+    // The same as another user (uid, gid, no other groups); the folder is opened to all.
+    ProgramResult runAs(int uid, int gid, const QStringList &parameters,
+                        const QString &isoDay) const;
+    // The same through bash, whose printf spells the parameters: for names that are bytes.
+    ProgramResult runSpelled(const QString &printfParameters, const QString &isoDay) const;
 
   private:
+    ProgramResult Run(const QString &program, const QStringList &arguments,
+                      const QMap<QString, QString> &environment) const;
     QTemporaryDir dir_;
 };

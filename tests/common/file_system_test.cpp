@@ -1,0 +1,87 @@
+// Files on disk: names as bytes, atomic replacement that keeps owner and mode and says what
+// went wrong in German, and the lock of the list files' writers.
+#include "common/FileSystem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace wfw;
+
+namespace {
+
+QByteArray Bytes(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<fehlt>");
+}
+
+TEST(FileSystem, NamesThatAreNoUtf8KeepTheirBytes) {
+    const QByteArray raw("Kalender \xE4 \xC3\xBC.ics"); // Latin-1 ä, then UTF-8 ü
+    const QString name = PathFromBytes(raw);
+    EXPECT_EQ(name, QStringLiteral("Kalender \xDCE4 ü.ics"));
+    EXPECT_EQ(PathBytes(name), raw);
+    EXPECT_EQ(PathBytes(QStringLiteral("Grüße 😀")), QStringLiteral("Grüße 😀").toUtf8());
+    QTemporaryDir dir;
+    const QString path = dir.path() + QLatin1Char('/') + name;
+    ASSERT_TRUE(WriteFileAtomic(path, "BEGIN:VCALENDAR\r\n"));
+    EXPECT_TRUE(IsRegularFile(path));
+    EXPECT_EQ(ReadFileBytes(path), "BEGIN:VCALENDAR\r\n");
+    // The file has the very bytes as its name.
+    EXPECT_EQ(access((QFile::encodeName(dir.path()) + "/" + raw).constData(), F_OK), 0);
+}
+
+TEST(FileSystem, FullDiskSaysSoInGermanAndKeepsTheOldFile) {
+    QTemporaryDir dir;
+    const QByteArray disk = QFile::encodeName(dir.path());
+    ASSERT_EQ(mount("tmpfs", disk.constData(), "tmpfs", 0, "size=64k"), 0)
+        << "a small disk of its own (the test runs as root)";
+    const QString path = dir.path() + QStringLiteral("/Termine.dat");
+    ASSERT_TRUE(WriteFileAtomic(path, "alt\r\n"));
+    try {
+        WriteFileAtomic(path, QByteArray(200 * 1024, 'x'));
+        ADD_FAILURE() << "the write did not fail";
+    } catch (const FileError &error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()),
+                  QStringLiteral("Die Datei %1 kann nicht geschrieben werden: Auf dem "
+                                 "Datenträger ist kein Platz mehr.")
+                      .arg(path));
+    }
+    EXPECT_EQ(Bytes(path), "alt\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Termine.dat"});
+    umount(disk.constData());
+}
+
+TEST(FileSystem, ChangedMeanwhileReplacesNothing) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/Termine.dat");
+    ASSERT_TRUE(WriteFileAtomic(path, "alt\r\n"));
+    EXPECT_FALSE(WriteFileAtomic(path, "neu\r\n", [] { return false; }));
+    EXPECT_EQ(Bytes(path), "alt\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Termine.dat"});
+    EXPECT_TRUE(WriteFileAtomic(path, "neu\r\n", [] { return true; }));
+    EXPECT_EQ(Bytes(path), "neu\r\n");
+}
+
+TEST(FileSystem, LockWaitsForTheOtherWriter) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/Termine.dat");
+    ASSERT_TRUE(WriteFileAtomic(path, "alt\r\n"));
+    // Another program holds the lock, writes, and lets go.
+    QProcess holder;
+    holder.start(QStringLiteral("flock"),
+                 {path, QStringLiteral("-c"),
+                  QStringLiteral("echo gesperrt; sleep 0.5; echo dazu >> '%1'").arg(path)});
+    ASSERT_TRUE(holder.waitForReadyRead(10000)); // it holds the lock now
+    {
+        const FileLock lock(path);
+        EXPECT_EQ(Bytes(path), "alt\r\ndazu\n");
+    }
+    holder.waitForFinished();
+}
+
+} // namespace
