@@ -332,13 +332,7 @@ TEST_F(Form1Test, ClipboardAndPrintWorkOnListsOnly) {
 
     // What the print dialog offers: margins of 15 mm, the file's name for a PDF, made in
     // the documents folder (the dialog offers the current folder for it).
-    const QString documents = folder.path() + QStringLiteral("/Dokumente");
-    QDir().mkpath(documents);
-    QDir().mkpath(folder.path() + QStringLiteral("/config"));
-    QFile dirs(folder.path() + QStringLiteral("/config/user-dirs.dirs"));
-    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
-    dirs.write("XDG_DOCUMENTS_DIR=\"" + documents.toUtf8() + "\"\n");
-    dirs.close();
+    const QString documents = UseDocumentsFolder();
     QMarginsF margins;
     QString docName, offeredFolder;
     dialogs.printAnswers.push_back([&](QPrinter &printer) {

@@ -15,24 +15,11 @@ import time
 
 import pyatspi
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from screen_reader import (  # noqa: E402
+    application, check, checked, descendants, do_action, failures, find, showing, wait_for)
+
 BIN = sys.argv[1]
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAILED:", what, flush=True)
-
-
-def wait_for(probe, timeout=15.0):
-    end = time.time() + timeout
-    while time.time() < end:
-        value = probe()
-        if value:
-            return value
-        time.sleep(0.1)
-    return probe()
 
 
 def program_folder(root, name):
@@ -63,46 +50,6 @@ def windows():
 def active_window():
     out = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True).stdout
     return int(out) if out.strip() else 0
-
-
-def application(pid):
-    def find():
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.get_process_id() == pid:
-                return app
-        return None
-    return wait_for(find, 20)
-
-
-def descendants(accessible):
-    for child in accessible:
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
-
-
-def showing(accessible):
-    return accessible.getState().contains(pyatspi.STATE_SHOWING)
-
-
-def find(app, role, name):
-    for accessible in descendants(app):
-        if accessible.getRoleName() == role and accessible.name == name:
-            return accessible
-    return None
-
-
-def checked(accessible):
-    return accessible.getState().contains(pyatspi.STATE_CHECKED)
-
-
-def do_action(accessible, name):
-    action = accessible.queryAction()
-    for i in range(action.nActions):
-        if action.getName(i) == name:
-            return action.doAction(i)
-    raise AssertionError(f"{accessible.name} has no action {name}")
 
 
 def focused(app):

@@ -134,6 +134,17 @@ class Form1Test : public ::testing::Test {
     }
     QString EditorText() { return Editor()->Lines().join(QLatin1Char('\n')); }
 
+    // The user's documents folder (made, and named in user-dirs.dirs) inside the test's folder.
+    QString UseDocumentsFolder() {
+        const QString documents = folder.path() + QStringLiteral("/Dokumente");
+        QDir().mkpath(documents);
+        QDir().mkpath(folder.path() + QStringLiteral("/config"));
+        QFile dirs(folder.path() + QStringLiteral("/config/user-dirs.dirs"));
+        EXPECT_TRUE(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_DOCUMENTS_DIR=\"" + documents.toUtf8() + "\"\n");
+        return documents;
+    }
+
     void WriteFile(const QString &name, const QByteArray &bytes) {
         QFile file(root + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

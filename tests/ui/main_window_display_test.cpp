@@ -62,13 +62,7 @@ TEST_F(DisplayTest, ShowingActivatesEvenWithoutAWindowManager) {
 
 TEST_F(DisplayTest, PrintDialogOffersTheFilesNameInTheDocumentsFolder) {
     qputenv("HOME", folder.path().toUtf8()); // the documents folder lies in the home folder
-    const QString documents = folder.path() + QStringLiteral("/Dokumente");
-    QDir().mkpath(documents);
-    QDir().mkpath(folder.path() + QStringLiteral("/config"));
-    QFile dirs(folder.path() + QStringLiteral("/config/user-dirs.dirs"));
-    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
-    dirs.write("XDG_DOCUMENTS_DIR=\"" + documents.toUtf8() + "\"\n");
-    dirs.close();
+    const QString documents = UseDocumentsFolder();
     WriteFile(QStringLiteral("Termine.dat"), "01.05.0000 Kampftag\r\n");
     Open();
     Select("RadioGroup1", 2);

@@ -203,12 +203,7 @@ TEST_F(Form1Test, TestUsesTheChosenIcsFileNotTheEditBox) {
 }
 
 TEST_F(Form1Test, IcsBoxAsksForAFileInTheDocumentsFolder) {
-    const QString config = folder.path() + QStringLiteral("/config");
-    QDir().mkpath(config);
-    QFile dirs(config + QStringLiteral("/user-dirs.dirs"));
-    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
-    dirs.write("XDG_DOCUMENTS_DIR=\"" + folder.path().toUtf8() + "/Dokumente\"\n");
-    dirs.close();
+    UseDocumentsFolder();
     WriteFile(QStringLiteral("Kalender.ICS"), "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n");
     Open();
 

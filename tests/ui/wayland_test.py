@@ -14,59 +14,9 @@ import time
 
 import pyatspi
 
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAILED:", what, flush=True)
-
-
-def wait_for(probe, timeout=20.0):
-    end = time.time() + timeout
-    while time.time() < end:
-        value = probe()
-        if value:
-            return value
-        time.sleep(0.2)
-    return probe()
-
-
-def descendants(accessible):
-    for child in accessible:
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
-
-
-def application(pid):
-    def find():
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.get_process_id() == pid:
-                return app
-        return None
-    return wait_for(find)
-
-
-def find(root, role, name):
-    for accessible in descendants(root):
-        if accessible.getRoleName() == role and (name is None or accessible.name == name):
-            return accessible
-    return None
-
-
-def showing(accessible):
-    return accessible is not None and accessible.getState().contains(pyatspi.STATE_SHOWING)
-
-
-def do_action(accessible, name):
-    action = accessible.queryAction()
-    for i in range(action.nActions):
-        if action.getName(i) == name:
-            return action.doAction(i)
-    raise AssertionError(f"{accessible.name} has no action {name}")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from screen_reader import (  # noqa: E402
+    application, check, descendants, do_action, failures, find, showing, wait_for)
 
 
 def press_in_background(pid, role, name, action="Press"):
