@@ -8,6 +8,7 @@
 #include "platform/TerminalDialogs.h"
 #include "reminder/CommandLine.h"
 #include "reminder/ReminderRun.h"
+#include "ui/GenderWindow.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -64,6 +65,9 @@ int main(int argc, char *argv[]) {
         qputenv("WIEGENFESTWACHT_HILFE_KANAL",
                 "wiegenfestwacht-hilfe-" + QByteArray::number(QCoreApplication::applicationPid()));
     auto window = std::make_unique<TForm1>(SystemFormEnvironment(options, dialogs, sound));
+    // The gender window lives as long as the main window, hidden between its showings.
+    auto *genderWindow = new TForm2(SystemGenderEnvironment(dialogs), window.get());
+    window->ShowGenderWindow = [genderWindow] { genderWindow->ShowModal(); };
     instance.Listen([&window] {
         window->showNormal();
         window->raise();
