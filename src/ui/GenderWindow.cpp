@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -83,13 +84,17 @@ TForm2::TForm2(GenderEnvironment environment, QWidget *parent)
     setWindowTitle(QStringLiteral("Geschlechterkorrektur bei den Outlook-Daten"));
     setModal(true);
     CreateControls();
-    // The full size where the screen's free area holds it (with room for the window's frame).
+    FitColumns();
+    // The full size where the screen's free area holds it (with room for the window's frame),
+    // centred. Even coordinates stay whole pixels at a scale of 1.5 too.
+    resize(kFullSize);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
         const QSize frame(16, 40); // borders and title bar, before the desktop tells their size
-        resize(kFullSize.boundedTo(screen->availableGeometry().size() - frame)
-                   .expandedTo(minimumSizeHint()));
-    } else {
-        resize(kFullSize);
+        resize(kFullSize.boundedTo(area.size() - frame).expandedTo(minimumSizeHint()));
+        QRect placed(QPoint(0, 0), size() + frame);
+        placed.moveCenter(area.center());
+        move(placed.left() & ~1, placed.top() & ~1);
     }
     connect(Button1, &QPushButton::clicked, this,
             [this] { Guarded([this] { Button1Click(Button1); }); });
@@ -112,7 +117,6 @@ void TForm2::CreateControls() {
     StringGrid1->setHorizontalHeaderLabels(
         {QStringLiteral("Name"), QStringLiteral("Vorname"), QStringLiteral("Geschlecht"),
          QStringLiteral("Voller Name"), QStringLiteral("Suffix")});
-    StringGrid1->horizontalHeader()->setDefaultSectionSize(120);
     StringGrid1->horizontalHeader()->setStretchLastSection(true);
     StringGrid1->verticalHeader()->hide(); // no fixed column
     StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -123,15 +127,13 @@ void TForm2::CreateControls() {
     StringGrid1->setTabKeyNavigation(false); // Tab goes on to the buttons
     windowLayout->addWidget(StringGrid1, 1);
 
-    // The buttons stand in a column at the right, as wide as its longest words.
+    // The buttons stand in a column at the right. The texts break where the narrow column
+    // of old broke them, so that the column is as wide as its longest line in any font.
     auto *column = new QVBoxLayout;
-    const int columnWidth =
-        fontMetrics().horizontalAdvance(QStringLiteral("Automatisches Setzen")) + 32;
     GroupBox1 = Named(new QGroupBox(QStringLiteral("Setze Geschlecht"), this), "GroupBox1");
-    GroupBox1->setFixedWidth(columnWidth);
     auto *group = new QVBoxLayout(GroupBox1);
-    Label2 = Named(new QLabel(QStringLiteral("des ausgewählten Kontaktes"), GroupBox1), "Label2");
-    Label2->setWordWrap(true);
+    Label2 = Named(new QLabel(QStringLiteral("des ausgewählten\nKontaktes"), GroupBox1), "Label2");
+    Label2->setAccessibleName(QStringLiteral("des ausgewählten Kontaktes"));
     group->addWidget(Label2);
     Button3 = NewButton(GroupBox1, "Button3", QStringLiteral("&ohne"));
     Button2 = NewButton(GroupBox1, "Button2", QStringLiteral("&weiblich"));
@@ -145,11 +147,13 @@ void TForm2::CreateControls() {
     Panel1 = Named(new PanelButton(this), "Panel1");
     Panel1->setText(automatic); // the name a screen reader reads; Label1 shows it
     Panel1->setFocusPolicy(Qt::StrongFocus);
-    Panel1->setFixedWidth(columnWidth);
     auto *panel = new QVBoxLayout(Panel1);
     panel->setContentsMargins(10, 10, 10, 10);
-    Label1 = Named(new QLabel(automatic, Panel1), "Label1");
-    Label1->setWordWrap(true);
+    Label1 = Named(new QLabel(QStringLiteral("Automatisches Setzen\nnach der Anrede\nfür alle "
+                                             "Kontakte"),
+                              Panel1),
+                   "Label1");
+    Label1->setAccessibleName(automatic);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setForegroundRole(QPalette::ButtonText);
     Label1->setAttribute(Qt::WA_TransparentForMouseEvents); // a click on it presses the panel
@@ -227,6 +231,32 @@ void TForm2::FormShow() {
     }
     if (count > 0)
         StringGrid1->selectRow(0);
+    FitColumns();
+}
+
+void TForm2::FitColumns() {
+    // Each column as wide as its heading and texts; the window keeps room for the names and
+    // the gender as far as the screen allows, the rest scrolls.
+    StringGrid1->resizeColumnsToContents();
+    auto *header = StringGrid1->horizontalHeader();
+    const int padding = 2 * fontMetrics().averageCharWidth();
+    for (int column = NameColumn; column < TitleColumn; ++column)
+        header->resizeSection(column, header->sectionSize(column) + padding);
+    header->setStretchLastSection(false); // sized to its texts above; fills the rest again
+    header->setStretchLastSection(true);
+    int needed =
+        StringGrid1->verticalScrollBar()->sizeHint().width() + 2 * StringGrid1->frameWidth();
+    for (int column = NameColumn; column <= GenderColumn; ++column)
+        needed += header->sectionSize(column);
+    if (const QScreen *screen = this->screen()) {
+        const QMargins margins = layout()->contentsMargins();
+        const int besides = qMax(GroupBox1->minimumSizeHint().width(),
+                                 Panel1->minimumSizeHint().width()) +
+                            margins.left() + margins.right() + layout()->spacing() +
+                            16; // the window's frame
+        needed = qMin(needed, screen->availableGeometry().width() - besides);
+    }
+    StringGrid1->setMinimumWidth(needed);
 }
 
 void TForm2::Button1Click(QObject *sender) {

@@ -68,6 +68,7 @@ class TForm2 : public QDialog {
     void FormClose();
 
     void CreateControls();
+    void FitColumns();
     void Guarded(const std::function<void()> &handler);
     // The selected row, or -1.
     int SelectedRow() const;
