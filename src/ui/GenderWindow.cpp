@@ -268,14 +268,7 @@ void TForm2::Button1Click(QObject *sender) {
                                                : QStringLiteral("0");
     Contact = rowContacts_[size_t(row)];
     Contact->Set(QStringLiteral("Gender"), gender);
-    try {
-        Contact->Call(QStringLiteral("Save"));
-    } catch (const std::exception &) {
-        // The card as it is now: changed by a sync, or gone.
-        Reread(row);
-        throw;
-    }
-    ShowGender(row, Contact);
+    SaveContact(row);
 }
 
 void TForm2::Label1Click() {
@@ -295,13 +288,7 @@ void TForm2::Label1Click() {
         const QString wanted = SalutationGender(gender, fullName);
         if (!wanted.isEmpty())
             Contact->Set(QStringLiteral("Gender"), wanted);
-        try {
-            Contact->Call(QStringLiteral("Save"));
-        } catch (const std::exception &) {
-            Reread(row);
-            throw;
-        }
-        ShowGender(row, Contact);
+        SaveContact(row);
     }
     if (!gone.isEmpty())
         environment_.dialogs.ShowMessage(
@@ -348,6 +335,18 @@ void TForm2::ShowNames(int row, const ObjectRef &contact) {
 
 void TForm2::ShowGender(int row, const ObjectRef &contact) {
     SetCell(row, GenderColumn, GenderText(contact->Get(QStringLiteral("Gender")).ToText()));
+}
+
+void TForm2::SaveContact(int row) {
+    try {
+        Contact->Call(QStringLiteral("Save"));
+    } catch (const std::exception &) {
+        // The row shows the card as it is now (changed by a sync, or gone) while the error
+        // is reported.
+        Reread(row);
+        throw;
+    }
+    ShowGender(row, Contact);
 }
 
 bool TForm2::Reread(int row) {

@@ -77,6 +77,8 @@ class TForm2 : public QDialog {
     // Columns 0, 1, 3 and 4 of the row from the contact.
     void ShowNames(int row, const ObjectRef &contact);
     void ShowGender(int row, const ObjectRef &contact);
+    // Saves Contact, the contact of the row, and shows the gender it has then.
+    void SaveContact(int row);
     // The contact of the row read afresh from its card; false (and the row marked) when it
     // has gone.
     bool Reread(int row);

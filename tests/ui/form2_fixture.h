@@ -127,13 +127,19 @@ inline QByteArray WithGenderLine(QByteArray card, const QByteArray &line) {
 class Form2Test : public ::testing::Test {
   protected:
     void SetUp() override {
+        SetUpFolders();
+        CopyKhardStore(folder);
+        ASSERT_EQ(QDir(folder).entryList(QDir::Files).size(), kKhardContacts.size());
+    }
+    // The store's root, its contacts folder and a home for the programs, all empty.
+    void SetUpFolders() {
         TestApplication();
         ASSERT_TRUE(dir.isValid());
         root = dir.path() + QStringLiteral("/pim");
         folder = root + QStringLiteral("/kontakte");
         home = dir.path() + QStringLiteral("/home");
-        CopyKhardStore(folder);
-        ASSERT_EQ(QDir(folder).entryList(QDir::Files).size(), kKhardContacts.size());
+        QDir().mkpath(folder);
+        QDir().mkpath(home);
     }
 
     // The window over the store, shown; showing opens the connection and fills the grid.

@@ -25,13 +25,7 @@ const QByteArray kAnna = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:anna-schmidt\r\nFN:A
 class Sync : public Form2Test {
   protected:
     void SetUp() override {
-        TestApplication();
-        ASSERT_TRUE(dir.isValid());
-        root = dir.path() + QStringLiteral("/pim");
-        folder = root + QStringLiteral("/kontakte");
-        home = dir.path() + QStringLiteral("/home");
-        QDir().mkpath(folder);
-        QDir().mkpath(home);
+        SetUpFolders();
         environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), home);
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));

@@ -1,5 +1,6 @@
 // The gender window over a store that khard wrote: the grid, the three buttons, the
 // automatic setting from salutations, and what happens when the cards change under it.
+#include "../sources/outlook_fakes.h"
 #include "form2_fixture.h"
 #include "program_run.h"
 
@@ -254,69 +255,37 @@ TEST_F(Form2Test, CardChangedOnDiskIsReadAgainAndNotOverwritten) {
     EXPECT_TRUE(Khard(QStringLiteral("Schmidt-Berg")).contains(QLatin1String("0171 999")));
 }
 
-// An automation object whose members are the functions given, by lower-case name.
-class FakeObject : public AutomationObject {
-  public:
-    std::map<QString, std::function<Variant(const VariantList &)>> members;
-
-  protected:
-    Variant Invoke(const QString &member, Access, const VariantList &args) override {
-        const auto it = members.find(member);
-        if (it == members.end())
-            UnknownMember(member);
-        return it->second(args);
-    }
-};
-
 TEST_F(Form2Test, ButtonsDoNothingWithoutAChosenContact) {
     // A folder whose first item is a distribution list (no contact), the second a contact.
-    auto list = std::make_shared<FakeObject>();
-    list->members[QStringLiteral("class")] = [](const VariantList &) { return Variant(69); };
-    auto otto = std::make_shared<FakeObject>();
     QString gender = QStringLiteral("0");
     QString pending;
     int saves = 0;
-    otto->members = {
-        {QStringLiteral("class"), [](const VariantList &) { return Variant(40); }},
-        {QStringLiteral("fullname"), [](const VariantList &) { return Variant("Herr Otto Alt"); }},
-        {QStringLiteral("firstname"), [](const VariantList &) { return Variant("Otto"); }},
-        {QStringLiteral("lastname"), [](const VariantList &) { return Variant("Alt"); }},
-        {QStringLiteral("title"), [](const VariantList &) { return Variant(""); }},
-        {QStringLiteral("entryid"), [](const VariantList &) { return Variant("otto"); }},
-        {QStringLiteral("gender"),
-         [&](const VariantList &args) {
-             if (args.empty())
-                 return Variant(gender);
-             pending = args.at(0).ToText();
-             return Variant();
-         }},
-        {QStringLiteral("save"),
-         [&](const VariantList &) {
-             gender = pending;
-             ++saves;
-             return Variant();
-         }},
-    };
-    auto items = std::make_shared<FakeObject>();
-    items->members[QStringLiteral("count")] = [](const VariantList &) { return Variant(2); };
-    items->members[QStringLiteral("item")] = [&](const VariantList &args) {
-        return Variant(args.at(0).ToInt() == 1 ? ObjectRef(list) : ObjectRef(otto));
-    };
-    auto contacts = std::make_shared<FakeObject>();
-    contacts->members[QStringLiteral("items")] = [&](const VariantList &) {
-        return Variant(ObjectRef(items));
-    };
-    auto mapi = std::make_shared<FakeObject>();
-    mapi->members[QStringLiteral("getdefaultfolder")] = [&](const VariantList &) {
-        return Variant(ObjectRef(contacts));
-    };
-    mapi->members[QStringLiteral("getitemfromid")] = [&](const VariantList &) {
-        return Variant(ObjectRef(otto));
-    };
-    auto application = std::make_shared<FakeObject>();
-    application->members[QStringLiteral("getnamespace")] = [&](const VariantList &) {
-        return Variant(ObjectRef(mapi));
-    };
+    const fake::ObjectPtr otto =
+        fake::Contact(QStringLiteral("Herr Otto Alt"), QStringLiteral("Otto"),
+                      QStringLiteral("Alt"), gender, QDate());
+    otto->With(QStringLiteral("Title"), QString())
+        .With(QStringLiteral("EntryID"), QStringLiteral("otto"))
+        .With(QStringLiteral("Gender"),
+              [&](const VariantList &args) {
+                  if (args.empty())
+                      return Variant(gender);
+                  pending = args.at(0).ToText();
+                  return Variant();
+              })
+        .With(QStringLiteral("Save"), [&](const VariantList &) {
+            gender = pending;
+            ++saves;
+            return Variant();
+        });
+    const fake::ObjectPtr list = fake::New();
+    list->With(QStringLiteral("Class"), 69);
+    const fake::ObjectPtr folder = fake::New();
+    folder->With(QStringLiteral("Items"), ObjectRef(fake::Collection({list, otto})));
+    const fake::ObjectPtr mapi = fake::New();
+    mapi->With(QStringLiteral("GetDefaultFolder"), ObjectRef(folder))
+        .With(QStringLiteral("GetItemFromID"), ObjectRef(otto));
+    const fake::ObjectPtr application = fake::New();
+    application->With(QStringLiteral("GetNameSpace"), ObjectRef(mapi));
 
     form = std::make_unique<TForm2>(
         GenderEnvironment{[] { return true; }, [&] { return ObjectRef(application); }, dialogs});
