@@ -7,6 +7,7 @@
 
 #include "common/TextHelpers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -222,6 +223,8 @@ ContactRef OutlookStore::ContactFromEntryId(const QString &entryId) {
     if (!ok || length <= 0 || colon + 1 + length > entryId.size())
         throw AutomationError(QStringLiteral("Ungültige Eintrags-ID: %1").arg(entryId));
     const QString file = entryId.mid(colon + 1, length);
+    if (!QDir::cleanPath(file).startsWith(root_ + QLatin1Char('/')))
+        throw AutomationError(QStringLiteral("Ungültige Eintrags-ID: %1").arg(entryId));
     const QString rest = entryId.mid(colon + 1 + length);
     const bool byUid = rest.startsWith(QLatin1String("UID:"));
     const QString uid = byUid ? rest.mid(4) : QString();

@@ -337,4 +337,11 @@ TEST_F(Store, EntryIdFollowsTheCardWithinItsFileUntilItHasGone) {
     EXPECT_EQ(ReadBytes(file), expected);
     QFile::remove(file);
     EXPECT_THROW(Namespace()->Call(QStringLiteral("GetItemFromID"), {ottoId}), AutomationError);
+    // An id names a card of this store only.
+    const QString outside = root_ + QStringLiteral("/../max.vcf");
+    QFile::copy(root_ + QStringLiteral("/Archiv/Adressen/max.vcf"), outside);
+    EXPECT_THROW(Namespace()->Call(QStringLiteral("GetItemFromID"),
+                                   {QString::number(outside.size()) + QLatin1Char(':') + outside +
+                                    QStringLiteral("UID:max-1")}),
+                 AutomationError);
 }
