@@ -53,9 +53,9 @@ QPushButton *NewButton(QWidget *parent, const char *name, const QString &caption
     return button;
 }
 
-// A raised panel that is pressed as a whole, by mouse, Space or Enter, and shows a
-// word-wrapped label. As a button it is reached by Tab and named to a screen reader by its
-// text; its size is its label's.
+// A raised panel that is pressed as a whole, by mouse, Space or Enter, and shows a label.
+// As a button it is reached by Tab and named to a screen reader by its text; its size is
+// its label's.
 class PanelButton : public QAbstractButton {
   public:
     using QAbstractButton::QAbstractButton;
@@ -85,16 +85,13 @@ TForm2::TForm2(GenderEnvironment environment, QWidget *parent)
     setModal(true);
     CreateControls();
     FitColumns();
-    // The full size where the screen's free area holds it (with room for the window's frame),
-    // centred. Even coordinates stay whole pixels at a scale of 1.5 too.
+    // The full size where the screen's free area holds it (with room for the window's frame);
+    // shown, it stands centred over the main window.
     resize(kFullSize);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
         const QSize frame(16, 40); // borders and title bar, before the desktop tells their size
-        resize(kFullSize.boundedTo(area.size() - frame).expandedTo(minimumSizeHint()));
-        QRect placed(QPoint(0, 0), size() + frame);
-        placed.moveCenter(area.center());
-        move(placed.left() & ~1, placed.top() & ~1);
+        resize(kFullSize.boundedTo(screen->availableGeometry().size() - frame)
+                   .expandedTo(minimumSizeHint()));
     }
     connect(Button1, &QPushButton::clicked, this,
             [this] { Guarded([this] { Button1Click(Button1); }); });
@@ -261,7 +258,7 @@ void TForm2::FitColumns() {
 
 void TForm2::Button1Click(QObject *sender) {
     const int row = SelectedRow();
-    if (row < 0 || !rowContacts_[size_t(row)])
+    if (!RowContact(row))
         return;
     const QString gender = sender == Button1   ? QStringLiteral("2")
                            : sender == Button2 ? QStringLiteral("1")
@@ -274,7 +271,7 @@ void TForm2::Button1Click(QObject *sender) {
 void TForm2::Label1Click() {
     QStringList gone;
     for (int row = 0; row < StringGrid1->rowCount(); ++row) {
-        if (!rowContacts_[size_t(row)])
+        if (!RowContact(row))
             continue;
         const QString shownName = Cell(row, FullNameColumn)->text();
         // The salutation is read from the card as it is now.
@@ -306,6 +303,10 @@ void TForm2::FormClose() {
     Contacts.reset();
     NameSpace.reset();
     outlook.reset();
+}
+
+ObjectRef TForm2::RowContact(int row) const {
+    return row >= 0 && size_t(row) < rowContacts_.size() ? rowContacts_[size_t(row)] : nullptr;
 }
 
 int TForm2::SelectedRow() const {

@@ -72,6 +72,8 @@ class TForm2 : public QDialog {
     void Guarded(const std::function<void()> &handler);
     // The selected row, or -1.
     int SelectedRow() const;
+    // The contact the row shows; empty for a row without one.
+    ObjectRef RowContact(int row) const;
     QTableWidgetItem *Cell(int row, int column); // made where the row has none yet
     void SetCell(int row, int column, const QString &text);
     // Columns 0, 1, 3 and 4 of the row from the contact.
