@@ -1,7 +1,7 @@
-// Fuzz target: any bytes as a calendar file through both calendar readers.
-#include "common/TextHelpers.h"
+// Fuzz target: any bytes as a calendar file through both calendar readers and through the
+// store's reading of a calendar file.
+#include "outlook/CalendarEvents.h"
 #include "sources/IcsReader.h"
-#include "sources/IcsText.h"
 
 #include <QTimeZone>
 #include <cstdint>
@@ -34,9 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         size -= 2;
     }
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    const QString text = wfw::DecodeIcsBytes(bytes);
-    const QList<QStringView> lines = wfw::LineViews(text);
-    CheckRecords(wfw::IcsBirthdayRecords(lines, berlin),
-                 wfw::IcsAppointmentRecords(lines, today, berlin));
+    CheckRecords(wfw::IcsBirthdayRecords(bytes, berlin),
+                 wfw::IcsAppointmentRecords(bytes, today, berlin));
+    // The store asks for the first occurrence within a year from yesterday.
+    const QDateTime from(today.addDays(-1), QTime(0, 0), berlin);
+    const wfw::CalendarSpan span{from, from.addYears(1)};
+    for (const wfw::CalendarEvent &event : wfw::ReadCalendarEvents(bytes, berlin, span)) {
+        if (!event.start.isValid() || (event.occurrence && (*event.occurrence < span.from ||
+                                                            *event.occurrence >= span.before)))
+            std::abort();
+    }
     return 0;
 }

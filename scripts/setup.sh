@@ -9,7 +9,7 @@ packages=(
   libsndfile1-dev libasound2-dev libical-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev lld
-  faketime xvfb xauth xdotool x11-utils imagemagick sox openbox
+  faketime xvfb xauth xdotool x11-utils imagemagick sox openbox weston xwayland
   poppler-utils unrtf dbus python3 python3-pyatspi at-spi2-core
   texlive-latex-base texlive-lang-german cm-super
   khal khard python3-icalendar python3-vobject radicale vdirsyncer

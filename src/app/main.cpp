@@ -46,6 +46,7 @@ int main(int argc, char *argv[]) {
         return RunInTerminal(argc, argv);
 
     UseGermanLocale();
+    PreferX11OnWayland();
     QApplication app(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/ICON/MAINICON")));
@@ -65,9 +66,14 @@ int main(int argc, char *argv[]) {
         qputenv("WIEGENFESTWACHT_HILFE_KANAL",
                 "wiegenfestwacht-hilfe-" + QByteArray::number(QCoreApplication::applicationPid()));
     auto window = std::make_unique<TForm1>(SystemFormEnvironment(options, dialogs, sound));
-    // The gender window lives as long as the main window, hidden between its showings.
-    auto *genderWindow = new TForm2(SystemGenderEnvironment(dialogs), window.get());
-    window->ShowGenderWindow = [genderWindow] { genderWindow->ShowModal(); };
+    // The gender window is made at its first showing (until then no hidden dialog stands in
+    // a screen reader's list of windows) and lives on hidden, as long as the main window.
+    TForm2 *genderWindow = nullptr;
+    window->ShowGenderWindow = [&genderWindow, &window, &dialogs] {
+        if (!genderWindow)
+            genderWindow = new TForm2(SystemGenderEnvironment(dialogs), window.get());
+        genderWindow->ShowModal();
+    };
     instance.Listen([&window] {
         window->showNormal();
         window->raise();

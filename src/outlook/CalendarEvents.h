@@ -1,25 +1,59 @@
-// Reading the events of a calendar file (iCalendar) in local time.
+// The events of a calendar file (iCalendar) in local time, each with its first occurrence
+// in a span of time: the one reading of calendars behind the store's calendar folders and
+// the calendar file reader.
 #pragma once
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QTimeZone>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace wfw {
 
+// Times are local dates and times, zone-free: QDateTimes in UTC that hold the local
+// wall-clock time, so that comparing them and adding days is plain arithmetic.
 struct CalendarEvent {
-    QDateTime start; // local time; 00:00 of its day for an all-day event
-    QDateTime end;
-    QString subject;
-    QString location;
-    bool allDay = false;
+    QString subject;         // SUMMARY, escapes undone, line breaks as blanks
+    QString location;        // LOCATION, the same way
+    QDateTime start;         // DTSTART in local time; 00:00 of its day for a date
+    bool allDay = false;     // the start is a date without time
+    QDateTime end;           // DTEND, else the start and DURATION; invalid when neither gives one
+    bool endHasTime = false; // the end is a DTEND with a time of day
+    bool repeating = false;  // RRULE or RDATE
+    QByteArray frequency;    // of the first rule ("YEARLY"); empty without one
+    bool replacesOccurrence = false; // RECURRENCE-ID: one occurrence of a series, changed
+    // The first start in the span asked for: the start itself for a single event, for a
+    // repeating one its first occurrence there (its rules, extra dates, left-out dates and
+    // the occurrences other events of the series replace). Nothing when none lies in the
+    // span, or no span was asked for.
+    std::optional<QDateTime> occurrence;
 };
 
-// The events of a calendar file, in file order. Times are resolved to the local time zone;
-// a date-only start makes an all-day event. A recurring event is reported once, at its
-// first occurrence that starts at or after notBefore (without one, at its first start);
-// a changed single occurrence is an event of its own. Unreadable events are passed over.
-std::vector<CalendarEvent> ReadCalendarEvents(const QByteArray &ics, const QDateTime &notBefore);
+// From from on, before before (local times, zone-free).
+struct CalendarSpan {
+    QDateTime from;
+    QDateTime before;
+};
+
+// The span in which the caller wants an event's first occurrence, asked before it is
+// looked for; nothing: none is looked for.
+using CalendarSpanFor = std::function<std::optional<CalendarSpan>(const CalendarEvent &)>;
+
+// The events of a calendar file (see ReadCalendarText for how damaged files are read), in
+// file order. Cancelled events (STATUS:CANCELLED) are left out, and so are events without
+// a valid start; a cancelled occurrence of a series leaves that occurrence out. The search
+// for occurrences is bounded (see RecurrenceBudget): an event whose rules it cannot finish
+// has no occurrence, and the rest of the file is read.
+std::vector<CalendarEvent> ReadCalendarEvents(const QByteArray &ics, const QTimeZone &localZone,
+                                              const CalendarSpanFor &spanFor);
+// The same with one span for every event (or none).
+std::vector<CalendarEvent> ReadCalendarEvents(const QByteArray &ics, const QTimeZone &localZone,
+                                              const std::optional<CalendarSpan> &span);
+
+// The time zone of the process, UTC when it has none.
+QTimeZone ProcessTimeZone();
 
 } // namespace wfw

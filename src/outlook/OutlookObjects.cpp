@@ -91,7 +91,7 @@ class ContactObject : public AutomationObject {
 
 class AppointmentObject : public AutomationObject {
   public:
-    explicit AppointmentObject(const CalendarEvent &event) : event_(event) {}
+    explicit AppointmentObject(const AppointmentEntry &appointment) : event_(appointment) {}
 
   protected:
     Variant Invoke(const QString &member, Access access, const VariantList &) override {
@@ -112,7 +112,7 @@ class AppointmentObject : public AutomationObject {
     }
 
   private:
-    CalendarEvent event_;
+    AppointmentEntry event_;
 };
 
 // The items of a folder: its contacts or its appointments.
@@ -126,7 +126,7 @@ class ItemsObject : public AutomationObject {
         if (type == olContactItem)
             return int(store_->Contacts(folder_).size());
         if (type == olAppointmentItem)
-            return int(store_->Events(folder_).size());
+            return int(store_->Appointments(folder_).size());
         return 0;
     }
 
@@ -134,7 +134,7 @@ class ItemsObject : public AutomationObject {
         const int i = CheckedIndex(index, Count()) - 1;
         if (store_->Listing(folder_).ItemType() == olContactItem)
             return std::make_shared<ContactObject>(store_, store_->Contacts(folder_).at(size_t(i)));
-        return std::make_shared<AppointmentObject>(store_->Events(folder_).at(size_t(i)));
+        return std::make_shared<AppointmentObject>(store_->Appointments(folder_).at(size_t(i)));
     }
 
   protected:

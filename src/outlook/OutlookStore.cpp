@@ -6,6 +6,7 @@
 #include "outlook/Automation.h"
 
 #include "common/TextHelpers.h"
+#include "outlook/CalendarEvents.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,6 +93,26 @@ ContactRef MakeContact(const QString &file, const QString &text, const QList<VCa
     return contact;
 }
 
+// A repeating event at its first occurrence, its end moved with it; one without an
+// occurrence in the store's year is none.
+std::optional<AppointmentEntry> ToAppointment(const CalendarEvent &event) {
+    if (event.repeating && !event.occurrence)
+        return std::nullopt;
+    QDateTime start = event.start;
+    QDateTime end = event.end;
+    if (!end.isValid())
+        end = event.allDay ? start.addDays(1) : start;
+    if (event.occurrence && *event.occurrence != start) {
+        end = event.allDay ? event.occurrence->addDays(start.daysTo(end))
+                           : event.occurrence->addSecs(start.secsTo(end));
+        start = *event.occurrence;
+    }
+    // Outlook's times are local ones.
+    return AppointmentEntry{QDateTime(start.date(), start.time()),
+                            QDateTime(end.date(), end.time()), event.subject, event.location,
+                            event.allDay};
+}
+
 QString ContactName(const ContactEntry &contact) {
     return contact.fields.fullName.isEmpty()
                ? (contact.fields.firstName + QLatin1Char(' ') + contact.fields.lastName).trimmed()
@@ -142,18 +163,25 @@ const std::vector<ContactRef> &OutlookStore::Contacts(const QString &folder) {
     return *contacts_.insert(folder, std::move(contacts));
 }
 
-const std::vector<CalendarEvent> &OutlookStore::Events(const QString &folder) {
-    auto it = events_.find(folder);
-    if (it != events_.end())
+const std::vector<AppointmentEntry> &OutlookStore::Appointments(const QString &folder) {
+    auto it = appointments_.find(folder);
+    if (it != appointments_.end())
         return *it;
-    std::vector<CalendarEvent> events;
+    std::vector<AppointmentEntry> appointments;
     if (Listing(folder).ItemType() == olAppointmentItem) {
+        std::optional<CalendarSpan> span;
+        if (notBefore_.isValid()) {
+            const QDateTime from(notBefore_.date(), notBefore_.time(), Qt::UTC);
+            span = CalendarSpan{from, from.addYears(1)};
+        }
+        const QTimeZone localZone = ProcessTimeZone();
         for (const QString &file : Listing(folder).calendarFiles) {
-            std::vector<CalendarEvent> ofFile = ReadCalendarEvents(ReadBytes(file), notBefore_);
-            std::move(ofFile.begin(), ofFile.end(), std::back_inserter(events));
+            for (const CalendarEvent &event : ReadCalendarEvents(ReadBytes(file), localZone, span))
+                if (const auto appointment = ToAppointment(event))
+                    appointments.push_back(*appointment);
         }
     }
-    return *events_.insert(folder, std::move(events));
+    return *appointments_.insert(folder, std::move(appointments));
 }
 
 void OutlookStore::SaveGender(ContactEntry &contact, const QString &gender) {

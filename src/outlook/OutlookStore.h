@@ -1,7 +1,6 @@
 // The state behind one Outlook connection: the store's folders and items, read once.
 #pragma once
 
-#include "outlook/CalendarEvents.h"
 #include "outlook/ContactCard.h"
 #include "outlook/PimStore.h"
 
@@ -22,6 +21,16 @@ struct ContactEntry {
 };
 using ContactRef = std::shared_ptr<ContactEntry>;
 
+// One appointment: a single event, or a repeating one at its first occurrence from the
+// store's day on (within a year).
+struct AppointmentEntry {
+    QDateTime start; // local time; 00:00 of its day for an all-day event
+    QDateTime end;
+    QString subject;
+    QString location;
+    bool allDay = false;
+};
+
 class OutlookStore {
   public:
     OutlookStore(QString root, QDateTime notBefore)
@@ -32,7 +41,7 @@ class OutlookStore {
     // The first folder of that item type, depth first in name order; empty when none.
     QString FirstFolderOfType(int itemType);
     const std::vector<ContactRef> &Contacts(const QString &folder);
-    const std::vector<CalendarEvent> &Events(const QString &folder);
+    const std::vector<AppointmentEntry> &Appointments(const QString &folder);
 
     // Writes the contact's gender into its card, changing nothing else in the file. A card
     // that already has that gender is not written. Throws AutomationError with a German
@@ -54,7 +63,7 @@ class OutlookStore {
     QDateTime notBefore_;
     QHash<QString, PimFolderListing> listings_;
     QHash<QString, std::vector<ContactRef>> contacts_;
-    QHash<QString, std::vector<CalendarEvent>> events_;
+    QHash<QString, std::vector<AppointmentEntry>> appointments_;
 };
 
 } // namespace wfw

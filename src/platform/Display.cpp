@@ -34,6 +34,16 @@ bool WaylandAvailable() {
 
 } // namespace
 
+bool PreferX11OnWayland() {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !WaylandAvailable())
+        return false;
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty() || !X11DisplayAnswers(display))
+        return false;
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    return true;
+}
+
 bool HasGraphicalDisplay() {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return true;

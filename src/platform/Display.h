@@ -7,4 +7,10 @@ namespace wfw {
 // Wayland plug-in installed.
 bool HasGraphicalDisplay();
 
+// On a Wayland desktop that also runs an X server (XWayland), the windows use that X server:
+// there the help viewer can show itself inside the main window. Sets QT_QPA_PLATFORM to
+// "xcb" unless the user chose a platform; true when it did. Call before the application
+// object exists.
+bool PreferX11OnWayland();
+
 } // namespace wfw

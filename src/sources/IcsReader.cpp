@@ -2,16 +2,21 @@
 #include "sources/IcsReader.h"
 
 #include "common/DateHelpers.h"
+#include "common/TextFile.h"
 #include "common/TextHelpers.h"
-#include "sources/IcsEvents.h"
-#include "sources/IcsRecurrence.h"
-#include "sources/IcsText.h"
-#include "sources/IcsTime.h"
+#include "outlook/CalendarEvents.h"
 
 namespace wfw {
 namespace {
 
 const QString kBirthdayPrefix = QStringLiteral("Geburtstag von");
+
+// What the reader shows of a summary or location: the text after its last ":" (so
+// "Treffen: Projekt" reads "Projekt"), trimmed.
+QString ShownText(const QString &value) {
+    const qsizetype colon = value.lastIndexOf(QLatin1Char(':'));
+    return TrimControl(colon < 0 ? value : value.mid(colon + 1));
+}
 
 // The time of day of a positive number of seconds as HH:MM: whole days are dropped.
 QString DurationText(qint64 seconds) {
@@ -21,113 +26,91 @@ QString DurationText(qint64 seconds) {
         .arg(ofDay / 60 % 60, 2, 10, QLatin1Char('0'));
 }
 
-// The days an appointment is reminded of: from yesterday 00:00 to the third day ahead
-// at 00:00, both included (zone-free wall-clock values).
-struct Window {
-    QDateTime lower;
-    QDateTime upper;
-    bool Contains(const QDateTime &t) const { return lower <= t && t <= upper; }
-};
+// The reader reckons in whole minutes.
+QDateTime ToMinute(const QDateTime &time) {
+    return time.addSecs(-time.time().second()).addMSecs(-time.time().msec());
+}
 
-QTimeZone ProcessZone() {
-    const QTimeZone zone = QTimeZone::systemTimeZone();
-    return zone.isValid() ? zone : QTimeZone::utc();
+// A local time as a moment: durations count the hours that summer time adds or takes.
+QDateTime Moment(const QDateTime &local, const QTimeZone &zone) {
+    const QDateTime minute = ToMinute(local);
+    return QDateTime(minute.date(), minute.time(), zone);
+}
+
+QByteArray CalendarBytes(const QStringList &lines) {
+    return lines.join(QStringLiteral("\r\n")).toUtf8();
 }
 
 } // namespace
 
-QStringList IcsBirthdayRecords(const QList<QStringView> &lines, const QTimeZone &localZone) {
+QStringList IcsBirthdayRecords(const QByteArray &ics, const QTimeZone &localZone) {
     QStringList records;
-    IcsTimeConverter converter(localZone);
-    ScanIcsEvents(lines, [&](const IcsEvent &event) {
-        if (!event.summary.startsWith(kBirthdayPrefix))
-            return;
-        const std::optional<IcsTime> start = converter.Convert(event.start);
-        if (!start)
-            return;
-        const QString name = TextAfterLast(kBirthdayPrefix + QLatin1Char(' '), event.summary);
-        records.append(DateText(start->wall.date()) + QStringLiteral("      ") + name);
-    });
+    for (const CalendarEvent &event : ReadCalendarEvents(ics, localZone, std::nullopt)) {
+        const QString summary = ShownText(event.subject);
+        if (event.replacesOccurrence || !summary.startsWith(kBirthdayPrefix))
+            continue;
+        const QString name = TextAfterLast(kBirthdayPrefix + QLatin1Char(' '), summary);
+        records.append(DateText(event.start.date()) + QStringLiteral("      ") + name);
+    }
     return records;
 }
 
-QStringList IcsAppointmentRecords(const QList<QStringView> &lines, const QDate &today,
+QStringList IcsAppointmentRecords(const QByteArray &ics, const QDate &today,
                                   const QTimeZone &localZone) {
+    const QDateTime lower(today.addDays(-1), QTime(0, 0), Qt::UTC);
+    const QDateTime upper(today.addDays(3), QTime(0, 0), Qt::UTC);
+    const auto spanFor = [&](const CalendarEvent &event) -> std::optional<CalendarSpan> {
+        if (ShownText(event.subject).contains(QLatin1String("Geburtstag")))
+            return std::nullopt;
+        // A yearly event of an earlier year counts by its day: its whole last day is searched.
+        if (event.frequency == "YEARLY")
+            return CalendarSpan{lower, upper.addDays(1)};
+        return CalendarSpan{lower, upper.addSecs(60)}; // the reader counts whole minutes
+    };
     QStringList records;
-    IcsTimeConverter converter(localZone);
-    const Window window{WallTime(today.addDays(-1)), WallTime(today.addDays(3))};
-    ScanIcsEvents(lines, [&](const IcsEvent &event) {
-        if (event.summary.contains(QLatin1String("Geburtstag")))
-            return;
-        const std::optional<IcsTime> start = converter.Convert(event.start);
-        if (!start)
-            return;
-        QDateTime wall = start->wall;
+    for (const CalendarEvent &event : ReadCalendarEvents(ics, localZone, spanFor)) {
+        if (!event.occurrence)
+            continue;
+        const QString summary = ShownText(event.subject);
+        QDateTime when = ToMinute(*event.occurrence);
+        if (event.frequency == "YEARLY" && when.date().year() > event.start.date().year())
+            when = QDateTime(when.date(), QTime(0, 0), Qt::UTC); // shown without its time
+        if (when < lower || when > upper)
+            continue;
 
-        QString frequency;
-        if (!event.rrule.isEmpty()) {
-            QString rest = event.rrule;
-            QString first;
-            CutToken(QStringLiteral(";"), rest, first);
-            frequency = TextAfterLast(QStringLiteral("="), first);
-            std::optional<QDate> lastDay; // UNTIL: the series ends with this local day
-            const qsizetype until = rest.indexOf(QLatin1String("UNTIL="));
-            if (until >= 0) {
-                QString untilValue = rest.mid(until + 6);
-                const qsizetype semicolon = untilValue.indexOf(QLatin1Char(';'));
-                if (semicolon >= 0)
-                    untilValue.truncate(semicolon);
-                const std::optional<IcsTime> untilTime = converter.Convert({{}, untilValue});
-                if (!untilTime)
-                    return;
-                lastDay = untilTime->wall.date();
-            }
-            const bool weekly = frequency == QLatin1String("WEEKLY");
-            if ((weekly || frequency == QLatin1String("YEARLY")) && wall < window.lower) {
-                wall = weekly ? MoveWeekly(wall, window.lower) : MoveYearly(wall, window.lower);
-                if (lastDay && wall.date() > *lastDay)
-                    return; // the series has ended before the window
-            }
-        }
-        if (!window.Contains(wall))
-            return;
-
-        QString line = DateTimeText(wall);
+        QString line = DateTimeText(when);
         line.replace(6, 4, QStringLiteral("0000"));
-        line += QLatin1Char(' ') + event.summary;
-        if (!event.location.isEmpty())
-            line = TrimControl(line) + QStringLiteral(", ") + event.location;
-        if (frequency.isEmpty()) {
-            const std::optional<IcsTime> end = converter.Convert(event.end);
-            if (end && !end->dateOnly) {
-                const qint64 seconds = start->Moment().secsTo(end->Moment());
-                if (seconds > 0)
-                    line = TrimControl(line) + QStringLiteral(", Dauer: ") + DurationText(seconds) +
-                           QStringLiteral(" min");
-            }
+        line += QLatin1Char(' ') + summary;
+        const QString location = ShownText(event.location);
+        if (!location.isEmpty())
+            line = TrimControl(line) + QStringLiteral(", ") + location;
+        if (!event.repeating && event.endHasTime) {
+            const qint64 seconds =
+                Moment(event.start, localZone).secsTo(Moment(event.end, localZone));
+            if (seconds > 0)
+                line = TrimControl(line) + QStringLiteral(", Dauer: ") + DurationText(seconds) +
+                       QStringLiteral(" min");
         }
         records.append(line);
-    });
+    }
     return records;
 }
 
 QStringList IcsBirthdayRecords(const QStringList &lines, const QTimeZone &localZone) {
-    return IcsBirthdayRecords(IcsLineViews(lines), localZone);
+    return IcsBirthdayRecords(CalendarBytes(lines), localZone);
 }
 
 QStringList IcsAppointmentRecords(const QStringList &lines, const QDate &today,
                                   const QTimeZone &localZone) {
-    return IcsAppointmentRecords(IcsLineViews(lines), today, localZone);
+    return IcsAppointmentRecords(CalendarBytes(lines), today, localZone);
 }
 
 void ReadIcsBirthdays(const QString &fileName, QStringList &records) {
-    const QString text = ReadIcsText(fileName);
-    records += IcsBirthdayRecords(LineViews(text), ProcessZone());
+    records += IcsBirthdayRecords(ReadTextFile(fileName).rawBytes, ProcessTimeZone());
 }
 
 void ReadIcsAppointments(const QString &fileName, const QDate &today, QStringList &records) {
-    const QString text = ReadIcsText(fileName);
-    records += IcsAppointmentRecords(LineViews(text), today, ProcessZone());
+    records += IcsAppointmentRecords(ReadTextFile(fileName).rawBytes, today, ProcessTimeZone());
 }
 
 } // namespace wfw

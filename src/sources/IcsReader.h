@@ -1,25 +1,27 @@
 // Birthdays and appointments from a calendar file in iCalendar form, as record lines.
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
-#include <QList>
 #include <QString>
 #include <QStringList>
-#include <QStringView>
 #include <QTimeZone>
 
 namespace wfw {
 
 // The birthday record lines of the events whose summary begins with "Geburtstag von":
-// the local date of the start, six blanks, the name.
-QStringList IcsBirthdayRecords(const QList<QStringView> &lines, const QTimeZone &localZone);
-QStringList IcsBirthdayRecords(const QStringList &lines, const QTimeZone &localZone);
+// the local date of the start, six blanks, the name. A changed single occurrence of a
+// series is no birthday of its own.
+QStringList IcsBirthdayRecords(const QByteArray &ics, const QTimeZone &localZone);
 
 // The appointment record lines (year "0000") of the other events without "Geburtstag" in
-// their summary that fall, or recur weekly or yearly, from yesterday to the third day
-// ahead; with location and, for a single event, the duration.
-QStringList IcsAppointmentRecords(const QList<QStringView> &lines, const QDate &today,
+// their summary whose first occurrence from yesterday 00:00 on starts by the third day
+// ahead at 00:00; with location and, for a single event, the duration.
+QStringList IcsAppointmentRecords(const QByteArray &ics, const QDate &today,
                                   const QTimeZone &localZone);
+
+// The same for the lines of a calendar.
+QStringList IcsBirthdayRecords(const QStringList &lines, const QTimeZone &localZone);
 QStringList IcsAppointmentRecords(const QStringList &lines, const QDate &today,
                                   const QTimeZone &localZone);
 

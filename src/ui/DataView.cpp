@@ -13,10 +13,13 @@
 #include "ui/controls/TCheckBox.h"
 #include "ui/controls/TRadioGroup.h"
 
+#include <QBoxLayout>
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPdfDocument>
+#include <QPdfView>
 #include <QPrinter>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -92,12 +95,16 @@ void TForm1::RadioGroup1Click() {
 
 void TForm1::ShowHelp() {
     const QString pdf = ProgramFile(kHelpPdfName);
-    if (QFileInfo(pdf).isFile()) {
+    // On X11 the help viewer embeds itself in Panel4 and reuses a running instance; where
+    // the window is no X11 window (a Wayland desktop without an X server) the window shows
+    // the PDF itself. Where neither can, the built-in text is the help.
+    const bool embedded = QGuiApplication::platformName() == QLatin1String("xcb");
+    if (QFileInfo(pdf).isFile() && (embedded || ShowPdfInPanel4(pdf))) {
         BringPanel4ToFront();
-        // The viewer embeds itself in Panel4 and reuses a running instance.
-        StartProgram(ProgramFile(kHelpViewerName),
-                     HelpViewerParameters(static_cast<quintptr>(Panel4->winId()), pdf), root,
-                     ShowCommand::Show, false, environment_.dialogs);
+        if (embedded)
+            StartProgram(ProgramFile(kHelpViewerName),
+                         HelpViewerParameters(static_cast<quintptr>(Panel4->winId()), pdf), root,
+                         ShowCommand::Show, false, environment_.dialogs);
         editorSource_ = {};
         RichEdit1->Clear();
         SpeedButton2->hide();
@@ -108,6 +115,28 @@ void TForm1::ShowHelp() {
     RichEdit1->SetPlainText(true);
     editorSource_ = {};
     RichEdit1->LoadLines(ResourceTextLines(QStringLiteral("TEXT"), QStringLiteral("HILFETXT")));
+}
+
+bool TForm1::ShowPdfInPanel4(const QString &pdf) {
+    if (!helpView_) {
+        helpDocument_ = new QPdfDocument(this);
+        helpView_ = new QPdfView(Panel4);
+        helpView_->setObjectName(QStringLiteral("HelpView"));
+        helpView_->setAccessibleName(QStringLiteral("Hilfe"));
+        helpView_->setDocument(helpDocument_);
+        helpView_->setPageMode(QPdfView::PageMode::MultiPage);
+        helpView_->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+        auto *layout = new QVBoxLayout(Panel4);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(helpView_);
+    }
+    if (helpDocument_->status() == QPdfDocument::Status::Ready && helpFile_ == pdf)
+        return true; // the reader's place stays
+    helpFile_.clear();
+    if (helpDocument_->load(pdf) != QPdfDocument::Error::None)
+        return false;
+    helpFile_ = pdf;
+    return true;
 }
 
 void TForm1::CreateListFromTemplate(int item, const QString &templateName) {

@@ -10,6 +10,8 @@
 #include <functional>
 
 class QLabel;
+class QPdfDocument;
+class QPdfView;
 class QLineEdit;
 class QPushButton;
 class QSplitter;
@@ -161,8 +163,13 @@ class TForm1 : public QWidget {
     void CreateListFromTemplate(int item, const QString &templateName);
     void ShowPrintableList(int item);
     void ShowHelp();
+    // Shows the help PDF in Panel4 itself; false when it cannot be opened.
+    bool ShowPdfInPanel4(const QString &pdf);
     bool ActivationCounts(QWindow *previous);
 
+    QPdfDocument *helpDocument_ = nullptr;
+    QPdfView *helpView_ = nullptr;
+    QString helpFile_;
     FormEnvironment environment_;
     EditorSource editorSource_;
     QPointer<QWindow> previousFocus_;

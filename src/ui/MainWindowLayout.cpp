@@ -147,9 +147,8 @@ void TForm1::CreateControls() {
     // Tab leaves the editor, as in every other field of the window.
     RichEdit1->setTabChangesFocus(true);
     stack->addWidget(RichEdit1, 0, 0);
-    // The help viewer embeds itself in this panel's own native window.
+    // The help: the viewer embeds itself in this panel, or the panel shows the PDF itself.
     Panel4 = NewPanel(Panel1, "Panel4");
-    Panel4->setAttribute(Qt::WA_NativeWindow);
     Panel4->setAccessibleName(QStringLiteral("Hilfe"));
     Panel4->hide();
     stack->addWidget(Panel4, 0, 0);

@@ -1,4 +1,4 @@
-// Calendar files: local times, all-day events, recurring events and changed occurrences.
+// Calendar files: local times, all-day events, repeating events and changed occurrences.
 #include "outlook/CalendarEvents.h"
 #include "test_text.h"
 
@@ -8,17 +8,20 @@ using namespace wfw;
 
 namespace {
 
-// Yesterday 00:00 when today is Sunday 14 December 2025.
-const QDateTime kNotBefore(QDate(2025, 12, 13), QTime(0, 0));
+const QTimeZone kBerlin("Europe/Berlin");
 
+// Local dates and times as the calendar reading gives them: zone-free.
 QDateTime Local(int year, int month, int day, int hour = 0, int minute = 0) {
-    return QDateTime(QDate(year, month, day), QTime(hour, minute));
+    return QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::UTC);
 }
 
-std::vector<CalendarEvent> Read(const char *events, const QDateTime &notBefore = kNotBefore) {
+// From yesterday 00:00 on, when today is Sunday 14 December 2025, for a year.
+const CalendarSpan kYear{Local(2025, 12, 13), Local(2026, 12, 13)};
+
+std::vector<CalendarEvent> Read(const char *events, const CalendarSpan &span = kYear) {
     const QByteArray ics = QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n") +
                            events + "END:VCALENDAR\r\n";
-    return ReadCalendarEvents(ics, notBefore);
+    return ReadCalendarEvents(ics, kBerlin, span);
 }
 
 const char *kNewYorkZone =
@@ -52,15 +55,36 @@ TEST(CalendarEvents, TimesInLocalTime) {
     EXPECT_EQ(read[1].start, Local(2025, 12, 15, 13));
     EXPECT_EQ(read[1].end, Local(2025, 12, 15, 14, 30));
     EXPECT_EQ(read[2].start, Local(2025, 12, 16, 8)); // a floating time stays as it is
-    EXPECT_EQ(read[2].end, read[2].start);
+    EXPECT_FALSE(read[2].end.isValid());
     EXPECT_EQ(read[3].start, Local(2025, 7, 1, 8)); // zone known to the system only
     EXPECT_EQ(read[4].start, Local(2025, 12, 16));
-    EXPECT_EQ(read[4].end, Local(2025, 12, 17));
     EXPECT_TRUE(read[4].allDay);
     EXPECT_TRUE(read[4].location.isEmpty());
 }
 
-TEST(CalendarEvents, RecurringEventReportsItsFirstOccurrenceFromYesterdayOn) {
+// A zone the calendar writes for a name the system knows is taken from the system's data:
+// khal writes only the changes of one year, which would leave later summers in winter time.
+TEST(CalendarEvents, SystemZoneBeforeTheCalendarsShortDefinition) {
+    const std::vector<CalendarEvent> read = Read(
+        "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\nBEGIN:STANDARD\r\n"
+        "DTSTART:20251026T030000\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\n"
+        "END:STANDARD\r\nEND:VTIMEZONE\r\n"
+        "BEGIN:VTIMEZONE\r\nTZID:Eigene Zone\r\nBEGIN:STANDARD\r\n"
+        "DTSTART:19700101T000000\r\nTZOFFSETFROM:+0300\r\nTZOFFSETTO:+0300\r\n"
+        "END:STANDARD\r\nEND:VTIMEZONE\r\n"
+        "BEGIN:VEVENT\r\nUID:s\r\nSUMMARY:Sommer\r\nDTSTART;TZID=Europe/Berlin:20260701T080000Z\r\n"
+        "END:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:w\r\nSUMMARY:Sommer\r\nDTSTART;TZID=Europe/Berlin:20260701T080000\r\n"
+        "END:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:e\r\nSUMMARY:eigene\r\nDTSTART;TZID=Eigene Zone:20251215T120000\r\n"
+        "END:VEVENT\r\n");
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[0].start, Local(2026, 7, 1, 10)); // "Z" wins over the TZID
+    EXPECT_EQ(read[1].start, Local(2026, 7, 1, 8));
+    EXPECT_EQ(read[2].start, Local(2025, 12, 15, 10));
+}
+
+TEST(CalendarEvents, RepeatingEventGivesItsFirstOccurrenceInTheSpan) {
     const std::vector<CalendarEvent> read =
         Read("BEGIN:VEVENT\r\nUID:w\r\nSUMMARY:Teamrunde\r\nDTSTART;TZID=Europe/"
              "Berlin:20200706T090000\r\n"
@@ -82,38 +106,49 @@ TEST(CalendarEvents, RecurringEventReportsItsFirstOccurrenceFromYesterdayOn) {
              "20251214T180000,20261214T180000\r\n"
              "END:VEVENT\r\n");
     ASSERT_EQ(read.size(), 7u);
-    EXPECT_EQ(read[0].start, Local(2025, 12, 15, 9)); // Monday
-    EXPECT_EQ(read[0].end, Local(2025, 12, 15, 10));
-    EXPECT_EQ(read[1].start, Local(2025, 12, 13)); // yesterday still counts
-    EXPECT_EQ(read[1].end, Local(2025, 12, 14));
+    EXPECT_EQ(read[0].occurrence, Local(2025, 12, 15, 9)); // Monday
+    EXPECT_EQ(read[0].start, Local(2020, 7, 6, 9));
+    EXPECT_EQ(read[1].occurrence, Local(2025, 12, 13)); // yesterday still counts
     EXPECT_TRUE(read[1].allDay);
-    EXPECT_EQ(read[2].start, Local(2025, 12, 31, 8));
-    EXPECT_EQ(read[3].start, Local(2024, 1, 1, 10)); // no occurrence left: its first start
-    EXPECT_EQ(read[4].start, Local(2024, 12, 1, 10));
-    EXPECT_EQ(read[5].start, Local(2025, 12, 22, 10));
-    EXPECT_EQ(read[6].start, Local(2025, 12, 14, 18));
+    EXPECT_EQ(read[2].occurrence, Local(2025, 12, 31, 8));
+    EXPECT_EQ(read[3].occurrence, std::nullopt); // no occurrence left
+    EXPECT_EQ(read[4].occurrence, std::nullopt);
+    EXPECT_EQ(read[5].occurrence, Local(2025, 12, 22, 10));
+    EXPECT_EQ(read[6].occurrence, Local(2025, 12, 14, 18));
+    for (const CalendarEvent &event : read)
+        EXPECT_TRUE(event.repeating) << event.subject.toStdString();
+    EXPECT_EQ(read[1].frequency, "YEARLY");
+    EXPECT_EQ(read[6].frequency, "");
 }
 
-TEST(CalendarEvents, ChangedOccurrenceIsAnEventOfItsOwn) {
-    const std::vector<CalendarEvent> read =
-        Read("BEGIN:VEVENT\r\nUID:s\r\nSUMMARY:Chor\r\nDTSTART:20251201T190000\r\nDTEND:"
-             "20251201T210000\r\n"
-             "RRULE:FREQ=WEEKLY\r\nEND:VEVENT\r\n"
-             "BEGIN:VEVENT\r\nUID:s\r\nRECURRENCE-ID:20251215T190000\r\nSUMMARY:Chor (verlegt)\r\n"
-             "DTSTART:20251216T180000\r\nDTEND:20251216T200000\r\nEND:VEVENT\r\n");
+// A moved occurrence is an event of its own, a cancelled one is gone, and so is a cancelled
+// event; the series leaves both occurrences out. Overrides belong to the series of their
+// file only.
+TEST(CalendarEvents, ChangedAndCancelledOccurrences) {
+    const std::vector<CalendarEvent> read = Read(
+        "BEGIN:VEVENT\r\nUID:s\r\nSUMMARY:Chor\r\nDTSTART;TZID=Europe/Berlin:20251201T190000\r\n"
+        "DTEND;TZID=Europe/Berlin:20251201T210000\r\nRRULE:FREQ=WEEKLY\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:s\r\nRECURRENCE-ID:20251215T180000Z\r\nSUMMARY:Chor (verlegt)\r\n"
+        "DTSTART:20251216T180000\r\nDTEND:20251216T200000\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:s\r\nRECURRENCE-ID;TZID=Europe/Berlin:20251222T190000\r\n"
+        "STATUS:CANCELLED\r\nSUMMARY:Chor\r\nDTSTART:20251222T190000\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:Abgesagt\r\nSTATUS:CANCELLED\r\n"
+        "DTSTART:20251215T100000\r\nEND:VEVENT\r\n");
     ASSERT_EQ(read.size(), 2u);
-    EXPECT_EQ(read[0].start, Local(2025, 12, 22, 19));
+    EXPECT_EQ(read[0].occurrence, Local(2025, 12, 29, 19));
     EXPECT_EQ(read[1].subject, QStringLiteral("Chor (verlegt)"));
-    EXPECT_EQ(read[1].start, Local(2025, 12, 16, 18));
+    EXPECT_TRUE(read[1].replacesOccurrence);
+    EXPECT_FALSE(read[1].repeating);
+    EXPECT_EQ(read[1].occurrence, Local(2025, 12, 16, 18));
 }
 
 TEST(CalendarEvents, UnusualFilesGiveWhatTheyHold) {
-    EXPECT_TRUE(ReadCalendarEvents(QByteArray(), kNotBefore).empty());
-    EXPECT_TRUE(ReadCalendarEvents("no calendar at all", kNotBefore).empty());
+    EXPECT_TRUE(ReadCalendarEvents(QByteArray(), kBerlin, kYear).empty());
+    EXPECT_TRUE(ReadCalendarEvents("no calendar at all", kBerlin, kYear).empty());
     // A bare event, and Windows-1252 text.
     const std::vector<CalendarEvent> bare = ReadCalendarEvents(
-        "BEGIN:VEVENT\nUID:1\nSUMMARY:Geb\xE4ude\nDTSTART:20251215T100000\nEND:VEVENT\n",
-        kNotBefore);
+        "BEGIN:VEVENT\nUID:1\nSUMMARY:Geb\xE4ude\nDTSTART:20251215T100000\nEND:VEVENT\n", kBerlin,
+        kYear);
     ASSERT_EQ(bare.size(), 1u);
     EXPECT_EQ(bare[0].subject, QStringLiteral("Gebäude"));
     // Two calendars in one file.
@@ -122,7 +157,7 @@ TEST(CalendarEvents, UnusualFilesGiveWhatTheyHold) {
                            "VEVENT\nEND:VCALENDAR\n"
                            "BEGIN:VCALENDAR\nBEGIN:VEVENT\nSUMMARY:b\nDTSTART:20251216T100000\nEND:"
                            "VEVENT\nEND:VCALENDAR\n",
-                           kNotBefore);
+                           kBerlin, kYear);
     ASSERT_EQ(two.size(), 2u);
     EXPECT_EQ(two[1].subject, QStringLiteral("b"));
     // A broken date is passed over.

@@ -1,5 +1,6 @@
 // Stores written by real address book and calendar programs, read (and written) by ours.
 #include "outlook/Outlook.h"
+#include "sources/IcsReader.h"
 #include "sources/OutlookAppointments.h"
 #include "sources/OutlookBirthdays.h"
 #include "test_text.h"
@@ -177,6 +178,67 @@ TEST_F(Tools, EventsOfKhalFromEveryCalendarInTheWindow) {
                      QStringLiteral("15.12.2025 @10:30:00 Zahnarzt, Praxis Dr. Weh, Dauer: 45 min"),
                      QStringLiteral("16.12.2025 Betriebsausflug"),
                      QStringLiteral("17.12.2025 @23:59:00 Spätschicht, Dauer: 30 min")}));
+}
+
+// "DD.MM HH:MM Subject" of an appointment line of either reader (the time empty for an
+// all-day one): what both readers must agree on.
+QString Occurrence(const QString &line) {
+    QString rest = line.mid(11);
+    QString time;
+    if (rest.startsWith(QLatin1Char('@')) || (rest.size() > 8 && rest.at(2) == QLatin1Char(':'))) {
+        const qsizetype at = rest.startsWith(QLatin1Char('@')) ? 1 : 0;
+        time = rest.mid(at, 5);
+        rest = rest.mid(at + 9);
+    }
+    return line.left(5) + QLatin1Char(' ') + time + QLatin1Char(' ') +
+           rest.left(rest.indexOf(QLatin1Char(',')));
+}
+
+// Repeating events of every kind, written by Python's icalendar library and by khal, and
+// imported into the store by khal: khal's own listing, the store and the calendar file
+// reader give each event the same first occurrence from yesterday to the third day ahead.
+TEST_F(Tools, RepeatingEventsAgreeWithKhalInTheStoreAndTheFile) {
+    const QStringList files{"icalendar-repeating.ics", "khal-daily.ics", "khal-daily-ended.ics",
+                            "khal-monthly.ics"};
+    const QString folder = QStringLiteral(WFW_SOURCE_DIR "/tests/sources/data/ics/");
+    QStringList fromFiles;
+    for (const QString &file : files) {
+        Run(QStringLiteral("khal"), {"import", "--batch", "-a", "arbeit", folder + file});
+        ReadIcsAppointments(folder + file, kToday, fromFiles);
+    }
+    for (QString &line : fromFiles)
+        line = Occurrence(line);
+
+    QStringList fromKhal;
+    QStringList seen;
+    const QString listed = Run(QStringLiteral("khal"),
+                               {"list", "--format", "{start-date}|{start-time}|{title}|{status}",
+                                "--day-format", "", "13.12.2025", "16.12.2025"});
+    for (const QString &entry : listed.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList parts = entry.split(QLatin1Char('|'));
+        ASSERT_EQ(parts.size(), 4) << entry.toStdString();
+        if (parts[3].trimmed() == QLatin1String("CANCELLED") || seen.contains(parts[2]))
+            continue;
+        seen << parts[2];
+        fromKhal << parts[0].left(5) + QLatin1Char(' ') + parts[1] + QLatin1Char(' ') + parts[2];
+    }
+
+    const auto store = UseStore();
+    QStringList fromStore;
+    ReadOutlookAppointments(fromStore, kToday);
+    for (QString &line : fromStore)
+        line = Occurrence(line);
+
+    fromFiles.sort();
+    fromKhal.sort();
+    fromStore.sort();
+    EXPECT_EQ(fromFiles, QStringList({"13.12 07:00 Zeitung holen", "13.12 08:00 Tabletten",
+                                      "13.12 09:00 Physiotherapie", "13.12 10:00 Reha-Sport",
+                                      "14.12  Adventsbasar", "14.12 10:00 Familienfrühstück",
+                                      "15.12  Miete", "15.12 09:00 Miete überweisen",
+                                      "16.12 11:00 Teamrunde", "16.12 19:30 Chorprobe"}));
+    EXPECT_EQ(fromKhal, fromFiles);
+    EXPECT_EQ(fromStore, fromFiles);
 }
 
 } // namespace

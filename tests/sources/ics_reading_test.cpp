@@ -60,10 +60,12 @@ const BirthdayCase kBirthdayCases[] = {
     {"MerelyContainsTheWord", L({"SUMMARY:Geburtstagsfeier", "DTSTART;VALUE=DATE:20251215"}), ""},
     {"PrefixInOtherCase", L({"SUMMARY:geburtstag von Erika", "DTSTART;VALUE=DATE:19701127"}), ""},
     {"NoSummary", L({"DTSTART;VALUE=DATE:19701127"}), ""},
-    {"AlarmSummaryOverwrites",
+    {"AlarmSummaryIsNotTheEvents",
      L({"SUMMARY:Geburtstag von Erika", "DTSTART;VALUE=DATE:19701127", "BEGIN:VALARM",
         "SUMMARY:Erinnerung", "END:VALARM"}),
-     ""},
+     "27.11.1970      Erika"},
+    {"CancelledIsNoBirthday",
+     L({"SUMMARY:Geburtstag von Erika", "DTSTART;VALUE=DATE:19701127", "STATUS:CANCELLED"}), ""},
     {"InvalidStart", L({"SUMMARY:Geburtstag von Erika", "DTSTART;VALUE=DATE:19701132"}), ""},
 };
 INSTANTIATE_TEST_SUITE_P(Birthdays, IcsBirthdayCase, testing::ValuesIn(kBirthdayCases),
@@ -122,6 +124,17 @@ TEST(IcsScan, YearlyLeapDayDoesNotStopTheReading) {
     });
     EXPECT_EQ(IcsAppointmentRecords(lines, QDate(2027, 2, 28), kBerlin),
               QStringList{"01.03.0000 B"});
+}
+
+// A birthday moved once in a year stays one birthday, of its real year.
+TEST(IcsScan, ChangedOccurrenceOfABirthdayIsNoSecondBirthday) {
+    const QStringList lines = Events({
+        L({"UID:b", "SUMMARY:Geburtstag von Erika", "DTSTART;VALUE=DATE:19701127",
+           "RRULE:FREQ=YEARLY"}),
+        L({"UID:b", "RECURRENCE-ID;VALUE=DATE:20251127", "SUMMARY:Geburtstag von Erika",
+           "DTSTART;VALUE=DATE:20251129"}),
+    });
+    EXPECT_EQ(IcsBirthdayRecords(lines, kBerlin), QStringList{"27.11.1970      Erika"});
 }
 
 TEST(IcsScan, UnfinishedEventAtTheEndIsDropped) {

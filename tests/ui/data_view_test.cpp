@@ -7,6 +7,8 @@
 #include "ui/DataViewLogic.h"
 
 #include <QClipboard>
+#include <QPdfDocument>
+#include <QPdfView>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -283,47 +285,34 @@ TEST_F(Form1Test, HelpTextIsShownWithoutThePdf) {
     EXPECT_FALSE(form->MemoHasChanged);
 }
 
-TEST_F(Form1Test, PdfHelpStartsTheViewerInsidePanel4) {
-    // A stand-in viewer that writes down its arguments, one per line.
-    const QString record = root + QStringLiteral("arguments.txt");
-    WriteFile(kHelpViewerName,
-              QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(record).toUtf8());
-    QFile::setPermissions(root + kHelpViewerName,
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    WriteFile(kHelpPdfName, "%PDF-1.4\n");
+TEST_F(Form1Test, PdfHelpIsShownInTheWindowWhereItIsNoX11Window) {
+    // Not an X11 window (here offscreen, as on a Wayland desktop without an X server): the
+    // window shows the PDF itself; no viewer program is needed.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(WFW_BIN_DIR "/") + kHelpPdfName, root + kHelpPdfName));
     WriteFile(QStringLiteral("Wiegenfestwacht.dat"), kBirthdays);
     Open();
-    EXPECT_FALSE(Shown("SpeedButton2"));
-    EXPECT_FALSE(Shown("SpeedButton3"));
+    EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_TRUE(Shown("Panel4"));
     EXPECT_FALSE(Shown("RichEdit1"));
-    // The viewer is not waited for: wait for its record.
-    QStringList arguments;
-    for (int i = 0; i < 500 && arguments.size() < 4; ++i) {
-        QTest::qWait(10);
-        QFile file(record);
-        if (file.open(QIODevice::ReadOnly))
-            arguments =
-                QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-    EXPECT_EQ(arguments,
-              (QStringList{QStringLiteral("-reuse-instance"), QStringLiteral("-plugin"),
-                           QString::number(Control("Panel4")->winId()), root + kHelpPdfName}));
-    EXPECT_TRUE(dialogs.messages.empty());
+    auto *view = Control<QPdfView>("HelpView");
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_GT(view->document()->pageCount(), 1);
+    EXPECT_FALSE(Shown("SpeedButton2"));
 
     Select("RadioGroup1", 1);
-    EXPECT_TRUE(Shown("SpeedButton2"));
-    EXPECT_TRUE(Shown("SpeedButton3"));
     EXPECT_TRUE(Shown("RichEdit1"));
+    EXPECT_TRUE(Shown("SpeedButton2"));
+    Select("RadioGroup1", 0);
+    EXPECT_TRUE(view->isVisible());
 }
 
-TEST_F(Form1Test, PdfHelpWithoutViewerReportsTheError) {
+TEST_F(Form1Test, UnreadablePdfHelpGivesTheBuiltInText) {
     WriteFile(kHelpPdfName, "%PDF-1.4\n");
     Open();
-    ASSERT_FALSE(dialogs.messages.empty());
-    EXPECT_TRUE(dialogs.messages[0].text.startsWith(QStringLiteral("2 ")));
-    EXPECT_FALSE(Shown("SpeedButton2"));
-    EXPECT_TRUE(Shown("Panel4"));
+    EXPECT_TRUE(Shown("RichEdit1"));
+    EXPECT_TRUE(EditorText().startsWith(QStringLiteral("Wiegenfestwacht\n")));
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(Form1Test, ClipboardAndPrintWorkOnListsOnly) {
@@ -341,11 +330,33 @@ TEST_F(Form1Test, ClipboardAndPrintWorkOnListsOnly) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QStringLiteral("01.05.0000 Maifeier in Köln\n24.12.0000 Bescherung"));
 
-    dialogs.printAnswers.push_back([](QPrinter &) { return false; }); // cancelled
+    // What the print dialog offers: margins of 15 mm, the file's name for a PDF, made in
+    // the documents folder (the dialog offers the current folder for it).
+    const QString documents = folder.path() + QStringLiteral("/Dokumente");
+    QDir().mkpath(documents);
+    QDir().mkpath(folder.path() + QStringLiteral("/config"));
+    QFile dirs(folder.path() + QStringLiteral("/config/user-dirs.dirs"));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DOCUMENTS_DIR=\"" + documents.toUtf8() + "\"\n");
+    dirs.close();
+    QMarginsF margins;
+    QString docName, offeredFolder;
+    dialogs.printAnswers.push_back([&](QPrinter &printer) {
+        margins = printer.pageLayout().margins(QPageLayout::Millimeter);
+        docName = printer.docName();
+        offeredFolder = QDir::currentPath();
+        return false; // cancelled
+    });
     const QString pdf = folder.path() + QStringLiteral("/druck.pdf");
     dialogs.printAnswers.push_back(PrintIntoPdf(pdf));
+    const QString before = QDir::currentPath();
     Click("SpeedButton3");
     EXPECT_FALSE(QFile::exists(pdf));
+    for (const qreal margin : {margins.left(), margins.top(), margins.right(), margins.bottom()})
+        EXPECT_GE(margin, 15.0);
+    EXPECT_EQ(docName, QStringLiteral("Termine.dat"));
+    EXPECT_EQ(offeredFolder, documents);
+    EXPECT_EQ(QDir::currentPath(), before); // and back where it was afterwards
     Click("SpeedButton3");
     EXPECT_EQ(dialogs.printDialogs, 2);
     QProcess pdftotext;

@@ -113,6 +113,7 @@ def main():
             return
         subprocess.run(["xdotool", "windowactivate", "--sync", str(main_window)], check=True)
         time.sleep(0.5)
+        check(find(app, "dialog") is None, "no hidden dialog stands in the list before it opens")
         # "&Outlook - Geschlechtsdaten bearbeiten": its mnemonic opens the gender window.
         key("alt+o")
         dialog = wait_for(lambda: find(app, "dialog", TITLE))

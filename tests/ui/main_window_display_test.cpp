@@ -7,6 +7,7 @@
 #include "platform/QtDialogs.h"
 
 #include <QClipboard>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QTimer>
@@ -57,6 +58,35 @@ TEST_F(DisplayTest, ShowingActivatesEvenWithoutAWindowManager) {
     form->show();
     QTRY_VERIFY_WITH_TIMEOUT(EditorText().startsWith(QStringLiteral("Wiegenfestwacht")), 5000);
     EXPECT_FALSE(Control("CheckBox1")->isEnabled());
+}
+
+TEST_F(DisplayTest, PrintDialogOffersTheFilesNameInTheDocumentsFolder) {
+    qputenv("HOME", folder.path().toUtf8()); // the documents folder lies in the home folder
+    const QString documents = folder.path() + QStringLiteral("/Dokumente");
+    QDir().mkpath(documents);
+    QDir().mkpath(folder.path() + QStringLiteral("/config"));
+    QFile dirs(folder.path() + QStringLiteral("/config/user-dirs.dirs"));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DOCUMENTS_DIR=\"" + documents.toUtf8() + "\"\n");
+    dirs.close();
+    WriteFile(QStringLiteral("Termine.dat"), "01.05.0000 Kampftag\r\n");
+    Open();
+    Select("RadioGroup1", 2);
+    // The real print dialog, as the user gets it.
+    QString offered;
+    dialogs.printAnswers.push_back([&](QPrinter &printer) {
+        QTimer::singleShot(0, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            if (auto *name =
+                    dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("filename")) : nullptr)
+                offered = name->text();
+            if (dialog)
+                dialog->close();
+        });
+        return QtDialogs().PrintSetup(printer);
+    });
+    Click("SpeedButton3");
+    EXPECT_EQ(offered, documents + QStringLiteral("/Termine.pdf"));
 }
 
 TEST_F(DisplayTest, PrintsTheLinesWithUmlautsAndCopiesThem) {
@@ -113,6 +143,49 @@ TEST_F(DisplayTest, OnlyAnotherWindowOfTheProgramActivatesAgain) {
     EXPECT_TRUE(EditorText().startsWith(QStringLiteral("Wiegenfestwacht")));
     EXPECT_TRUE(dialogs.questions.isEmpty());
     EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), "01.05.0000 Kampftag\r\n");
+}
+
+TEST_F(DisplayTest, PdfHelpStartsTheViewerInsidePanel4) {
+    // A stand-in viewer that writes down its arguments, one per line.
+    const QString record = root + QStringLiteral("arguments.txt");
+    WriteFile(kHelpViewerName,
+              QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(record).toUtf8());
+    QFile::setPermissions(root + kHelpViewerName,
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    WriteFile(kHelpPdfName, "%PDF-1.4\n");
+    WriteFile(QStringLiteral("Wiegenfestwacht.dat"), "01.06.1980 Herr Max Mustermann\r\n");
+    Open();
+    EXPECT_FALSE(Shown("SpeedButton2"));
+    EXPECT_FALSE(Shown("SpeedButton3"));
+    EXPECT_TRUE(Shown("Panel4"));
+    EXPECT_FALSE(Shown("RichEdit1"));
+    // The viewer is not waited for: wait for its record.
+    QStringList arguments;
+    for (int i = 0; i < 500 && arguments.size() < 4; ++i) {
+        QTest::qWait(10);
+        QFile file(record);
+        if (file.open(QIODevice::ReadOnly))
+            arguments =
+                QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    EXPECT_EQ(arguments,
+              (QStringList{QStringLiteral("-reuse-instance"), QStringLiteral("-plugin"),
+                           QString::number(Control("Panel4")->winId()), root + kHelpPdfName}));
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    Select("RadioGroup1", 1);
+    EXPECT_TRUE(Shown("SpeedButton2"));
+    EXPECT_TRUE(Shown("SpeedButton3"));
+    EXPECT_TRUE(Shown("RichEdit1"));
+}
+
+TEST_F(DisplayTest, PdfHelpWithoutViewerReportsTheError) {
+    WriteFile(kHelpPdfName, "%PDF-1.4\n");
+    Open();
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith(QStringLiteral("2 ")));
+    EXPECT_FALSE(Shown("SpeedButton2"));
+    EXPECT_TRUE(Shown("Panel4"));
 }
 
 TEST_F(DisplayTest, HelpViewerShowsInsidePanel4) {

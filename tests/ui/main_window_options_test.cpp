@@ -36,6 +36,9 @@ TEST_F(Form1Test, OpensWithItsControlsAndTexts) {
     EXPECT_FALSE(Shown("CheckBox5"));
     EXPECT_FALSE(Shown("Button7"));
     EXPECT_FALSE(Shown("Label2"));
+    // Pictures for the tool buttons, from the icon theme or the program's own.
+    for (const char *button : {"SpeedButton1", "SpeedButton2", "SpeedButton3"})
+        EXPECT_FALSE(Control<QAbstractButton>(button)->icon().pixmap(22).isNull()) << button;
     // Two thirds for the editor.
     EXPECT_EQ(Control("Panel1")->width(),
               LeftPanelWidth(form->frameGeometry().width(), form->width()));
@@ -125,6 +128,15 @@ TEST_F(Form1Test, TestWithNothingDueSaysSo) {
     EXPECT_TRUE(options.UseBirthdayFile);
     EXPECT_FALSE(options.UseAppointmentFile);
     EXPECT_EQ(silent.waves + silent.beeps, 0);
+}
+
+TEST_F(Form1Test, TestWithNoSourceTickedSaysSo) {
+    outlook = false;
+    Open();
+    Tick("CheckBox2", false);
+    Tick("CheckBox3", false);
+    Click("Button1");
+    EXPECT_EQ(Messages(), QStringList{kNoSourceNote});
 }
 
 TEST_F(Form1Test, TestRemindsAsAtLogin) {

@@ -41,4 +41,9 @@ khal_event khal-all-day 16.12.2025 Betriebsausflug
 khal_event khal-folded -l "Gaststätte Zur Börse" 15.12.2025 12:00 14:00 \
   "Weihnachtsessen mit den Kolleginnen und Kollegen der Abteilung Qualitätssicherung"
 
+khal_event khal-daily -r daily -m 10m 01.12.2025 07:00 07:15 "Zeitung holen"
+khal_event khal-daily-ended -r daily -u 12.12.2025 01.12.2025 06:00 07:00 Frühdienst
+khal_event khal-monthly -r monthly 15.11.2025 09:00 09:30 "Miete überweisen"
+
 /usr/bin/python3 make_icalendar.py >icalendar-mixed.ics
+/usr/bin/python3 make_icalendar.py repeating >icalendar-repeating.ics

@@ -1,0 +1,78 @@
+// The text of a calendar file (iCalendar): decoded, unfolded and split into its events and
+// time zones, tolerant of every damage a file may carry.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QVarLengthArray>
+#include <deque>
+#include <vector>
+
+namespace wfw {
+
+// One property line of a component: the parameters between its name and the colon before
+// the value (";TZID=Europe/Berlin"), and the value with its escapes as written. Views into
+// CalendarText::text.
+struct CalendarProperty {
+    QByteArrayView parameters;
+    QByteArrayView value;
+    bool given = false;
+};
+using CalendarPropertyList = QVarLengthArray<CalendarProperty, 1>;
+
+// The properties of one event that the reminder reads. A later line of a property replaces
+// an earlier one; the lines of RRULE, RDATE and EXDATE are all kept. Lines of components
+// nested in the event (alarms) are not the event's.
+struct CalendarEventText {
+    CalendarProperty uid;
+    CalendarProperty status;
+    CalendarProperty summary;
+    CalendarProperty location;
+    CalendarProperty start;
+    CalendarProperty end;
+    CalendarProperty duration;
+    CalendarProperty recurrenceId;
+    CalendarPropertyList rules;
+    CalendarPropertyList dates;
+    CalendarPropertyList exceptions;
+};
+
+// A time zone defined in the file (VTIMEZONE), as text libical reads; text is empty when
+// the definition is one the reader refuses (nested too deep, too long, or with a change
+// rule other than a yearly one, which libical would follow without end).
+struct CalendarZoneText {
+    QByteArray tzid;
+    QByteArray text;
+};
+
+// A calendar file made ready for reading. The views of the events point into text and
+// joined; neither changes once read. (A deque: a large file's events are not moved about.)
+struct CalendarText {
+    QByteArray text;               // UTF-8
+    std::deque<QByteArray> joined; // its folded lines, joined
+    std::deque<CalendarEventText> events;
+    std::vector<CalendarZoneText> zones;
+};
+
+// Reads the bytes of a calendar file: a byte-order mark decides the encoding (UTF-8,
+// UTF-16); folded lines are joined byte by byte, so that a UTF-8 character split by the
+// folding is whole again; then well-formed UTF-8 is taken as it is and any other byte as
+// Windows-1252. Events (VEVENT at the top or in a VCALENDAR) count when their END:VEVENT
+// comes; an END without its BEGIN is passed over, an END of an outer component drops
+// the unfinished ones inside it, and nesting deeper than any real calendar is skipped.
+// Property names are read in any case.
+CalendarText ReadCalendarText(const QByteArray &bytes);
+
+// The value of a parameter (";TZID=Europe/Berlin;VALUE=DATE") by its name, any case,
+// without quotes; empty when absent.
+QByteArray CalendarParameter(QByteArrayView parameters, QByteArrayView name);
+
+// The text without blanks and control characters at either end.
+QByteArrayView TrimmedValue(QByteArrayView text);
+
+// A text value as its writer meant it: "\\", "\,", "\;", "\:" stand for the character,
+// "\n" and "\N" for a line break, which the reminder shows as a blank.
+QString CalendarTextValue(QByteArrayView value);
+
+} // namespace wfw

@@ -1,0 +1,369 @@
+// Repeating events: the first occurrence in a span for every kind of rule, and the bounds
+// that keep any rule, however hostile, from holding the reading up.
+#include "outlook/CalendarEvents.h"
+
+#include <QTemporaryFile>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace wfw;
+
+namespace {
+
+const QTimeZone kBerlin("Europe/Berlin");
+
+QDateTime At(const char *text) {
+    QDateTime time = QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate);
+    time.setTimeSpec(Qt::UTC);
+    return time;
+}
+
+QByteArray Calendar(const QByteArray &events) {
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n" + events +
+           "END:VCALENDAR\r\n";
+}
+
+QByteArray Event(std::initializer_list<const char *> properties) {
+    QByteArray event = "BEGIN:VEVENT\r\n";
+    for (const char *property : properties)
+        event += QByteArray(property) + "\r\n";
+    return event + "END:VEVENT\r\n";
+}
+
+struct Case {
+    const char *name;
+    std::vector<const char *> properties;
+    const char *from;     // the span runs from here for a year
+    const char *expected; // the first occurrence; empty: none
+};
+
+void PrintTo(const Case &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class FirstOccurrence : public testing::TestWithParam<Case> {};
+
+TEST_P(FirstOccurrence, IsTheRulesFirstInTheSpan) {
+    const Case &c = GetParam();
+    QByteArray event = "BEGIN:VEVENT\r\nUID:x\r\nSUMMARY:A\r\n";
+    for (const char *property : c.properties)
+        event += QByteArray(property) + "\r\n";
+    event += "END:VEVENT\r\n";
+    const QDateTime from = At(c.from);
+    const std::vector<CalendarEvent> events =
+        ReadCalendarEvents(Calendar(event), kBerlin, CalendarSpan{from, from.addYears(1)});
+    ASSERT_EQ(events.size(), 1u);
+    const std::optional<QDateTime> &found = events[0].occurrence;
+    EXPECT_EQ(found ? found->toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) : QString(),
+              QString::fromLatin1(c.expected));
+}
+
+const char *const kSat13Dec = "2025-12-13T00:00:00";
+
+const Case kDailyAndWeekly[] = {
+    {"DailyEveryThirdDay",
+     {"DTSTART:20251201T080000", "RRULE:FREQ=DAILY;INTERVAL=3"},
+     kSat13Dec,
+     "2025-12-13T08:00:00"},
+    {"DailyOnWorkdays",
+     {"DTSTART:20251201T080000", "RRULE:FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR"},
+     kSat13Dec,
+     "2025-12-15T08:00:00"},
+    {"DailyInFebruaryOnly",
+     {"DTSTART:20251201T080000", "RRULE:FREQ=DAILY;BYMONTH=2"},
+     kSat13Dec,
+     "2026-02-01T08:00:00"},
+    {"DailyOnTheLastDayOfTheMonth",
+     {"DTSTART:20250101T080000", "RRULE:FREQ=DAILY;BYMONTHDAY=-1"},
+     kSat13Dec,
+     "2025-12-31T08:00:00"},
+    {"DailyPositionedWeekdayIsNoRule",
+     {"DTSTART:20251201T080000", "RRULE:FREQ=DAILY;BYDAY=1MO"},
+     kSat13Dec,
+     ""},
+    {"DailyCountEndingInTheSpan",
+     {"DTSTART:20251201T080000", "RRULE:FREQ=DAILY;COUNT=13"},
+     kSat13Dec,
+     "2025-12-13T08:00:00"},
+    {"DailyCountEndedTheDayBefore",
+     {"DTSTART:20251201T080000", "RRULE:FREQ=DAILY;COUNT=12"},
+     kSat13Dec,
+     ""},
+    {"DailyUntilAsDateTakesItsWholeDay",
+     {"DTSTART:20251201T183000", "RRULE:FREQ=DAILY;UNTIL=20251213"},
+     kSat13Dec,
+     "2025-12-13T18:30:00"},
+    {"WeeklyFortnightly",
+     {"DTSTART:20250902T183000", "RRULE:FREQ=WEEKLY;INTERVAL=2"},
+     kSat13Dec,
+     "2025-12-23T18:30:00"},
+    {"WeeklyOnTwoDaysWithCount",
+     {"DTSTART:20251201T190000", "RRULE:FREQ=WEEKLY;BYDAY=MO,TH;COUNT=5"},
+     kSat13Dec,
+     "2025-12-15T19:00:00"},
+    // RFC 5545's example: the first day of the week decides which weeks are every other.
+    {"WeeklyStartingSunday",
+     {"DTSTART:19970805T090000", "RRULE:FREQ=WEEKLY;INTERVAL=2;COUNT=4;BYDAY=TU,SU;WKST=SU"},
+     "1997-08-11T00:00:00",
+     "1997-08-17T09:00:00"},
+    {"WeeklyStartingMonday",
+     {"DTSTART:19970805T090000", "RRULE:FREQ=WEEKLY;INTERVAL=2;COUNT=4;BYDAY=TU,SU;WKST=MO"},
+     "1997-08-11T00:00:00",
+     "1997-08-19T09:00:00"},
+    {"WeeklyOccurrenceLeftOut",
+     {"DTSTART;TZID=Europe/Berlin:20251201T100000", "RRULE:FREQ=WEEKLY",
+      "EXDATE;TZID=Europe/Berlin:20251215T100000"},
+     kSat13Dec,
+     "2025-12-22T10:00:00"},
+    {"WeeklyDayLeftOutByADate",
+     {"DTSTART:20251201T100000", "RRULE:FREQ=WEEKLY", "EXDATE;VALUE=DATE:20251215"},
+     kSat13Dec,
+     "2025-12-22T10:00:00"},
+    {"WeeklyUtcUntilOnTheDay",
+     {"DTSTART;TZID=Europe/Berlin:20250902T183000", "RRULE:FREQ=WEEKLY;UNTIL=20251216T173000Z"},
+     kSat13Dec,
+     "2025-12-16T18:30:00"},
+    {"WeeklyUtcUntilAMinuteEarly",
+     {"DTSTART;TZID=Europe/Berlin:20250902T183000", "RRULE:FREQ=WEEKLY;UNTIL=20251216T172900Z"},
+     kSat13Dec,
+     ""},
+    {"WeeklyKeepsItsWallTimeOverSummerTime",
+     {"DTSTART;TZID=America/New_York:20250701T090000", "RRULE:FREQ=WEEKLY"},
+     kSat13Dec,
+     "2025-12-16T15:00:00"},
+    {"StartOutOfStepWithItsRuleStillCounts",
+     {"DTSTART:20251217T100000", "RRULE:FREQ=WEEKLY;BYDAY=MO"},
+     kSat13Dec,
+     "2025-12-17T10:00:00"},
+};
+INSTANTIATE_TEST_SUITE_P(DailyAndWeekly, FirstOccurrence, testing::ValuesIn(kDailyAndWeekly),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+const Case kMonthlyAndYearly[] = {
+    {"MonthlySecondTuesday",
+     {"DTSTART:20250114T190000", "RRULE:FREQ=MONTHLY;BYDAY=2TU"},
+     kSat13Dec,
+     "2026-01-13T19:00:00"},
+    {"MonthlyLastFriday",
+     {"DTSTART:20250131T190000", "RRULE:FREQ=MONTHLY;BYDAY=-1FR"},
+     kSat13Dec,
+     "2025-12-26T19:00:00"},
+    {"MonthlyOnThe31stSkipsShortMonths",
+     {"DTSTART;VALUE=DATE:20250131", "RRULE:FREQ=MONTHLY"},
+     "2026-02-01T00:00:00",
+     "2026-03-31T00:00:00"},
+    {"MonthlyEveryThirdMonth",
+     {"DTSTART;VALUE=DATE:20250115", "RRULE:FREQ=MONTHLY;INTERVAL=3"},
+     kSat13Dec,
+     "2026-01-15T00:00:00"},
+    {"MonthlyInMarchAndSeptember",
+     {"DTSTART;VALUE=DATE:20250301", "RRULE:FREQ=MONTHLY;BYMONTH=3,9"},
+     kSat13Dec,
+     "2026-03-01T00:00:00"},
+    {"MonthlyFridayThe13th",
+     {"DTSTART:20250613T200000", "RRULE:FREQ=MONTHLY;BYDAY=FR;BYMONTHDAY=13"},
+     kSat13Dec,
+     "2026-02-13T20:00:00"},
+    {"MonthlyLastWorkdayBySetPosition",
+     {"DTSTART:20250131T170000", "RRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1"},
+     kSat13Dec,
+     "2025-12-31T17:00:00"},
+    {"YearlySecondSundayInMay",
+     {"DTSTART:20200510T100000", "RRULE:FREQ=YEARLY;BYMONTH=5;BYDAY=2SU"},
+     kSat13Dec,
+     "2026-05-10T10:00:00"},
+    {"YearlyLastSundayOfMarchOverTheChange",
+     {"DTSTART;TZID=Europe/Berlin:20200329T020000", "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU"},
+     kSat13Dec,
+     "2026-03-29T03:00:00"},
+    {"YearlyOn29FebruaryInLeapYearsOnly",
+     {"DTSTART;VALUE=DATE:20000229", "RRULE:FREQ=YEARLY"},
+     "2027-03-01T00:00:00",
+     "2028-02-29T00:00:00"},
+    {"YearlyEveryFourthYear",
+     {"DTSTART;VALUE=DATE:20131220", "RRULE:FREQ=YEARLY;INTERVAL=4"},
+     kSat13Dec,
+     "2025-12-20T00:00:00"},
+    {"YearlyCountUsedUp",
+     {"DTSTART;VALUE=DATE:20101220", "RRULE:FREQ=YEARLY;COUNT=15"},
+     kSat13Dec,
+     ""},
+    {"YearlyCountLastOne",
+     {"DTSTART;VALUE=DATE:20101220", "RRULE:FREQ=YEARLY;COUNT=16"},
+     kSat13Dec,
+     "2025-12-20T00:00:00"},
+    {"YearlyInWeekTwenty",
+     {"DTSTART;VALUE=DATE:20200511", "RRULE:FREQ=YEARLY;BYWEEKNO=20"},
+     kSat13Dec,
+     "2026-05-11T00:00:00"},
+    {"ExtraDateBeforeTheRulesNext",
+     {"DTSTART:20251201T100000", "RRULE:FREQ=WEEKLY", "RDATE:20251213T150000"},
+     kSat13Dec,
+     "2025-12-13T15:00:00"},
+    {"ExtraPeriodByItsStart",
+     {"DTSTART:20250101T100000", "RDATE;VALUE=PERIOD:20251214T090000Z/PT1H"},
+     kSat13Dec,
+     "2025-12-14T10:00:00"},
+    {"RuleLibicalRefusesLeavesTheStart",
+     {"DTSTART:20251215T100000", "RRULE:FREQ=WEEKLY;UNTIL=2025"},
+     kSat13Dec,
+     "2025-12-15T10:00:00"},
+};
+INSTANTIATE_TEST_SUITE_P(MonthlyAndYearly, FirstOccurrence, testing::ValuesIn(kMonthlyAndYearly),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Rules below a day are worked out without libical's iterator.
+const Case kBelowADay[] = {
+    {"HourlyEveryFifthHour",
+     {"DTSTART:20251201T000000", "RRULE:FREQ=HOURLY;INTERVAL=5"},
+     kSat13Dec,
+     "2025-12-13T02:00:00"},
+    {"HourlyAtTwoMinutes",
+     {"DTSTART:20251201T103000", "RRULE:FREQ=HOURLY;BYMINUTE=15,45"},
+     kSat13Dec,
+     "2025-12-13T00:15:00"},
+    {"HourlyLastOfItsMinutes",
+     {"DTSTART:20251201T100000", "RRULE:FREQ=HOURLY;BYMINUTE=0,20,40;BYSETPOS=-1"},
+     kSat13Dec,
+     "2025-12-13T00:40:00"},
+    {"MinutelyInTwoHours",
+     {"DTSTART:20251201T000000", "RRULE:FREQ=MINUTELY;INTERVAL=30;BYHOUR=9,10"},
+     kSat13Dec,
+     "2025-12-13T09:00:00"},
+    {"MinutelyOnMondaysOnly",
+     {"DTSTART:20251201T000000", "RRULE:FREQ=MINUTELY;INTERVAL=90;BYDAY=MO"},
+     kSat13Dec,
+     "2025-12-15T00:00:00"},
+    {"MinutelyCountOverMidnight",
+     {"DTSTART:20251212T235800", "RRULE:FREQ=MINUTELY;COUNT=5"},
+     kSat13Dec,
+     "2025-12-13T00:00:00"},
+    {"SecondlyEverySecond",
+     {"DTSTART:20251201T100000", "RRULE:FREQ=SECONDLY"},
+     kSat13Dec,
+     "2025-12-13T00:00:00"},
+    {"SecondlyInUtcAndLeftOut",
+     {"DTSTART:20251201T100000Z", "RRULE:FREQ=SECONDLY;INTERVAL=3600", "EXDATE:20251212T230000Z"},
+     kSat13Dec,
+     "2025-12-13T01:00:00"},
+};
+INSTANTIATE_TEST_SUITE_P(BelowADay, FirstOccurrence, testing::ValuesIn(kBelowADay),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Hostile rules: each ends within its bounds and gives what is true or nothing, and the
+// events after it are read.
+const Case kHostile[] = {
+    // One call of libical's iterator spins for hours on these.
+    {"ImpossibleMinutelyRuleDoesNotHang",
+     {"DTSTART:20250101T100000", "RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30;COUNT=5"},
+     kSat13Dec,
+     ""},
+    {"ImpossibleSecondlyRuleDoesNotHang",
+     {"DTSTART:20250101T100000", "RRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30"},
+     kSat13Dec,
+     ""},
+    // And for a second and more on these.
+    {"ImpossibleDailyRuleDoesNotHang",
+     {"DTSTART:20250101T100000", "RRULE:FREQ=DAILY;BYMONTH=2;BYMONTHDAY=30"},
+     kSat13Dec,
+     ""},
+    {"ImpossibleMonthlyRuleDoesNotHang",
+     {"DTSTART:20250101T100000", "RRULE:FREQ=MONTHLY;BYMONTH=4;BYMONTHDAY=31"},
+     kSat13Dec,
+     ""},
+    {"HugeCountFromYearOneEndsQuickly",
+     {"DTSTART:00010101T100000", "RRULE:FREQ=DAILY;COUNT=1000000"},
+     kSat13Dec,
+     "2025-12-13T10:00:00"},
+    {"CountFromYearOneUsedUpEndsQuickly",
+     {"DTSTART:00010101T100000", "RRULE:FREQ=DAILY;COUNT=700000"},
+     kSat13Dec,
+     ""},
+    // libical counts days before the Gregorian reform as Julian ones.
+    {"WeeklyFromYearOneKeepsItsWeekday",
+     {"DTSTART:00010101T100000", "RRULE:FREQ=WEEKLY;INTERVAL=2"},
+     kSat13Dec,
+     "2025-12-22T10:00:00"},
+    {"UntilBeforeStartLeavesTheStart",
+     {"DTSTART:20251215T100000", "RRULE:FREQ=DAILY;UNTIL=20200101T000000Z"},
+     kSat13Dec,
+     "2025-12-15T10:00:00"},
+    {"StartInTheYear9999", {"DTSTART:99991231T100000", "RRULE:FREQ=SECONDLY"}, kSat13Dec, ""},
+    {"SpanInTheYear9999",
+     {"DTSTART:20251215T100000", "RRULE:FREQ=YEARLY"},
+     "9999-01-01T00:00:00",
+     ""},
+};
+INSTANTIATE_TEST_SUITE_P(Hostile, FirstOccurrence, testing::ValuesIn(kHostile),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+const CalendarSpan kYear{At(kSat13Dec), At(kSat13Dec).addYears(1)};
+
+// 400 events of the kind that took 0.17 s each: all of them and the event after are read.
+TEST(RecurrenceBounds, ManyHugeCountsFromYearOneAreAllRead) {
+    QByteArray events;
+    for (int i = 0; i < 400; ++i)
+        events +=
+            Event({"SUMMARY:alt", "DTSTART:00010101T100000", "RRULE:FREQ=DAILY;COUNT=1000000"});
+    events += Event({"SUMMARY:danach", "DTSTART:20251215T100000"});
+    const std::vector<CalendarEvent> read = ReadCalendarEvents(Calendar(events), kBerlin, kYear);
+    ASSERT_EQ(read.size(), 401u);
+    for (const CalendarEvent &event : read)
+        EXPECT_TRUE(event.occurrence.has_value());
+    EXPECT_EQ(read.back().subject, QStringLiteral("danach"));
+}
+
+// A zone's change rule repeating every second made libical spin while it worked out the
+// zone: such a zone is not read, its times count as local ones.
+TEST(RecurrenceBounds, SecondlyChangeRuleOfAZoneDoesNotHang) {
+    const QByteArray calendar =
+        Calendar("BEGIN:VTIMEZONE\r\nTZID:Feind\r\nBEGIN:STANDARD\r\nDTSTART:20250101T000000\r\n"
+                 "RRULE:FREQ=SECONDLY\r\nTZOFFSETFROM:+0500\r\nTZOFFSETTO:+0500\r\nEND:STANDARD\r\n"
+                 "END:VTIMEZONE\r\n" +
+                 Event({"SUMMARY:A", "DTSTART;TZID=Feind:20251215T100000"}));
+    const std::vector<CalendarEvent> read = ReadCalendarEvents(calendar, kBerlin, kYear);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].start, At("2025-12-15T10:00:00"));
+}
+
+// libical frees nested components recursively: 300,000 nested alarms overflowed the stack.
+TEST(RecurrenceBounds, DeeplyNestedAlarmsDoNotOverflowTheStack) {
+    QByteArray nested;
+    for (int i = 0; i < 300000; ++i)
+        nested += "BEGIN:VALARM\r\n";
+    for (int i = 0; i < 300000; ++i)
+        nested += "END:VALARM\r\n";
+    const QByteArray calendar =
+        Calendar("BEGIN:VEVENT\r\nSUMMARY:tief\r\nDTSTART:20251215T100000\r\n" + nested +
+                 "END:VEVENT\r\n" + Event({"SUMMARY:danach", "DTSTART:20251216T100000"}));
+    const std::vector<CalendarEvent> read = ReadCalendarEvents(calendar, kBerlin, kYear);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].subject, QStringLiteral("tief"));
+    EXPECT_EQ(read[1].subject, QStringLiteral("danach"));
+}
+
+// A stray END made libical drop every later event of the file and print its own English
+// line on the terminal.
+TEST(RecurrenceBounds, StrayEndKeepsTheLaterEventsAndPrintsNothing) {
+    const QByteArray calendar = Calendar(
+        Event({"SUMMARY:vorher", "DTSTART:20251215T100000"}) + "END:VTODO\r\n" +
+        "BEGIN:VTIMEZONE\r\nTZID:Z\r\nEND:STANDARD\r\nBEGIN:STANDARD\r\n"
+        "DTSTART:19700101T000000\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0100\r\n"
+        "END:STANDARD\r\nEND:VTIMEZONE\r\n" +
+        Event({"SUMMARY:danach", "DTSTART;TZID=Z:20251216T100000", "RRULE:FREQ=WEEKLY;BYDAY=XX"}));
+    QTemporaryFile errors;
+    ASSERT_TRUE(errors.open());
+    fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    dup2(errors.handle(), STDERR_FILENO);
+    const std::vector<CalendarEvent> read = ReadCalendarEvents(calendar, kBerlin, kYear);
+    fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[1].subject, QStringLiteral("danach"));
+    EXPECT_EQ(read[1].start, At("2025-12-16T10:00:00"));
+    EXPECT_EQ(errors.readAll(), QByteArray());
+}
+
+} // namespace

@@ -1,0 +1,192 @@
+#!/usr/bin/python3
+"""The configuration window on a Wayland desktop (run through on_wayland.sh, with and without
+XWayland): the help PDF is shown inside the window, the message box of a test run and the
+file and print dialogs can be answered. A screenshot of each desktop lands in the build folder.
+
+Usage: wayland_test.py <build bin folder> <screenshot file>"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAILED:", what, flush=True)
+
+
+def wait_for(probe, timeout=20.0):
+    end = time.time() + timeout
+    while time.time() < end:
+        value = probe()
+        if value:
+            return value
+        time.sleep(0.2)
+    return probe()
+
+
+def descendants(accessible):
+    for child in accessible:
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def application(pid):
+    def find():
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.get_process_id() == pid:
+                return app
+        return None
+    return wait_for(find)
+
+
+def find(root, role, name):
+    for accessible in descendants(root):
+        if accessible.getRoleName() == role and (name is None or accessible.name == name):
+            return accessible
+    return None
+
+
+def showing(accessible):
+    return accessible is not None and accessible.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def do_action(accessible, name):
+    action = accessible.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i) == name:
+            return action.doAction(i)
+    raise AssertionError(f"{accessible.name} has no action {name}")
+
+
+def press_in_background(pid, role, name, action="Press"):
+    """A press that opens a modal dialog answers only when the dialog is gone: press from a
+    process of its own."""
+    return subprocess.Popen([sys.executable, __file__, "--press", str(pid), role, name, action])
+
+
+def answer_dialog(app, role, button):
+    dialog = wait_for(lambda: find(app, role, None))
+    check(dialog is not None, f"a {role} appears")
+    if dialog is None:
+        return None
+    text = [a.name for a in descendants(dialog) if a.getRoleName() == "label"]
+    do_action(find(dialog, "push button", button), "Press")
+    return text
+
+
+def screenshot(target):
+    folder = os.environ["XDG_RUNTIME_DIR"]
+    before = set(os.listdir(folder))
+    subprocess.run(["weston-screenshooter"], cwd=folder, timeout=20, check=False)
+    new = [f for f in set(os.listdir(folder)) - before if f.endswith(".png")]
+    if not new:
+        return None
+    shutil.copy(os.path.join(folder, new[0]), target)
+    return target
+
+
+def variation(png, left, top, width, height):
+    """How much the pixels of a part of the picture differ: 0 for an empty panel."""
+    out = subprocess.run(["convert", png, "-crop", f"{width}x{height}+{left}+{top}",
+                          "-colorspace", "Gray", "-format", "%[fx:standard_deviation]", "info:"],
+                         capture_output=True, text=True).stdout
+    return float(out or 0)
+
+
+def main():
+    bin_folder, shot = sys.argv[1], sys.argv[2]
+    xwayland = bool(os.environ.get("DISPLAY"))
+    root = tempfile.mkdtemp()
+    folder = os.path.join(root, "Wiegenfestwacht")
+    os.makedirs(folder)
+    for file in ("wiegenfestwacht", "wiegenfestwacht-hilfe", "Wiegenfestwacht.pdf"):
+        shutil.copy2(os.path.join(bin_folder, file), folder)
+    with open(os.path.join(folder, "Termine.dat"), "wb") as f:
+        f.write(b"01.05.0000 Kampftag\r\n")
+    with open(os.path.join(folder, "Wiegenfestwacht.dat"), "wb") as f:
+        f.write(b"02.05.1980 Herr Max Mustermann\r\n")
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", HOME=root,
+               XDG_CONFIG_HOME=os.path.join(root, "config"))
+    log = open(os.path.join(root, "program.log"), "w+")
+    program = subprocess.Popen([os.path.join(folder, "wiegenfestwacht")], cwd=folder, env=env,
+                               stdout=log, stderr=log)
+    try:
+        app = application(program.pid)
+        check(app is not None, "the window is on the accessibility bus")
+        frame = wait_for(lambda: next((a for a in app if a is not None and
+                                       a.name == "Wiegenfestwacht"), None) if app else None)
+        check(frame is not None, "the window opens")
+        if app is None:
+            return
+        if xwayland:
+            # Through XWayland: the help viewer shows itself inside the window.
+            viewer = wait_for(lambda: next((a for a in pyatspi.Registry.getDesktop(0)
+                                            if a is not None and
+                                            a.name == "wiegenfestwacht-hilfe"), None))
+            check(viewer is not None, "the help viewer runs")
+        else:
+            # Without an X server: the window shows the help itself.
+            check(wait_for(lambda: showing(find(app, "filler", "Hilfe")) or
+                           showing(find(app, "scroll pane", "Hilfe")) or
+                           any(a.name == "Hilfe" and showing(a) for a in descendants(app))),
+                  "the window shows the help itself")
+        time.sleep(2)
+        check(screenshot(shot) is not None, "weston takes a screenshot")
+        if os.path.exists(shot):
+            # The help page lies in the left two thirds of the window, which is centred.
+            check(variation(shot, 300, 300, 500, 300) > 0.05, "the help page is not empty")
+
+        # The test run's message box.
+        worker = press_in_background(program.pid, "push button", "Test")
+        text = answer_dialog(app, "alert", "OK")
+        check(text is not None and any("Keine Ereignisse" in t or "stehen an" in t for t in text),
+              f"the test run's message: {text}")
+        worker.wait(timeout=20)
+        # The file dialog of the ICS box, cancelled.
+        worker = press_in_background(program.pid, "check box", "ICS-Datei verwenden", "Toggle")
+        answer_dialog(app, "dialog", "Abbrechen")
+        worker.wait(timeout=20)
+        check(not find(app, "check box", "ICS-Datei verwenden").getState().contains(
+            pyatspi.STATE_CHECKED), "a cancelled file dialog unticks the box")
+        # The print dialog of a list file, cancelled.
+        do_action(find(app, "page tab", "Daten und Listen"), "Press")
+        do_action(wait_for(lambda: find(app, "radio button", "Termine editieren")), "Toggle")
+        wait_for(lambda: showing(find(app, "push button", "Drucke Datei")))
+        worker = press_in_background(program.pid, "push button", "Drucke Datei")
+        answer_dialog(app, "dialog", "Abbrechen")
+        worker.wait(timeout=20)
+    finally:
+        check(program.poll() is None, f"the program is still running (exit {program.poll()})")
+        program.terminate()
+        program.wait(timeout=10)
+        subprocess.run(["pkill", "-f", root], check=False)
+        log.seek(0)
+        output = log.read()
+        check("gibt es nicht" not in output and "could not connect" not in output,
+              f"the program and its viewer report no error: {output!r}")
+        shutil.rmtree(root, ignore_errors=True)
+    print(f"{len(failures)} failed checks ({'with' if xwayland else 'without'} XWayland)")
+    sys.exit(1 if failures else 0)
+
+
+if len(sys.argv) > 1 and sys.argv[1] == "--press":
+    _, _, pid, role, name, action = sys.argv
+    program = application(int(pid))
+    target = wait_for(lambda: find(program, role, name) if program else None)
+    try:
+        do_action(target, action)
+    except Exception:
+        pass  # the answer comes only when the dialog is gone, perhaps after the call's time
+    sys.exit(0)
+main()
