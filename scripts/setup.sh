@@ -12,7 +12,7 @@ packages=(
   faketime xvfb xauth xdotool x11-utils imagemagick sox openbox weston xwayland
   poppler-utils unrtf dbus python3 python3-pyatspi at-spi2-core
   texlive-latex-base texlive-lang-german cm-super
-  khal khard python3-icalendar python3-vobject
+  khal khard python3-icalendar python3-vobject radicale vdirsyncer
   hyperfine time fonts-dejavu-core
   desktop-file-utils dex libglib2.0-bin
 )

@@ -8,6 +8,7 @@
 #include "platform/TerminalDialogs.h"
 #include "reminder/CommandLine.h"
 #include "reminder/ReminderRun.h"
+#include "ui/GenderWindow.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -65,6 +66,14 @@ int main(int argc, char *argv[]) {
         qputenv("WIEGENFESTWACHT_HILFE_KANAL",
                 "wiegenfestwacht-hilfe-" + QByteArray::number(QCoreApplication::applicationPid()));
     auto window = std::make_unique<TForm1>(SystemFormEnvironment(options, dialogs, sound));
+    // The gender window is made at its first showing (until then no hidden dialog stands in
+    // a screen reader's list of windows) and lives on hidden, as long as the main window.
+    TForm2 *genderWindow = nullptr;
+    window->ShowGenderWindow = [&genderWindow, &window, &dialogs] {
+        if (!genderWindow)
+            genderWindow = new TForm2(SystemGenderEnvironment(dialogs), window.get());
+        genderWindow->ShowModal();
+    };
     instance.Listen([&window] {
         window->showNormal();
         window->raise();

@@ -49,13 +49,17 @@ class ContactObject : public AutomationObject {
         }
         RejectSet(member, access);
         if (Is(member, "save")) {
-            if (!pendingGender_.isEmpty() && pendingGender_ != fields.gender)
+            // The store decides whether the card needs writing: the gender read may be
+            // older than the card.
+            if (!pendingGender_.isEmpty())
                 store_->SaveGender(*contact_, pendingGender_);
             pendingGender_.clear();
             return {};
         }
         if (Is(member, "class"))
             return olContact;
+        if (Is(member, "entryid"))
+            return OutlookStore::EntryId(*contact_);
         if (Is(member, "fullname"))
             return fields.fullName;
         if (Is(member, "firstname"))
@@ -212,6 +216,9 @@ class NamespaceObject : public AutomationObject {
         if (Is(member, "folders"))
             return ObjectRef(std::make_shared<FoldersObject>(
                 store_, store_->Listing(store_->Root()).subfolders));
+        if (Is(member, "getitemfromid"))
+            return ObjectRef(std::make_shared<ContactObject>(
+                store_, store_->ContactFromEntryId(Arg(args, 0, member).ToText())));
         if (Is(member, "getdefaultfolder")) {
             const int kind = Arg(args, 0, member).ToInt();
             QString folder;

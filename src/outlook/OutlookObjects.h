@@ -8,7 +8,8 @@ namespace wfw {
 
 using StoreRef = std::shared_ptr<OutlookStore>;
 
-// The "MAPI" namespace: Folders (the store's top folders) and GetDefaultFolder.
+// The "MAPI" namespace: Folders (the store's top folders), GetDefaultFolder and GetItemFromID
+// (a contact by its EntryID).
 ObjectRef MakeNamespaceObject(StoreRef store);
 // A folder: Name, Folders, Items, DefaultItemType, Class.
 ObjectRef MakeFolderObject(StoreRef store, QString path);

@@ -8,6 +8,7 @@
 #include "common/TextHelpers.h"
 #include "outlook/CalendarEvents.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -62,6 +63,34 @@ CardFile DecodeCardFile(const QByteArray &bytes) {
 QString CardUid(const VCard &card) {
     const VCardProperty *uid = card.Find(QStringLiteral("UID"));
     return uid ? uid->Text() : QString();
+}
+
+// The lines of a card, from its BEGIN line up to its END line.
+QString CardText(const QString &text, const VCard &card) {
+    return text.mid(card.begin, card.endLine - card.begin);
+}
+
+// The place of the contact's card among the cards of its file, or -1 when it is not there:
+// found by its UID; a card without one only at its old place, and only without UID there.
+qsizetype FindCard(const QList<VCard> &cards, const QString &uid, int cardIndex) {
+    if (!uid.isEmpty()) {
+        for (qsizetype i = 0; i < cards.size(); ++i)
+            if (CardUid(cards.at(i)) == uid)
+                return i;
+        return -1;
+    }
+    return cardIndex < cards.size() && CardUid(cards.at(cardIndex)).isEmpty() ? cardIndex : -1;
+}
+
+ContactRef MakeContact(const QString &file, const QString &text, const QList<VCard> &cards,
+                       qsizetype index) {
+    auto contact = std::make_shared<ContactEntry>();
+    contact->file = file;
+    contact->cardIndex = int(index);
+    contact->uid = CardUid(cards.at(index));
+    contact->cardText = CardText(text, cards.at(index));
+    contact->fields = ReadContactFields(cards.at(index));
+    return contact;
 }
 
 // A repeating event at its first occurrence, its end moved with it; one without an
@@ -125,15 +154,10 @@ const std::vector<ContactRef> &OutlookStore::Contacts(const QString &folder) {
     std::vector<ContactRef> contacts;
     if (Listing(folder).ItemType() == olContactItem) {
         for (const QString &file : Listing(folder).contactFiles) {
-            const QList<VCard> cards = ParseVCards(DecodeCardFile(ReadBytes(file)).text);
-            for (qsizetype i = 0; i < cards.size(); ++i) {
-                auto contact = std::make_shared<ContactEntry>();
-                contact->file = file;
-                contact->cardIndex = int(i);
-                contact->uid = CardUid(cards.at(i));
-                contact->fields = ReadContactFields(cards.at(i));
-                contacts.push_back(std::move(contact));
-            }
+            const QString text = DecodeCardFile(ReadBytes(file)).text;
+            const QList<VCard> cards = ParseVCards(text);
+            for (qsizetype i = 0; i < cards.size(); ++i)
+                contacts.push_back(MakeContact(file, text, cards, i));
         }
     }
     return *contacts_.insert(folder, std::move(contacts));
@@ -162,30 +186,41 @@ const std::vector<AppointmentEntry> &OutlookStore::Appointments(const QString &f
 
 void OutlookStore::SaveGender(ContactEntry &contact, const QString &gender) {
     const QString name = ContactName(contact);
+    const auto refuse = [&name](const QString &why) {
+        return AutomationError(
+            QStringLiteral("Der Kontakt \u201E%1\u201C kann nicht gespeichert werden: %2")
+                .arg(name, why));
+    };
     const QFileInfo info(contact.file);
+    if (!info.exists())
+        throw AutomationError(QStringLiteral("Der Kontakt \u201E%1\u201C ist nicht mehr im "
+                                             "Adressbuch: die Datei %2 gibt es nicht mehr.")
+                                  .arg(name, contact.file));
     // A file without any write bit is read-only, also for the administrator (who could
     // write it anyway) and whatever the current user is.
     if (!(info.permissions() &
           (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)))
-        throw AutomationError(QStringLiteral("Der Kontakt \u201E%1\u201C kann nicht gespeichert "
-                                             "werden: die Datei %2 ist schreibgeschützt.")
-                                  .arg(name, contact.file));
+        throw refuse(QStringLiteral("die Datei %1 ist schreibgeschützt.").arg(contact.file));
     const QByteArray bytes = ReadBytes(contact.file);
     const CardFile file = DecodeCardFile(bytes);
     // Refuse what would not come back byte for byte, rather than change the user's file.
     const std::optional<QByteArray> again = EncodeText(file.text, file.encoding);
     if (!again || file.byteOrderMark + *again != bytes)
-        throw AutomationError(QStringLiteral("Der Kontakt \u201E%1\u201C kann nicht gespeichert "
-                                             "werden: die Datei %2 lässt sich nicht unverändert "
-                                             "zurückschreiben.")
-                                  .arg(name, contact.file));
+        throw refuse(QStringLiteral("die Datei %1 lässt sich nicht unverändert zurückschreiben.")
+                         .arg(contact.file));
     const QList<VCard> cards = ParseVCards(file.text);
-    if (contact.cardIndex >= cards.size() || CardUid(cards.at(contact.cardIndex)) != contact.uid ||
-        ReadContactFields(cards.at(contact.cardIndex)).fullName != contact.fields.fullName)
-        throw AutomationError(QStringLiteral("Der Kontakt \u201E%1\u201C kann nicht gespeichert "
-                                             "werden: die Datei %2 wurde inzwischen geändert.")
+    const qsizetype index = FindCard(cards, contact.uid, contact.cardIndex);
+    if (index < 0)
+        throw AutomationError(QStringLiteral("Der Kontakt \u201E%1\u201C ist nicht mehr im "
+                                             "Adressbuch: die Datei %2 enthält ihn nicht mehr.")
                                   .arg(name, contact.file));
-    const QString text = WithCardGender(file.text, cards.at(contact.cardIndex), gender);
+    // A sync or another program changed the card since it was read: writing now would
+    // set the gender on what the user has not seen.
+    if (CardText(file.text, cards.at(index)) != contact.cardText)
+        throw refuse(QStringLiteral("die Datei %1 wurde inzwischen geändert.").arg(contact.file));
+    if (ReadContactFields(cards.at(index)).gender == gender)
+        return;
+    const QString text = WithCardGender(file.text, cards.at(index), gender);
     const std::optional<QByteArray> encoded = EncodeText(text, file.encoding);
     if (!encoded)
         throw AutomationError(
@@ -193,11 +228,49 @@ void OutlookStore::SaveGender(ContactEntry &contact, const QString &gender) {
     try {
         WriteFileAtomic(contact.file, file.byteOrderMark + *encoded);
     } catch (const FileError &error) {
-        throw AutomationError(
-            QStringLiteral("Der Kontakt \u201E%1\u201C kann nicht gespeichert werden: %2")
-                .arg(name, QString::fromStdString(error.what())));
+        throw refuse(QString::fromStdString(error.what()));
     }
-    contact.fields = ReadContactFields(ParseVCards(text).at(contact.cardIndex));
+    const QList<VCard> written = ParseVCards(text);
+    contact.cardIndex = int(index);
+    contact.cardText = CardText(text, written.at(index));
+    contact.fields = ReadContactFields(written.at(index));
+}
+
+QString OutlookStore::EntryId(const ContactEntry &contact) {
+    // The file's length first, so that no character of a name or UID can be mistaken for
+    // the border between them.
+    return QString::number(contact.file.size()) + QLatin1Char(':') + contact.file +
+           (contact.uid.isEmpty() ? QString::number(contact.cardIndex)
+                                  : QStringLiteral("UID:") + contact.uid);
+}
+
+ContactRef OutlookStore::ContactFromEntryId(const QString &entryId) {
+    const qsizetype colon = entryId.indexOf(QLatin1Char(':'));
+    bool ok = false;
+    const qsizetype length = colon > 0 ? entryId.left(colon).toLongLong(&ok) : 0;
+    if (!ok || length <= 0 || colon + 1 + length > entryId.size())
+        throw AutomationError(QStringLiteral("Ungültige Eintrags-ID: %1").arg(entryId));
+    const QString file = entryId.mid(colon + 1, length);
+    if (!QDir::cleanPath(file).startsWith(root_ + QLatin1Char('/')))
+        throw AutomationError(QStringLiteral("Ungültige Eintrags-ID: %1").arg(entryId));
+    const QString rest = entryId.mid(colon + 1 + length);
+    const bool byUid = rest.startsWith(QLatin1String("UID:"));
+    const QString uid = byUid ? rest.mid(4) : QString();
+    const int cardIndex = byUid ? 0 : rest.toInt(&ok);
+    if (!byUid && !ok)
+        throw AutomationError(QStringLiteral("Ungültige Eintrags-ID: %1").arg(entryId));
+    const auto gone = [&file] {
+        return AutomationError(
+            QStringLiteral("Der Kontakt ist nicht mehr im Adressbuch: %1").arg(file));
+    };
+    if (!QFileInfo::exists(file))
+        throw gone();
+    const QString text = DecodeCardFile(ReadBytes(file)).text;
+    const QList<VCard> cards = ParseVCards(text);
+    const qsizetype index = FindCard(cards, uid, cardIndex);
+    if (index < 0)
+        throw gone();
+    return MakeContact(file, text, cards, index);
 }
 
 } // namespace wfw

@@ -16,6 +16,7 @@ struct ContactEntry {
     QString file;
     int cardIndex = 0; // among the cards of the file
     QString uid;       // to find the card again when saving
+    QString cardText;  // the card's lines as read, to tell whether it changed since
     ContactFields fields;
 };
 using ContactRef = std::shared_ptr<ContactEntry>;
@@ -42,9 +43,18 @@ class OutlookStore {
     const std::vector<ContactRef> &Contacts(const QString &folder);
     const std::vector<AppointmentEntry> &Appointments(const QString &folder);
 
-    // Writes the contact's gender into its card, changing nothing else in the file.
-    // Throws AutomationError with a German message; the file is then as it was.
+    // Writes the contact's gender into its card, changing nothing else in the file. A card
+    // that already has that gender is not written. Throws AutomationError with a German
+    // message, the file then as it was: when the card has gone from its file, has changed
+    // since it was read, or cannot be written.
     void SaveGender(ContactEntry &contact, const QString &gender);
+
+    // What names a contact for good: its card file and its UID (a card without UID: its
+    // place in the file), whatever else is added to or removed from the folder meanwhile.
+    static QString EntryId(const ContactEntry &contact);
+    // The contact of an entry id, read afresh from its file; throws AutomationError when it
+    // is no longer there.
+    ContactRef ContactFromEntryId(const QString &entryId);
 
   private:
     QString FirstFolderOfType(const QString &folder, int itemType);

@@ -291,3 +291,57 @@ TEST_F(Store, CardChangedSinceItWasReadIsNotOverwritten) {
 }
 
 } // namespace
+
+TEST_F(Store, EntryIdFollowsTheCardWithinItsFileUntilItHasGone) {
+    const QString file = root_ + QStringLiteral("/Archiv/Adressen/familie.vcf");
+    const ObjectRef erna = DefaultContact(1);
+    const ObjectRef otto = DefaultContact(2);
+    const QString ernaId = Text(erna, "EntryID");
+    const QString ottoId = Text(otto, "EntryID");
+    EXPECT_NE(ernaId, ottoId);
+    // Another program puts a card in front and takes Erna's out: Otto's card moves.
+    QByteArray bytes = ReadBytes(file);
+    const qsizetype ottoCard = bytes.indexOf("BEGIN:VCARD\nVERSION:3.0\nUID:otto-1");
+    ASSERT_GT(ottoCard, 0);
+    const QByteArray moved =
+        "BEGIN:VCARD\nVERSION:3.0\nUID:neu-1\nFN:Neu\nEND:VCARD\n" + bytes.mid(ottoCard);
+    WriteBytes(file, moved);
+
+    EXPECT_EQ(
+        Text(Namespace()->Call(QStringLiteral("GetItemFromID"), {ottoId}).ToObject(), "FullName"),
+        QStringLiteral("Lieber Opa"));
+    // Moved, not changed: saving through the object read before writes Otto's card.
+    otto->Set(QStringLiteral("Gender"), "2");
+    otto->Call(QStringLiteral("Save"));
+    QByteArray expected = moved;
+    expected.insert(expected.indexOf("END:VCARD", expected.indexOf("UID:otto-1")),
+                    "X-GENDER:Male\n");
+    EXPECT_EQ(ReadBytes(file), expected);
+
+    // Erna has gone: found no more, saved no more.
+    for (const auto &call : std::vector<std::function<void()>>{
+             [&] { Namespace()->Call(QStringLiteral("GetItemFromID"), {ernaId}); },
+             [&] {
+                 erna->Set(QStringLiteral("Gender"), "0");
+                 erna->Call(QStringLiteral("Save"));
+             }}) {
+        try {
+            call();
+            ADD_FAILURE() << "no error";
+        } catch (const AutomationError &error) {
+            EXPECT_TRUE(QString::fromUtf8(error.what())
+                            .contains(QStringLiteral("nicht mehr im Adressbuch")))
+                << error.what();
+        }
+    }
+    EXPECT_EQ(ReadBytes(file), expected);
+    QFile::remove(file);
+    EXPECT_THROW(Namespace()->Call(QStringLiteral("GetItemFromID"), {ottoId}), AutomationError);
+    // An id names a card of this store only.
+    const QString outside = root_ + QStringLiteral("/../max.vcf");
+    QFile::copy(root_ + QStringLiteral("/Archiv/Adressen/max.vcf"), outside);
+    EXPECT_THROW(Namespace()->Call(QStringLiteral("GetItemFromID"),
+                                   {QString::number(outside.size()) + QLatin1Char(':') + outside +
+                                    QStringLiteral("UID:max-1")}),
+                 AutomationError);
+}

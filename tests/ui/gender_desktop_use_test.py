@@ -1,0 +1,175 @@
+#!/usr/bin/python3
+"""The gender window used as people use it, on a desktop of its own (on_desktop.sh): opened
+from the main window by its mnemonic, read by a screen reader (AT-SPI: the table with its
+headings and cells, the buttons by name), a contact chosen and set by keyboard alone, closed
+with Escape, the main window active again.
+
+Usage: gender_desktop_use_test.py <build bin folder>"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+
+BIN = sys.argv[1]
+TITLE = "Geschlechterkorrektur bei den Outlook-Daten"
+AUTOMATIC = "Automatisches Setzen nach der Anrede für alle Kontakte"
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAILED:", what, flush=True)
+
+
+def wait_for(probe, timeout=15.0):
+    end = time.time() + timeout
+    while time.time() < end:
+        value = probe()
+        if value:
+            return value
+        time.sleep(0.1)
+    return probe()
+
+
+def descendants(accessible):
+    for child in accessible:
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def find(root, role, name=None):
+    for accessible in descendants(root):
+        if accessible.getRoleName() == role and (name is None or accessible.name == name):
+            return accessible
+    return None
+
+
+def showing(accessible):
+    return accessible is not None and accessible.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def focused_name(root):
+    for accessible in descendants(root):
+        state = accessible.getState()
+        if state.contains(pyatspi.STATE_FOCUSED) and accessible.getRoleName() == "push button":
+            return accessible.name
+    return None
+
+
+def key(*keys):
+    subprocess.run(["xdotool", "key", "--delay", "40", *keys], check=True)
+    time.sleep(0.3)
+
+
+def window(name):
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{name}$"],
+                         capture_output=True, text=True).stdout
+    return int(out.split()[0]) if out.split() else 0
+
+
+def active_window():
+    out = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True).stdout
+    return int(out) if out.strip() else 0
+
+
+def card(uid, name):
+    return (f"BEGIN:VCARD\r\nVERSION:3.0\r\nUID:{uid}\r\nFN:{name}\r\n"
+            f"N:{name.split()[-1]};{name.split()[0]};;;\r\nEND:VCARD\r\n").encode()
+
+
+def main():
+    root = tempfile.mkdtemp()
+    process = None
+    try:
+        folder = os.path.join(root, "programm")
+        os.makedirs(folder)
+        shutil.copy2(os.path.join(BIN, "wiegenfestwacht"), folder)
+        contacts = os.path.join(root, "pim", "kontakte")
+        os.makedirs(contacts)
+        cards = {"a.vcf": card("anna", "Anna Schmidt"), "b.vcf": card("max", "Max Mustermann")}
+        for name, data in cards.items():
+            with open(os.path.join(contacts, name), "wb") as f:
+                f.write(data)
+        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", HOME=root,
+                   XDG_CONFIG_HOME=os.path.join(root, "config"),
+                   WIEGENFESTWACHT_PIM_DIR=os.path.join(root, "pim"))
+        process = subprocess.Popen([os.path.join(folder, "wiegenfestwacht")], cwd=folder, env=env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        main_window = wait_for(lambda: window("Wiegenfestwacht"))
+        check(main_window, "the main window opens")
+        app = wait_for(lambda: next((a for a in pyatspi.Registry.getDesktop(0)
+                                     if a is not None and a.get_process_id() == process.pid),
+                                    None), 20)
+        check(app is not None, "the program is on the accessibility bus")
+        if not main_window or app is None:
+            return
+        subprocess.run(["xdotool", "windowactivate", "--sync", str(main_window)], check=True)
+        time.sleep(0.5)
+        check(find(app, "dialog") is None, "no hidden dialog stands in the list before it opens")
+        # "&Outlook - Geschlechtsdaten bearbeiten": its mnemonic opens the gender window.
+        key("alt+o")
+        dialog = wait_for(lambda: find(app, "dialog", TITLE))
+        check(dialog is not None and showing(dialog), "Alt+O opens the gender window")
+        if dialog is None:
+            return
+        check(wait_for(lambda: active_window() == window(TITLE)), "the gender window is active")
+
+        table = find(dialog, "table", "Kontakte")
+        check(table is not None and showing(table), "a table named Kontakte")
+        grid = table.queryTable()
+        headings = [grid.getColumnHeader(c).name for c in range(grid.nColumns)]
+        check(headings == ["Name", "Vorname", "Geschlecht", "Voller Name", "Suffix"],
+              f"the headings are read: {headings}")
+        check(grid.nRows == 2, f"two rows: {grid.nRows}")
+        rows = [[grid.getAccessibleAt(r, c).name for c in range(grid.nColumns)]
+                for r in range(grid.nRows)]
+        check(rows[0][:4] == ["Schmidt", "Anna", "-", "Anna Schmidt"], f"the first row: {rows}")
+        for name in ("ohne", "weiblich", "männlich", AUTOMATIC, "zurück"):
+            check(showing(find(dialog, "push button", name)), f"a showing push button {name!r}")
+
+        # By keyboard: the grid has the focus, Down chooses Max, Tab to "weiblich", Enter.
+        key("Down")
+        check(grid.isRowSelected(1) and not grid.isRowSelected(0), "Down chooses the second row")
+        key("Tab", "Tab")
+        check(focused_name(dialog) == "weiblich", f"Tab reaches weiblich: {focused_name(dialog)}")
+        key("Return")
+        max_card = os.path.join(contacts, "b.vcf")
+        with open(max_card, "rb") as f:
+            written = f.read()
+        check(written == cards["b.vcf"].replace(b"END:VCARD", b"X-GENDER:Female\r\nEND:VCARD"),
+              f"Enter on weiblich sets Max female: {written!r}")
+        check(wait_for(lambda: grid.getAccessibleAt(1, 2).name == "weiblich"),
+              "the screen reader reads weiblich in his row")
+        # The mnemonic of "männlich", and the panel reached by Tab.
+        key("alt+m")
+        check(wait_for(lambda: grid.getAccessibleAt(1, 2).name == "männlich"),
+              "Alt+M sets him male")
+        key("Tab", "Tab")
+        check(focused_name(dialog) == AUTOMATIC, f"Tab reaches the panel: {focused_name(dialog)}")
+        with open(os.path.join(contacts, "a.vcf"), "rb") as f:
+            check(f.read() == cards["a.vcf"], "Anna's card is untouched")
+
+        key("Escape")
+        check(wait_for(lambda: not window(TITLE)), "Escape closes the gender window")
+        check(wait_for(lambda: active_window() == main_window), "the main window is active again")
+    finally:
+        if process is not None and process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+        shutil.rmtree(root, ignore_errors=True)
+    print(f"{len(failures)} failed checks")
+    sys.exit(1 if failures else 0)
+
+
+main()
