@@ -1,20 +1,15 @@
-// Entry point: reminder mode from valid parameters, configuration mode otherwise.
-#include "platform/AlsaSound.h"
+// Entry point: reminder mode from valid parameters, configuration mode otherwise. In a
+// terminal the program loads only what the reminder uses; the windows are a part of their
+// own, opened when a display is there.
 #include "platform/Display.h"
 #include "platform/ProgramInfo.h"
-#include "platform/QtDialogs.h"
-#include "platform/SingleInstance.h"
-#include "platform/Sound.h"
+#include "platform/ProgramParts.h"
 #include "platform/TerminalDialogs.h"
 #include "reminder/CommandLine.h"
 #include "reminder/ReminderRun.h"
-#include "ui/GenderWindow.h"
-#include "ui/MainWindow.h"
 
-#include <QApplication>
-#include <QIcon>
+#include <QCoreApplication>
 #include <QLocale>
-#include <memory>
 
 using namespace wfw;
 
@@ -25,7 +20,7 @@ int RunInTerminal(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(kApplicationTitle);
     TerminalDialogs dialogs;
-    AlsaSound sound(TerminalBeep);
+    PartSound sound(TerminalBeep);
     RunOptions options;
     if (ParseCommandLine(CommandLineArguments(argc, argv), options, dialogs)) {
         dialogs.ShowMessage(
@@ -44,41 +39,11 @@ int main(int argc, char *argv[]) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     if (!HasGraphicalDisplay())
         return RunInTerminal(argc, argv);
-
-    UseGermanLocale();
-    PreferX11OnWayland();
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(kApplicationTitle);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/ICON/MAINICON")));
-    InstallGermanTranslation(app);
-    QtDialogs dialogs;
-    AlsaSound sound([] { QApplication::beep(); });
-    RunOptions options;
-    if (!ParseCommandLine(CommandLineArguments(argc, argv), options, dialogs))
-        return RunReminderMode(options, QDate::currentDate(), dialogs, sound);
-
-    // One window per program folder: a second start brings the first to the front.
-    SingleInstance instance(ProgramDirectory());
-    if (instance.HandOverToRunning())
-        return 0;
-    // The help viewers this window starts answer to it alone.
-    if (qEnvironmentVariableIsEmpty("WIEGENFESTWACHT_HILFE_KANAL"))
-        qputenv("WIEGENFESTWACHT_HILFE_KANAL",
-                "wiegenfestwacht-hilfe-" + QByteArray::number(QCoreApplication::applicationPid()));
-    auto window = std::make_unique<TForm1>(SystemFormEnvironment(options, dialogs, sound));
-    // The gender window is made at its first showing (until then no hidden dialog stands in
-    // a screen reader's list of windows) and lives on hidden, as long as the main window.
-    TForm2 *genderWindow = nullptr;
-    window->ShowGenderWindow = [&genderWindow, &window, &dialogs] {
-        if (!genderWindow)
-            genderWindow = new TForm2(SystemGenderEnvironment(dialogs), window.get());
-        genderWindow->ShowModal();
-    };
-    instance.Listen([&window] {
-        window->showNormal();
-        window->raise();
-        window->activateWindow();
-    });
-    window->show();
-    return QApplication::exec();
+    QString reason;
+    if (const auto windows = reinterpret_cast<WindowPartEntry>(
+            OpenProgramPart(kWindowPartFile, kWindowPartEntry, reason)))
+        return windows(argc, argv);
+    // Without its windows the program still reminds, in the terminal.
+    TerminalDialogs().ShowMessage(reason, MessageKind::Error);
+    return RunInTerminal(argc, argv);
 }

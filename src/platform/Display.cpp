@@ -5,16 +5,31 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QtGlobal>
+#include <dlfcn.h>
 #include <xcb/xcb.h>
 
 namespace wfw {
 namespace {
 
+// The X11 client library is opened only here, when a display is named: a reminder in a
+// terminal loads none of it. Without the library no X server can be reached.
 bool X11DisplayAnswers(const QByteArray &display) {
-    xcb_connection_t *connection = xcb_connect(display.constData(), nullptr);
-    const bool ok = connection && xcb_connection_has_error(connection) == 0;
-    if (connection)
-        xcb_disconnect(connection);
+    void *library = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_LOCAL);
+    if (!library)
+        return false;
+    const auto connect = reinterpret_cast<decltype(&xcb_connect)>(dlsym(library, "xcb_connect"));
+    const auto hasError = reinterpret_cast<decltype(&xcb_connection_has_error)>(
+        dlsym(library, "xcb_connection_has_error"));
+    const auto disconnect =
+        reinterpret_cast<decltype(&xcb_disconnect)>(dlsym(library, "xcb_disconnect"));
+    bool ok = false;
+    if (connect && hasError && disconnect) {
+        xcb_connection_t *connection = connect(display.constData(), nullptr);
+        ok = connection && hasError(connection) == 0;
+        if (connection)
+            disconnect(connection);
+    }
+    // Left open: the window's toolkit loads the same library next.
     return ok;
 }
 

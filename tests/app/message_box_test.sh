@@ -6,6 +6,8 @@ program=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$program" "$work/wiegenfestwacht"
+# The program folder: the program file and the parts it opens.
+cp "$(dirname "$program")"/wiegenfestwacht-*.so "$work/"
 printf '14.12.1980 Herr Max Mustermann\r\n' >"$work/Wiegenfestwacht.dat"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 TZ=Europe/Berlin faketime '2025-12-14 08:00:00' "$work/wiegenfestwacht" /g /n &

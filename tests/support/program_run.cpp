@@ -10,6 +10,12 @@ ProgramFolder::ProgramFolder() {
     const QString program = QStringLiteral(WFW_BIN_DIR "/wiegenfestwacht");
     if (!QFile::copy(program, file("wiegenfestwacht")))
         throw std::runtime_error("cannot copy the program");
+    // The parts the program opens when it needs them, linked in beside it.
+    for (const char *part : {"wiegenfestwacht-fenster.so", "wiegenfestwacht-klang.so"}) {
+        const QString name = QString::fromLatin1(part);
+        if (!QFile::link(QStringLiteral(WFW_BIN_DIR "/") + name, file(name)))
+            throw std::runtime_error("cannot link a part of the program");
+    }
 }
 
 void ProgramFolder::write(const QString &name, const QByteArray &bytes) const {

@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# The terminal reminder beside other reminder tools, in one hyperfine run per size: N
+# birthdays plus N yearly appointments, each tool reading them in its own format, the same
+# entries due (at the real date, from yesterday to three days ahead). Beside them a Qt Core
+# program that only starts and ends, and `cat` of the two list files. Then a calendar file
+# of 50,000 events read with /i+ (birthdays and appointments) and /i- (appointments only).
+# Peak memory of every command by GNU time.
+#
+# Usage: bench/compare_run.sh [build-dir] [sizes...]     (default: build, 1000 10000 100000)
+# WFW_PROGRAM_DIR=folder takes the program from another folder (to compare two builds); the
+# Qt Core program always comes from build-dir/bin.
+# Installs remind, the BSD calendar and hyperfine (Debian packages) when they are missing.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+shift || true
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(1000 10000 100000)
+program=${WFW_PROGRAM_DIR:-$build/bin}
+qtstart=$build/bin/bench_qt_start
+[ -x "$program/wiegenfestwacht" ] || { echo "no program in $program" >&2; exit 1; }
+[ -x "$qtstart" ] || { echo "no $qtstart: build the benchmarks first" >&2; exit 1; }
+
+# bsdmainutils carried the BSD calendar up to Debian 11; from Debian 12 on it is "calendar".
+missing=()
+command -v remind >/dev/null || missing+=(remind)
+command -v calendar >/dev/null || missing+=(bsdmainutils calendar cpp)
+command -v hyperfine >/dev/null || missing+=(hyperfine)
+[ -x /usr/bin/time ] || missing+=(time)
+if [ ${#missing[@]} -gt 0 ]; then
+  as_root=()
+  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+  "${as_root[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}" >/dev/null
+fi
+
+work=$(mktemp -d /tmp/wfw-compare.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+# The terminal path: no desktop.
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+export TZ=Europe/Berlin
+today=$(date +%Y%m%d)
+
+# Copies the program folder's runnable parts (the program and the parts it loads).
+install_program() {
+  cp "$program/wiegenfestwacht" "$1/"
+  for part in "$program"/*.so; do
+    [ -e "$part" ] && cp "$part" "$1/"
+  done
+  return 0
+}
+
+peak() { # peak memory of one run in MB
+  /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1 | awk '{printf "%.1f MB", $1 / 1024}'
+}
+
+for n in "${sizes[@]}"; do
+  dir="$work/$n"
+  mkdir -p "$dir"
+  install_program "$dir"
+  python3 - "$dir" "$n" "$today" <<'PY'
+import datetime, random, sys
+folder, n, today = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+r = random.Random(4711)
+months = "Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec".split()
+def days():
+    return r.randint(1, 28), r.randint(1, 12)
+people = [(days(), r.randint(1930, 2019), ("Herr Max Mustermann" if i % 2 else "Frau Erika Musterfrau") + f" {i}") for i in range(n)]
+dates = [(days(), f"Jahrestag {i}") for i in range(n)]
+with open(f"{folder}/Wiegenfestwacht.dat", "w", newline="") as f:
+    f.write("; Geburtstagsliste\r\n")
+    for (d, m), y, name in people:
+        f.write(f"{d:02d}.{m:02d}.{y} {name}\r\n")
+with open(f"{folder}/Termine.dat", "w", newline="") as f:
+    f.write("; Terminliste\r\n")
+    for (d, m), text in dates:
+        f.write(f"{d:02d}.{m:02d}.0000 {text}\r\n")
+# remind: a yearly reminder with three days' warning.
+with open(f"{folder}/reminders.rem", "w") as f:
+    for (d, m), y, name in people:
+        f.write(f"REM {d} {months[m-1]} +3 MSG {name}\n")
+    for (d, m), text in dates:
+        f.write(f"REM {d} {months[m-1]} +3 MSG {text}\n")
+# BSD calendar: month/day, a tab, the text.
+with open(f"{folder}/calendar", "w") as f:
+    for (d, m), y, name in people:
+        f.write(f"{m:02d}/{d:02d}\t{name}\n")
+    for (d, m), text in dates:
+        f.write(f"{m:02d}/{d:02d}\t{text}\n")
+PY
+  echo
+  echo "== $n birthdays + $n yearly appointments"
+  hyperfine -N --warmup 3 --min-runs 20 --export-markdown "$dir/table.md" \
+    -n wiegenfestwacht "$dir/wiegenfestwacht /g /t /n" \
+    -n remind "remind -q $dir/reminders.rem $(date +%Y-%m-%d)" \
+    -n calendar "calendar -f $dir/calendar -t $today -A 3 -B 1" \
+    -n qt-core-start "$qtstart" \
+    -n cat "cat $dir/Wiegenfestwacht.dat $dir/Termine.dat" >/dev/null
+  cat "$dir/table.md"
+  echo "peak memory: wiegenfestwacht $(peak "$dir/wiegenfestwacht" /g /t /n)," \
+    "remind $(peak remind -q "$dir/reminders.rem")," \
+    "calendar $(peak calendar -f "$dir/calendar" -t "$today" -A 3 -B 1)," \
+    "qt-core-start $(peak "$qtstart")"
+  rm -rf "$dir"
+done
+
+# A calendar file of 50,000 events: single events, weekly ones, yearly birthdays.
+ics="$work/ics"
+mkdir -p "$ics"
+install_program "$ics"
+python3 - "$ics/kalender.ics" <<'PY'
+import random, sys
+r = random.Random(815)
+with open(sys.argv[1], "w", newline="") as f:
+    f.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//DE\r\n")
+    for i in range(50000):
+        y, m, d = r.randint(2000, 2026), r.randint(1, 12), r.randint(1, 28)
+        f.write(f"BEGIN:VEVENT\r\nUID:e{i}@bench\r\n")
+        kind = i % 4
+        if kind == 0:
+            f.write(f"DTSTART;VALUE=DATE:{y:04d}{m:02d}{d:02d}\r\nRRULE:FREQ=YEARLY\r\n"
+                    f"SUMMARY:Geburtstag von Person {i}\r\n")
+        elif kind == 1:
+            f.write(f"DTSTART:{y:04d}{m:02d}{d:02d}T0{r.randint(7,9)}0000\r\nRRULE:FREQ=WEEKLY\r\n"
+                    f"SUMMARY:Wochentermin {i}\r\n")
+        else:
+            f.write(f"DTSTART:{y:04d}{m:02d}{d:02d}T100000\r\nDTEND:{y:04d}{m:02d}{d:02d}T113000\r\n"
+                    f"SUMMARY:Besprechung {i}\r\nLOCATION:Raum {i % 40}\r\n")
+        f.write("END:VEVENT\r\n")
+    f.write("END:VCALENDAR\r\n")
+PY
+echo
+echo "== calendar file, 50,000 events"
+hyperfine -N --warmup 2 --min-runs 10 --export-markdown "$ics/table.md" \
+  -n "/i+" "$ics/wiegenfestwacht /i+:$ics/kalender.ics /n" \
+  -n "/i-" "$ics/wiegenfestwacht /i-:$ics/kalender.ics /n" >/dev/null
+cat "$ics/table.md"
+echo "peak memory: /i+ $(peak "$ics/wiegenfestwacht" "/i+:$ics/kalender.ics" /n)," \
+  "/i- $(peak "$ics/wiegenfestwacht" "/i-:$ics/kalender.ics" /n)"

@@ -1,0 +1,9 @@
+// The chime of a reminder in a terminal: a part of its own, opened when a reminder sounds.
+#include "platform/AlsaSound.h"
+#include "platform/ProgramParts.h"
+
+extern "C" wfw::Sound *WiegenfestwachtKlang(void (*beep)()) {
+    // The part's signature is the one the program file looks for.
+    [[maybe_unused]] const wfw::SoundPartEntry self = &WiegenfestwachtKlang;
+    return new wfw::AlsaSound(beep);
+}
