@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
+#include <algorithm>
+#include <cstring>
 
 namespace wfw {
 
@@ -28,6 +30,12 @@ struct TextFileContent {
 
     // Hands every line to fn(const TextLine &), decoding without a copy of the whole text.
     template <typename Fn> void ForEachLine(Fn &&fn) const;
+    // Hands to fn only the lines that keep(QStringView) accepts, decoding only those (and
+    // the few whose beginning is not plain ASCII). keep may judge a line by its first
+    // twelve characters, by the twelve after its leading control characters and blanks, and
+    // by whether it has that many: it is asked with that beginning of the line when the
+    // bytes give it, else with the whole line.
+    template <typename Keep, typename Fn> void ForEachLineWhere(Keep &&keep, Fn &&fn) const;
     QStringList Lines() const;
     // The whole text, the byte-order mark left out.
     QString Text() const { return DecodeText(Units(), encoding); }
@@ -96,6 +104,114 @@ template <typename Fn> void TextFileContent::ForEachLine(Fn &&fn) const {
             continue;
         handOver(start, i);
         if (cr && i + 2 * unit <= n && isBreak(i + unit, '\n'))
+            i += unit;
+        start = i + unit;
+    }
+    if (start < n)
+        handOver(start, n);
+}
+
+template <typename Keep, typename Fn>
+void TextFileContent::ForEachLineWhere(Keep &&keep, Fn &&fn) const {
+    const QByteArrayView body = Units();
+    const char *data = body.data();
+    const qsizetype n = body.size();
+    const qsizetype unit = CodeUnitSize(encoding);
+    const bool bigEndian = IsBigEndian(encoding);
+    const auto unitAt = [&](qsizetype at) {
+        char32_t value = 0;
+        for (qsizetype b = 0; b < unit; ++b)
+            value =
+                value << 8 | static_cast<unsigned char>(data[at + (bigEndian ? b : unit - 1 - b)]);
+        return value;
+    };
+    QString buffer;
+    std::optional<QStringDecoder> decoder;
+    if (encoding != TextEncoding::Windows1252)
+        decoder.emplace(UnicodeConverter(encoding), QStringConverter::Flag::ConvertInitialBom |
+                                                        QStringConverter::Flag::Stateless);
+    // One line at a time, decoded as ForEachLine decodes it.
+    const auto decode = [&](QByteArrayView raw) {
+        if (buffer.size() < 2 * raw.size())
+            buffer.resize(2 * raw.size());
+        QChar *out = buffer.data();
+        QChar *end;
+        if (decoder) {
+            end = decoder->appendToBuffer(out, raw);
+        } else {
+            end = out;
+            for (const char b : raw)
+                *end++ = Windows1252Char(static_cast<unsigned char>(b));
+        }
+        return QStringView(out, end - out);
+    };
+    // ASCII code units stand for themselves in every encoding read: while a line begins
+    // with them, its beginning is known without decoding. It settles keep's answer once
+    // twelve characters after the leading control characters are known, the twelfth no
+    // control character, so that no trimming at the end can reach them; or when the line
+    // ends first.
+    constexpr qsizetype kHeadLimit = 64;
+    constexpr qsizetype kJudged = 12;
+    char16_t head[kHeadLimit];
+    const auto handOver = [&](qsizetype from, qsizetype to) {
+        const qsizetype units = (to - from) / unit;
+        qsizetype size = 0;
+        qsizetype lead = 0;
+        bool settled = false;
+        while (size < units && size < kHeadLimit) {
+            const char32_t c = unitAt(from + size * unit);
+            if (c >= 0x80)
+                break;
+            head[size] = char16_t(c);
+            if (c <= 0x20) {
+                if (lead == size)
+                    lead = size + 1;
+            } else if (size >= lead + kJudged - 1) {
+                settled = true;
+                ++size;
+                break;
+            }
+            ++size;
+        }
+        settled = settled || size == units;
+        const QByteArrayView raw(data + from, to - from);
+        if (settled && !keep(QStringView(head, size)))
+            return;
+        const QStringView text = decode(raw);
+        if (settled || keep(text))
+            fn(TextLine{raw, text});
+    };
+    if (unit == 1) {
+        // Line breaks found with memchr; each search runs on from where the last one ended.
+        qsizetype nextCr = -1;
+        qsizetype nextLf = -1;
+        const auto find = [&](char c, qsizetype from) {
+            const void *at = std::memchr(data + from, c, size_t(n - from));
+            return at ? static_cast<const char *>(at) - data : n;
+        };
+        qsizetype start = 0;
+        while (start < n) {
+            if (nextCr < start)
+                nextCr = find('\r', start);
+            if (nextLf < start)
+                nextLf = find('\n', start);
+            const qsizetype lineEnd = std::min(nextCr, nextLf);
+            handOver(start, lineEnd);
+            if (lineEnd == n)
+                break;
+            start = lineEnd + 1;
+            if (data[lineEnd] == '\r' && start < n && data[start] == '\n')
+                ++start;
+        }
+        return;
+    }
+    qsizetype start = 0;
+    for (qsizetype i = 0; i + unit <= n; i += unit) {
+        const char32_t c = unitAt(i);
+        if (c != '\r' && c != '\n')
+            continue;
+        handOver(start, i);
+        if (c == '\r' && i + 2 * unit <= n && unitAt(i + unit) == '\n')
             i += unit;
         start = i + unit;
     }

@@ -171,6 +171,15 @@ QStringList BuildBirthdayReminders(const QStringList &records, const QDate &toda
     return lines;
 }
 
+BirthdayDays BirthdayReminderDays(const QDate &today, int roundBirthdayInterval) {
+    const int lastOffset =
+        PrewarningDay(today, roundBirthdayInterval) ? kLastPrewarnOffset : kLastDayOffset;
+    BirthdayDays days;
+    for (int offset = kFirstDayOffset; offset <= lastOffset; ++offset)
+        days.Add(today.addDays(offset));
+    return days;
+}
+
 int CompareReminderDates(const QString &first, const QString &second) {
     const auto dateOf = [](const QString &line) {
         const qsizetype at = line.indexOf(QLatin1String("m "));

@@ -1,6 +1,8 @@
 // Birthday record lines -> German day sentences and round-birthday pre-warnings.
 #pragma once
 
+#include "sources/ListFiles.h"
+
 #include <QDate>
 #include <QStringList>
 
@@ -11,6 +13,10 @@ namespace wfw {
 // four to sixty days ahead under their heading.
 QStringList BuildBirthdayReminders(const QStringList &records, const QDate &today,
                                    int roundBirthdayInterval);
+
+// The days BuildBirthdayReminders speaks of today: a record on none of them reminds of
+// nothing.
+BirthdayDays BirthdayReminderDays(const QDate &today, int roundBirthdayInterval);
 
 // Whole days between the dates that follow the first "m " of two sentence lines.
 int CompareReminderDates(const QString &first, const QString &second);

@@ -45,13 +45,22 @@ QString ComposeReminderText(const QStringList &birthdayReminderLines,
 
 ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today) {
     ReminderLines result;
+    // A calendar file is read once, for its birthdays and its appointments together.
+    std::optional<IcsRecords> ics;
+    const auto icsRecords = [&]() -> IcsRecords & {
+        if (!ics)
+            ics =
+                ReadIcsRecords(options.IcsFileName, today, options.IcsForBirthdays, options.UseIcs);
+        return *ics;
+    };
     QStringList recordLines;
     if (options.UseOutlook)
         ReadOutlookBirthdays(recordLines, today);
     if (options.IcsForBirthdays)
-        ReadIcsBirthdays(options.IcsFileName, recordLines);
+        recordLines += icsRecords().birthdays;
     if (options.UseBirthdayFile)
-        ReadBirthdayFile(options.ProgramDir, recordLines);
+        ReadBirthdayFile(options.ProgramDir,
+                         BirthdayReminderDays(today, options.RoundBirthdayInterval), recordLines);
     if (!recordLines.isEmpty())
         result.birthdays =
             BuildBirthdayReminders(recordLines, today, options.RoundBirthdayInterval);
@@ -60,7 +69,7 @@ ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today)
     if (options.UseOutlook)
         ReadOutlookAppointments(recordLines, today);
     if (options.UseIcs)
-        ReadIcsAppointments(options.IcsFileName, today, recordLines);
+        recordLines += icsRecords().appointments;
     if (options.UseAppointmentFile)
         ReadAppointmentFile(options.ProgramDir, today, recordLines);
     if (!recordLines.isEmpty())

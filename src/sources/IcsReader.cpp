@@ -41,11 +41,9 @@ QByteArray CalendarBytes(const QStringList &lines) {
     return lines.join(QStringLiteral("\r\n")).toUtf8();
 }
 
-} // namespace
-
-QStringList IcsBirthdayRecords(const QByteArray &ics, const QTimeZone &localZone) {
+QStringList BirthdayRecords(const std::vector<CalendarEvent> &events) {
     QStringList records;
-    for (const CalendarEvent &event : ReadCalendarEvents(ics, localZone, std::nullopt)) {
+    for (const CalendarEvent &event : events) {
         const QString summary = ShownText(event.subject);
         if (event.replacesOccurrence || !summary.startsWith(kBirthdayPrefix))
             continue;
@@ -55,11 +53,18 @@ QStringList IcsBirthdayRecords(const QByteArray &ics, const QTimeZone &localZone
     return records;
 }
 
-QStringList IcsAppointmentRecords(const QByteArray &ics, const QDate &today,
-                                  const QTimeZone &localZone) {
-    const QDateTime lower(today.addDays(-1), QTime(0, 0), Qt::UTC);
-    const QDateTime upper(today.addDays(3), QTime(0, 0), Qt::UTC);
-    const auto spanFor = [&](const CalendarEvent &event) -> std::optional<CalendarSpan> {
+QDateTime LowerBound(const QDate &today) {
+    return QDateTime(today.addDays(-1), QTime(0, 0), Qt::UTC);
+}
+QDateTime UpperBound(const QDate &today) {
+    return QDateTime(today.addDays(3), QTime(0, 0), Qt::UTC);
+}
+
+// The spans in which the appointments' first occurrences are looked for; birthdays get none.
+CalendarSpanFor AppointmentSpans(const QDate &today) {
+    const QDateTime lower = LowerBound(today);
+    const QDateTime upper = UpperBound(today);
+    return [lower, upper](const CalendarEvent &event) -> std::optional<CalendarSpan> {
         if (ShownText(event.subject).contains(QLatin1String("Geburtstag")))
             return std::nullopt;
         // A yearly event of an earlier year counts by its day: its whole last day is searched.
@@ -67,8 +72,14 @@ QStringList IcsAppointmentRecords(const QByteArray &ics, const QDate &today,
             return CalendarSpan{lower, upper.addDays(1)};
         return CalendarSpan{lower, upper.addSecs(60)}; // the reader counts whole minutes
     };
+}
+
+QStringList AppointmentRecords(const std::vector<CalendarEvent> &events, const QDate &today,
+                               const QTimeZone &localZone) {
+    const QDateTime lower = LowerBound(today);
+    const QDateTime upper = UpperBound(today);
     QStringList records;
-    for (const CalendarEvent &event : ReadCalendarEvents(ics, localZone, spanFor)) {
+    for (const CalendarEvent &event : events) {
         if (!event.occurrence)
             continue;
         const QString summary = ShownText(event.subject);
@@ -96,6 +107,32 @@ QStringList IcsAppointmentRecords(const QByteArray &ics, const QDate &today,
     return records;
 }
 
+} // namespace
+
+QStringList IcsBirthdayRecords(const QByteArray &ics, const QTimeZone &localZone) {
+    return BirthdayRecords(ReadCalendarEvents(ics, localZone, std::nullopt));
+}
+
+QStringList IcsAppointmentRecords(const QByteArray &ics, const QDate &today,
+                                  const QTimeZone &localZone) {
+    return AppointmentRecords(ReadCalendarEvents(ics, localZone, AppointmentSpans(today)), today,
+                              localZone);
+}
+
+IcsRecords IcsReminderRecords(const QByteArray &ics, const QDate &today, const QTimeZone &localZone,
+                              bool birthdays, bool appointments) {
+    // Birthdays need no occurrence: the appointments' spans leave them out, and one reading
+    // serves both.
+    const std::vector<CalendarEvent> events = ReadCalendarEvents(
+        ics, localZone, appointments ? AppointmentSpans(today) : CalendarSpanFor());
+    IcsRecords records;
+    if (birthdays)
+        records.birthdays = BirthdayRecords(events);
+    if (appointments)
+        records.appointments = AppointmentRecords(events, today, localZone);
+    return records;
+}
+
 QStringList IcsBirthdayRecords(const QStringList &lines, const QTimeZone &localZone) {
     return IcsBirthdayRecords(CalendarBytes(lines), localZone);
 }
@@ -105,12 +142,18 @@ QStringList IcsAppointmentRecords(const QStringList &lines, const QDate &today,
     return IcsAppointmentRecords(CalendarBytes(lines), today, localZone);
 }
 
+IcsRecords ReadIcsRecords(const QString &fileName, const QDate &today, bool birthdays,
+                          bool appointments) {
+    return IcsReminderRecords(ReadFileBytes(fileName), today, ProcessTimeZone(), birthdays,
+                              appointments);
+}
+
 void ReadIcsBirthdays(const QString &fileName, QStringList &records) {
-    records += IcsBirthdayRecords(ReadTextFile(fileName).rawBytes, ProcessTimeZone());
+    records += IcsBirthdayRecords(ReadFileBytes(fileName), ProcessTimeZone());
 }
 
 void ReadIcsAppointments(const QString &fileName, const QDate &today, QStringList &records) {
-    records += IcsAppointmentRecords(ReadTextFile(fileName).rawBytes, today, ProcessTimeZone());
+    records += IcsAppointmentRecords(ReadFileBytes(fileName), today, ProcessTimeZone());
 }
 
 } // namespace wfw

@@ -25,6 +25,17 @@ QStringList IcsBirthdayRecords(const QStringList &lines, const QTimeZone &localZ
 QStringList IcsAppointmentRecords(const QStringList &lines, const QDate &today,
                                   const QTimeZone &localZone);
 
+// The birthday and the appointment record lines of one calendar, read once for both; each
+// list only when asked for.
+struct IcsRecords {
+    QStringList birthdays;
+    QStringList appointments;
+};
+IcsRecords IcsReminderRecords(const QByteArray &ics, const QDate &today, const QTimeZone &localZone,
+                              bool birthdays, bool appointments);
+IcsRecords ReadIcsRecords(const QString &fileName, const QDate &today, bool birthdays,
+                          bool appointments);
+
 // Append the record lines of the file; a file that cannot be read throws FileError. Local
 // time is the process's time zone.
 void ReadIcsBirthdays(const QString &fileName, QStringList &records);

@@ -37,6 +37,22 @@ QStringList BirthdayEntries(const QStringList &fileLines) {
     return Filter(fileLines, [](const QString &line) { return IsBirthdayEntry(line); });
 }
 
+void BirthdayDays::Add(const QDate &date) {
+    days_.set(date.day() * 13 + date.month());
+    if (date.month() == 3 && date.day() == 1 && !QDate::isLeapYear(date.year()))
+        days_.set(29 * 13 + 2);
+}
+
+bool BirthdayDays::MayRemind(QStringView line) const {
+    if (!IsBirthdayEntry(line))
+        return false;
+    if (line.size() < 5)
+        return true;
+    const std::optional<std::pair<int, int>> dayMonth = ReadDayMonth(line);
+    return dayMonth && dayMonth->first <= 31 && dayMonth->second <= 12 &&
+           days_.test(dayMonth->first * 13 + dayMonth->second);
+}
+
 std::optional<QDate> AppointmentOccurrence(QStringView dayMonthDot, bool oneTime,
                                            const QDate &today) {
     const int year = today.year();
@@ -97,12 +113,19 @@ void ReadBirthdayFile(const QString &programDir, QStringList &records) {
     });
 }
 
+void ReadBirthdayFile(const QString &programDir, const BirthdayDays &days, QStringList &records) {
+    ReadTextFile(programDir + kBirthdayFileName)
+        .ForEachLineWhere(
+            [&days](QStringView line) { return days.MayRemind(line); },
+            [&records](const TextLine &line) { records.append(line.text.toString()); });
+}
+
 void ReadAppointmentFile(const QString &programDir, const QDate &today, QStringList &records) {
     const AppointmentWindow window(today);
-    ReadTextFile(programDir + kAppointmentFileName).ForEachLine([&](const TextLine &line) {
-        if (window.Contains(line.text))
-            records.append(line.text.toString());
-    });
+    ReadTextFile(programDir + kAppointmentFileName)
+        .ForEachLineWhere(
+            [&window](QStringView line) { return window.Contains(line); },
+            [&records](const TextLine &line) { records.append(line.text.toString()); });
 }
 
 namespace {
@@ -142,6 +165,17 @@ std::optional<QByteArray> PurgedBytes(const TextFileContent &content, const QDat
     return kept;
 }
 
+// Whether the purge has work: an expired entry, or a last line without its line break. Only
+// the lines that may be expired are decoded.
+bool NeedsPurge(const TextFileContent &content, const QDate &today) {
+    if (!content.endsWithLineBreak && content.Dangling().isEmpty() && !content.Units().isEmpty())
+        return true;
+    bool expired = false;
+    content.ForEachLineWhere([&today](QStringView line) { return IsExpiredOneTime(line, today); },
+                             [&expired](const TextLine &) { expired = true; });
+    return expired;
+}
+
 // How often the purge starts again when another program changes the file meanwhile.
 constexpr int kPurgeAttempts = 5;
 
@@ -149,6 +183,10 @@ constexpr int kPurgeAttempts = 5;
 
 void PurgeExpiredAppointments(const QString &programDir, const QDate &today) {
     const QString path = programDir + kAppointmentFileName;
+    // A first look without the lock: a file with nothing to purge is not touched. (A line
+    // appended meanwhile is purged by a later run.)
+    if (!IsRegularFile(path) || !NeedsPurge(ReadTextFile(path), today))
+        return;
     for (int attempt = 0; attempt < kPurgeAttempts; ++attempt) {
         // The window's saves wait for this lock; a program that takes no lock (an editor,
         // a second login appending a line) is seen by the second look before the rename.

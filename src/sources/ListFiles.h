@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <bitset>
 #include <optional>
 
 namespace wfw {
@@ -17,6 +18,19 @@ inline const QString kAppointmentFileName = QStringLiteral("Termine.dat");
 // A birthday file line that is an entry: not blank, not beginning with ";".
 bool IsBirthdayEntry(QStringView line);
 QStringList BirthdayEntries(const QStringList &fileLines);
+
+// The days a birthday reminder speaks of, by day and month; 29 February is among them
+// when 1 March of a year without it is.
+class BirthdayDays {
+  public:
+    void Add(const QDate &date);
+    // Whether a birthday file line can remind on one of the days: an entry whose day and
+    // month fall on one of them, or one too short to hold both (it matches by its beginning).
+    bool MayRemind(QStringView line) const;
+
+  private:
+    std::bitset<32 * 13> days_; // by day * 13 + month
+};
 
 // The occurrence of an appointment's day and month nearest to today: in the year before,
 // this one or the next, whichever lies from three days ago to three days ahead; else in
@@ -50,10 +64,13 @@ QStringList PurgeLines(const QStringList &fileLines, const QDate &today);
 
 // Appends the entries of programDir + "Wiegenfestwacht.dat" to records.
 void ReadBirthdayFile(const QString &programDir, QStringList &records);
+// Appends only those that can remind on the days; the others are never decoded.
+void ReadBirthdayFile(const QString &programDir, const BirthdayDays &days, QStringList &records);
 // Appends the due entries of programDir + "Termine.dat" to records.
 void ReadAppointmentFile(const QString &programDir, const QDate &today, QStringList &records);
 // Rewrites programDir + "Termine.dat" without its expired one-time entries. The lines
-// that stay keep their bytes; only their line ends become CR LF.
+// that stay keep their bytes; only their line ends become CR LF. A file without expired
+// entries is left alone, unless its last line lacks its line break.
 void PurgeExpiredAppointments(const QString &programDir, const QDate &today);
 
 } // namespace wfw

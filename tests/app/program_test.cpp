@@ -178,3 +178,19 @@ TEST(Program, IcsFileWhoseNameIsNoUtf8IsFound) {
         << result.out.toStdString() << result.err.toStdString();
     ::unlink(name.constData()); // a name Qt cannot spell, so its folder can go
 }
+
+TEST(Program, TerminalReminderLoadsNoWindowOrSoundLibrary) {
+    ProgramFolder folder;
+    folder.write("Wiegenfestwacht.dat", kBirthdays);
+    folder.write("Termine.dat", kAppointments);
+    // The dynamic loader names every library it loads, the program's parts among them.
+    const ProgramResult result =
+        folder.run({"/g", "/t", "/n"}, "2025-12-14", {{"LD_DEBUG", "libs"}});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(result.out.contains("Geburtstage stehen an:")) << result.out.toStdString();
+    ASSERT_TRUE(result.err.contains("libQt6Core.so")) << "the loader did not report";
+    for (const char *library :
+         {"libQt6Widgets", "libQt6Gui", "libQt6PrintSupport", "libQt6Network", "libasound",
+          "libsndfile", "libxcb", "wiegenfestwacht-fenster.so", "wiegenfestwacht-klang.so"})
+        EXPECT_FALSE(result.err.contains(QLatin1String(library))) << library;
+}

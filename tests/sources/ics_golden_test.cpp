@@ -31,6 +31,14 @@ TEST_P(IcsGoldenFile, GivesTheExpectedRecordLines) {
     QStringList appointments{QStringLiteral("vorher")};
     ReadIcsAppointments(path, today, appointments);
     EXPECT_EQ(appointments, QStringList{QStringLiteral("vorher")} + Expected(path, "appointments"));
+
+    // Read once for both, as a reminder run with /i+ does; each alone, as with /i- or a
+    // reader of birthdays only.
+    const IcsRecords both = ReadIcsRecords(path, today, true, true);
+    EXPECT_EQ(both.birthdays, Expected(path, "birthdays"));
+    EXPECT_EQ(both.appointments, Expected(path, "appointments"));
+    EXPECT_EQ(ReadIcsRecords(path, today, false, true).appointments, both.appointments);
+    EXPECT_EQ(ReadIcsRecords(path, today, true, false).birthdays, both.birthdays);
 }
 
 std::vector<std::string> CalendarFiles() {
