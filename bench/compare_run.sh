@@ -51,6 +51,20 @@ install_program() {
   return 0
 }
 
+# hyperfine's JSON as a table of medians, each command also as a multiple of the others.
+medians() {
+  python3 - "$1" <<'PY'
+import json, statistics, sys
+results = json.load(open(sys.argv[1]))["results"]
+med = {r["command"]: statistics.median(r["times"]) * 1000 for r in results}
+names = list(med)
+print("| command | median ms | " + " | ".join(f"÷ {n}" for n in names) + " |")
+print("|---|---:|" + "---:|" * len(names))
+for n in names:
+    print(f"| {n} | {med[n]:.1f} | " + " | ".join(f"{med[n] / med[m]:.2f}" for m in names) + " |")
+PY
+}
+
 peak() { # peak memory of one run in MB
   /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1 | awk '{printf "%.1f MB", $1 / 1024}'
 }
@@ -91,13 +105,13 @@ with open(f"{folder}/calendar", "w") as f:
 PY
   echo
   echo "== $n birthdays + $n yearly appointments"
-  hyperfine -N --warmup 3 --min-runs 20 --export-markdown "$dir/table.md" \
+  hyperfine -N --warmup 3 --min-runs 20 --export-json "$dir/times.json" \
     -n wiegenfestwacht "$dir/wiegenfestwacht /g /t /n" \
     -n remind "remind -q $dir/reminders.rem $(date +%Y-%m-%d)" \
     -n calendar "calendar -f $dir/calendar -t $today -A 3 -B 1" \
     -n qt-core-start "$qtstart" \
-    -n cat "cat $dir/Wiegenfestwacht.dat $dir/Termine.dat" >/dev/null
-  cat "$dir/table.md"
+    -n cat "cat $dir/Wiegenfestwacht.dat $dir/Termine.dat" >/dev/null 2>&1
+  medians "$dir/times.json"
   echo "peak memory: wiegenfestwacht $(peak "$dir/wiegenfestwacht" /g /t /n)," \
     "remind $(peak remind -q "$dir/reminders.rem")," \
     "calendar $(peak calendar -f "$dir/calendar" -t "$today" -A 3 -B 1)," \
@@ -132,9 +146,9 @@ with open(sys.argv[1], "w", newline="") as f:
 PY
 echo
 echo "== calendar file, 50,000 events"
-hyperfine -N --warmup 2 --min-runs 10 --export-markdown "$ics/table.md" \
+hyperfine -N --warmup 2 --min-runs 10 --export-json "$ics/times.json" \
   -n "/i+" "$ics/wiegenfestwacht /i+:$ics/kalender.ics /n" \
-  -n "/i-" "$ics/wiegenfestwacht /i-:$ics/kalender.ics /n" >/dev/null
-cat "$ics/table.md"
+  -n "/i-" "$ics/wiegenfestwacht /i-:$ics/kalender.ics /n" >/dev/null 2>&1
+medians "$ics/times.json"
 echo "peak memory: /i+ $(peak "$ics/wiegenfestwacht" "/i+:$ics/kalender.ics" /n)," \
   "/i- $(peak "$ics/wiegenfestwacht" "/i-:$ics/kalender.ics" /n)"

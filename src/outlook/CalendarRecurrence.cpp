@@ -34,6 +34,8 @@ constexpr qint64 kSpentSearchNs = 5'000'000;       // 5 ms each once that is spe
 // libical reckons with ICU's calendar, which takes days before the Gregorian reform as
 // Julian ones: a rule is followed from 1583 on only.
 constexpr int kFirstGregorianYear = 1583;
+// Spans before this year get plain weekly and yearly rules worked out without libical.
+constexpr int kPlainRepeatYears = 2500;
 
 struct IteratorDeleter {
     void operator()(icalrecur_iterator *iterator) const { icalrecur_iterator_free(iterator); }
@@ -372,6 +374,8 @@ class RuleSearch {
         }
         if (!anchor.isValid() || anchor.year() < kFirstGregorianYear)
             return std::nullopt;
+        if (PlainRepeat(limiting))
+            return Repeat(anchor, freq == ICAL_WEEKLY_RECURRENCE, rule.interval, counting);
 
         icaltimetype begin = icaltime_null_time();
         begin.year = anchor.year();
@@ -404,6 +408,45 @@ class RuleSearch {
                 Qt::UTC);
             std::optional<QDateTime> found;
             if (Decides(wall, found))
+                return found;
+        }
+        return std::nullopt;
+    }
+
+    // A weekly rule, or a yearly one whose start is no 29 February, without parts that
+    // choose days or times: its occurrences are the start's day and time every interval
+    // weeks or years, worked out here as libical's iterator would give them, without it.
+    bool PlainRepeat(const icalrecurrencetype &rule) const {
+        if (rule.freq != ICAL_WEEKLY_RECURRENCE && rule.freq != ICAL_YEARLY_RECURRENCE)
+            return false;
+        if (rule.freq == ICAL_YEARLY_RECURRENCE && start_.date.month() == 2 &&
+            start_.date.day() == 29)
+            return false;
+        for (const short *part :
+             {rule.by_second, rule.by_minute, rule.by_hour, rule.by_day, rule.by_month_day,
+              rule.by_year_day, rule.by_week_no, rule.by_month, rule.by_set_pos})
+            if (Has(part))
+                return false;
+        // libical's iterator ends far in the future; spans out there stay with it.
+        return rule.rscale == nullptr && before_.date().year() < kPlainRepeatYears;
+    }
+
+    // The occurrences of a plain rule from anchor (an occurrence) on, in the iterator's
+    // order and with its steps, counted and decided as DayOrLonger does.
+    std::optional<QDateTime> Repeat(const QDate &anchor, bool weekly, int interval, bool counting) {
+        const QTime time =
+            start_.dateOnly ? QTime(0, 0)
+                            : QTime(start_.time.hour(), start_.time.minute(), start_.time.second());
+        int counted = 0;
+        for (qint64 k = 0; search_.Step(); ++k) {
+            const QDate date =
+                weekly ? anchor.addDays(7 * interval * k) : anchor.addYears(int(interval * k));
+            if (!date.isValid())
+                break;
+            if (counting && ++counted > count_)
+                break;
+            std::optional<QDateTime> found;
+            if (Decides(QDateTime(date, time, Qt::UTC), found))
                 return found;
         }
         return std::nullopt;

@@ -45,12 +45,14 @@ QString ComposeReminderText(const QStringList &birthdayReminderLines,
 
 ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today) {
     ReminderLines result;
+    // Birthdays on other days remind of nothing: the readers pass them over.
+    const BirthdayDays birthdayDays = BirthdayReminderDays(today, options.RoundBirthdayInterval);
     // A calendar file is read once, for its birthdays and its appointments together.
     std::optional<IcsRecords> ics;
     const auto icsRecords = [&]() -> IcsRecords & {
         if (!ics)
-            ics =
-                ReadIcsRecords(options.IcsFileName, today, options.IcsForBirthdays, options.UseIcs);
+            ics = ReadIcsRecords(options.IcsFileName, today, options.IcsForBirthdays,
+                                 options.UseIcs, &birthdayDays);
         return *ics;
     };
     QStringList recordLines;
@@ -59,8 +61,7 @@ ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today)
     if (options.IcsForBirthdays)
         recordLines += icsRecords().birthdays;
     if (options.UseBirthdayFile)
-        ReadBirthdayFile(options.ProgramDir,
-                         BirthdayReminderDays(today, options.RoundBirthdayInterval), recordLines);
+        ReadBirthdayFile(options.ProgramDir, birthdayDays, recordLines);
     if (!recordLines.isEmpty())
         result.birthdays =
             BuildBirthdayReminders(recordLines, today, options.RoundBirthdayInterval);

@@ -41,9 +41,16 @@ QByteArray CalendarBytes(const QStringList &lines) {
     return lines.join(QStringLiteral("\r\n")).toUtf8();
 }
 
-QStringList BirthdayRecords(const std::vector<CalendarEvent> &events) {
+QStringList BirthdayRecords(const std::vector<CalendarEvent> &events,
+                            const BirthdayDays *days = nullptr) {
     QStringList records;
     for (const CalendarEvent &event : events) {
+        // The record begins with the start's day and month: a birthday on none of the days
+        // is passed over before its text is made.
+        if (days && !days->Holds(event.start.date().day(), event.start.date().month()))
+            continue;
+        if (!event.subject.contains(kBirthdayPrefix)) // what ShownText keeps lies in it
+            continue;
         const QString summary = ShownText(event.subject);
         if (event.replacesOccurrence || !summary.startsWith(kBirthdayPrefix))
             continue;
@@ -120,14 +127,14 @@ QStringList IcsAppointmentRecords(const QByteArray &ics, const QDate &today,
 }
 
 IcsRecords IcsReminderRecords(const QByteArray &ics, const QDate &today, const QTimeZone &localZone,
-                              bool birthdays, bool appointments) {
+                              bool birthdays, bool appointments, const BirthdayDays *days) {
     // Birthdays need no occurrence: the appointments' spans leave them out, and one reading
     // serves both.
     const std::vector<CalendarEvent> events = ReadCalendarEvents(
         ics, localZone, appointments ? AppointmentSpans(today) : CalendarSpanFor());
     IcsRecords records;
     if (birthdays)
-        records.birthdays = BirthdayRecords(events);
+        records.birthdays = BirthdayRecords(events, days);
     if (appointments)
         records.appointments = AppointmentRecords(events, today, localZone);
     return records;
@@ -143,9 +150,9 @@ QStringList IcsAppointmentRecords(const QStringList &lines, const QDate &today,
 }
 
 IcsRecords ReadIcsRecords(const QString &fileName, const QDate &today, bool birthdays,
-                          bool appointments) {
+                          bool appointments, const BirthdayDays *days) {
     return IcsReminderRecords(ReadFileBytes(fileName), today, ProcessTimeZone(), birthdays,
-                              appointments);
+                              appointments, days);
 }
 
 void ReadIcsBirthdays(const QString &fileName, QStringList &records) {

@@ -1,6 +1,8 @@
 // Birthdays and appointments from a calendar file in iCalendar form, as record lines.
 #pragma once
 
+#include "sources/ListFiles.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -26,15 +28,17 @@ QStringList IcsAppointmentRecords(const QStringList &lines, const QDate &today,
                                   const QTimeZone &localZone);
 
 // The birthday and the appointment record lines of one calendar, read once for both; each
-// list only when asked for.
+// list only when asked for. Given days, only the birthdays on them are kept (no other
+// birthday record reminds of anything).
 struct IcsRecords {
     QStringList birthdays;
     QStringList appointments;
 };
 IcsRecords IcsReminderRecords(const QByteArray &ics, const QDate &today, const QTimeZone &localZone,
-                              bool birthdays, bool appointments);
+                              bool birthdays, bool appointments,
+                              const BirthdayDays *days = nullptr);
 IcsRecords ReadIcsRecords(const QString &fileName, const QDate &today, bool birthdays,
-                          bool appointments);
+                          bool appointments, const BirthdayDays *days = nullptr);
 
 // Append the record lines of the file; a file that cannot be read throws FileError. Local
 // time is the process's time zone.

@@ -24,6 +24,7 @@ QStringList BirthdayEntries(const QStringList &fileLines);
 class BirthdayDays {
   public:
     void Add(const QDate &date);
+    bool Holds(int day, int month) const { return days_.test(day * 13 + month); }
     // Whether a birthday file line can remind on one of the days: an entry whose day and
     // month fall on one of them, or one too short to hold both (it matches by its beginning).
     bool MayRemind(QStringView line) const;

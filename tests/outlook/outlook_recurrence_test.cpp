@@ -2,6 +2,7 @@
 // that keep any rule, however hostile, from holding the reading up.
 #include "outlook/CalendarEvents.h"
 
+#include <QRandomGenerator>
 #include <QTemporaryFile>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -367,3 +368,52 @@ TEST(RecurrenceBounds, StrayEndKeepsTheLaterEventsAndPrintsNothing) {
 }
 
 } // namespace
+
+TEST(PlainRepeat, WeeklyAndYearlyRulesWithoutPartsGiveWhatLibicalGives) {
+    // A part that limits nothing (every month; the start's own month) sends the same rule
+    // through libical's iterator: both must find the same first occurrence, for starts in
+    // and out of summer time, dates and times, intervals, counts, ends and left-out dates,
+    // on spans all over the years.
+    QRandomGenerator random(4711);
+    int found = 0;
+    for (int i = 0; i < 1500; ++i) {
+        const bool weekly = random.bounded(2) == 0;
+        const QDate startDay(int(random.bounded(1990, 2030)), int(random.bounded(1, 13)),
+                             int(random.bounded(1, 29)));
+        const bool dateOnly = random.bounded(4) == 0;
+        const QByteArray start =
+            dateOnly ? "DTSTART;VALUE=DATE:" + startDay.toString("yyyyMMdd").toLatin1()
+                     : "DTSTART;TZID=Europe/Berlin:" + startDay.toString("yyyyMMdd").toLatin1() +
+                           QByteArray(random.bounded(2) ? "T023000" : "T183015");
+        QByteArray rule = weekly ? "FREQ=WEEKLY" : "FREQ=YEARLY";
+        if (random.bounded(3) == 0)
+            rule += ";INTERVAL=" + QByteArray::number(random.bounded(1, 4));
+        if (random.bounded(4) == 0)
+            rule += ";COUNT=" + QByteArray::number(random.bounded(1, 400));
+        else if (random.bounded(4) == 0)
+            rule += ";UNTIL=" + QByteArray::number(random.bounded(1995, 2040)) + "0615" +
+                    (dateOnly ? "" : "T120000Z");
+        const QByteArray exception =
+            dateOnly
+                ? "EXDATE;VALUE=DATE:" + startDay.addDays(7 * 53).toString("yyyyMMdd").toLatin1()
+                : QByteArray("X-NONE:1");
+        const QByteArray limit = weekly ? ";BYMONTH=1,2,3,4,5,6,7,8,9,10,11,12"
+                                        : ";BYMONTH=" + QByteArray::number(startDay.month());
+        const QDateTime from(QDate(int(random.bounded(1985, 2045)), int(random.bounded(1, 13)), 1)
+                                 .addDays(random.bounded(28)),
+                             QTime(int(random.bounded(24)), 0), Qt::UTC);
+        const CalendarSpan span{from, from.addDays(random.bounded(2) ? 5 : 400)};
+        const auto first = [&](const QByteArray &rrule) {
+            const std::vector<CalendarEvent> events = ReadCalendarEvents(
+                Calendar(Event({"UID:p", "SUMMARY:S", start.constData(),
+                                ("RRULE:" + rrule).constData(), exception.constData()})),
+                kBerlin, span);
+            return events.size() == 1 ? events[0].occurrence : std::nullopt;
+        };
+        const std::optional<QDateTime> plain = first(rule);
+        ASSERT_EQ(plain, first(rule + limit)) << rule.constData() << " " << start.constData()
+                                              << " from " << from.toString().toStdString();
+        found += plain.has_value();
+    }
+    EXPECT_GT(found, 100);
+}

@@ -39,6 +39,15 @@ TEST_P(IcsGoldenFile, GivesTheExpectedRecordLines) {
     EXPECT_EQ(both.appointments, Expected(path, "appointments"));
     EXPECT_EQ(ReadIcsRecords(path, today, false, true).appointments, both.appointments);
     EXPECT_EQ(ReadIcsRecords(path, today, true, false).birthdays, both.birthdays);
+    // Given days, the birthdays that fall on none of them are left out, and only those.
+    BirthdayDays days;
+    for (int offset = -3; offset <= 20; ++offset)
+        days.Add(today.addDays(offset * 3));
+    QStringList onTheDays;
+    for (const QString &record : both.birthdays)
+        if (days.MayRemind(record))
+            onTheDays << record;
+    EXPECT_EQ(ReadIcsRecords(path, today, true, true, &days).birthdays, onTheDays);
 }
 
 std::vector<std::string> CalendarFiles() {
