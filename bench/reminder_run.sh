@@ -8,7 +8,7 @@ trap 'rm -rf "$work"' EXIT
 for lines in 10000 100000; do
   dir="$work/$lines"
   mkdir -p "$dir"
-  cp "$root/build/bin/wiegenfestwacht" "$dir/"
+  cp "$root/build/bin/wiegenfestwacht" "$root"/build/bin/wiegenfestwacht-*.so "$dir/"
   "$root/build/bin/bench_reminder" --benchmark_filter=NONE >/dev/null 2>&1 || true
   python3 - "$dir" "$lines" <<'PY'
 import random, sys

@@ -6,7 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp "$root/build/bin/wiegenfestwacht" "$work/"
+cp "$root/build/bin/wiegenfestwacht" "$root"/build/bin/wiegenfestwacht-*.so "$work/"
 for run in $(seq 1 10); do
   start=$(date +%s%N)
   "$work/wiegenfestwacht" 2>/dev/null & pid=$!
