@@ -222,3 +222,18 @@ TEST(Program, TerminalReminderLoadsNoWindowOrSoundLibrary) {
           "libsndfile", "libxcb", "wiegenfestwacht-fenster.so", "wiegenfestwacht-klang.so"})
         EXPECT_FALSE(result.err.contains(QLatin1String(library))) << library;
 }
+
+TEST(Program, WithoutItsWindowPartTheProgramStillRemindsInTheTerminal) {
+    ProgramFolder folder;
+    folder.write("Wiegenfestwacht.dat", kBirthdays);
+    ASSERT_TRUE(QFile::remove(folder.file("wiegenfestwacht-fenster.so")));
+    // A display is there (as Qt's platform names one), but the windows cannot be opened.
+    const ProgramResult result =
+        folder.run({"/g", "/n"}, "2025-12-14", {{"QT_QPA_PLATFORM", "offscreen"}});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(result.err.contains("Der Programmteil " + folder.path() +
+                                    "/wiegenfestwacht-fenster.so fehlt"))
+        << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains("hat Herr Max Mustermann seinen 45. Geburtstag !"))
+        << result.out.toStdString();
+}
