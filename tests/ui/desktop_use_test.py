@@ -25,7 +25,8 @@ BIN = sys.argv[1]
 def program_folder(root, name):
     folder = os.path.join(root, name)
     os.makedirs(folder)
-    for file in ("wiegenfestwacht", "wiegenfestwacht-hilfe", "Wiegenfestwacht.pdf"):
+    for file in ("wiegenfestwacht", "wiegenfestwacht-fenster.so", "wiegenfestwacht-klang.so",
+                 "wiegenfestwacht-hilfe", "Wiegenfestwacht.pdf"):
         shutil.copy2(os.path.join(BIN, file), folder)
     with open(os.path.join(folder, "Wiegenfestwacht.dat"), "wb") as f:
         f.write(b"14.12.1980 Herr Max Mustermann\r\n")

@@ -91,7 +91,8 @@ def main():
     try:
         folder = os.path.join(root, "programm")
         os.makedirs(folder)
-        shutil.copy2(os.path.join(BIN, "wiegenfestwacht"), folder)
+        for file in ("wiegenfestwacht", "wiegenfestwacht-fenster.so", "wiegenfestwacht-klang.so"):
+            shutil.copy2(os.path.join(BIN, file), folder)
         contacts = os.path.join(root, "pim", "kontakte")
         os.makedirs(contacts)
         cards = {"a.vcf": card("anna", "Anna Schmidt"), "b.vcf": card("max", "Max Mustermann")}

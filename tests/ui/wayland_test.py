@@ -64,7 +64,8 @@ def main():
     root = tempfile.mkdtemp()
     folder = os.path.join(root, "Wiegenfestwacht")
     os.makedirs(folder)
-    for file in ("wiegenfestwacht", "wiegenfestwacht-hilfe", "Wiegenfestwacht.pdf"):
+    for file in ("wiegenfestwacht", "wiegenfestwacht-fenster.so", "wiegenfestwacht-klang.so",
+                 "wiegenfestwacht-hilfe", "Wiegenfestwacht.pdf"):
         shutil.copy2(os.path.join(bin_folder, file), folder)
     with open(os.path.join(folder, "Termine.dat"), "wb") as f:
         f.write(b"01.05.0000 Kampftag\r\n")
