@@ -14,14 +14,14 @@ namespace wfw {
 namespace {
 
 bool IsCancelled(const CalendarEventText &event) {
-    return event.status.given &&
+    return event.status.given() &&
            TrimmedValue(event.status.value).compare("CANCELLED", Qt::CaseInsensitive) == 0;
 }
 
 // The end an event gives by its DURATION: seconds after the start; nothing without a
 // duration libical reads.
 std::optional<qint64> DurationSeconds(const CalendarProperty &duration) {
-    if (!duration.given)
+    if (!duration.given())
         return std::nullopt;
     icalerror_set_errors_are_fatal(0);
     const QByteArray text = TrimmedValue(duration.value).toByteArray();
@@ -42,6 +42,15 @@ std::vector<CalendarEvent> ReadCalendarEvents(const QByteArray &ics, const QTime
 
 std::vector<CalendarEvent> ReadCalendarEvents(const QByteArray &ics, const QTimeZone &localZone,
                                               const CalendarSpanFor &spanFor) {
+    std::vector<CalendarEvent> events;
+    ForEachCalendarEvent(ics, localZone, spanFor,
+                         [&events](CalendarEvent &&event) { events.push_back(std::move(event)); });
+    return events;
+}
+
+void ForEachCalendarEvent(const QByteArray &ics, const QTimeZone &localZone,
+                          const CalendarSpanFor &spanFor,
+                          const std::function<void(CalendarEvent &&)> &fn) {
     const CalendarText text = ReadCalendarText(ics);
     CalendarZones zones(text.zones, localZone);
     RecurrenceBudget budget;
@@ -49,11 +58,9 @@ std::vector<CalendarEvent> ReadCalendarEvents(const QByteArray &ics, const QTime
     // The occurrences of each series that an event of their own replaces (moved or cancelled).
     QHash<QByteArrayView, std::vector<const CalendarProperty *>> replaced;
     for (const CalendarEventText &event : text.events)
-        if (event.recurrenceId.given && event.uid.given)
+        if (event.recurrenceId.given() && event.uid.given())
             replaced[TrimmedValue(event.uid.value)].push_back(&event.recurrenceId);
 
-    std::vector<CalendarEvent> events;
-    events.reserve(text.events.size());
     for (const CalendarEventText &event : text.events) {
         if (IsCancelled(event))
             continue;
@@ -61,9 +68,9 @@ std::vector<CalendarEvent> ReadCalendarEvents(const QByteArray &ics, const QTime
         if (!start)
             continue;
         CalendarEvent result;
-        result.subject = event.summary.given ? CalendarTextValue(event.summary.value) : QString();
+        result.subject = event.summary.given() ? CalendarTextValue(event.summary.value) : QString();
         result.location =
-            event.location.given ? CalendarTextValue(event.location.value) : QString();
+            event.location.given() ? CalendarTextValue(event.location.value) : QString();
         result.start = zones.ToLocal(*start);
         result.allDay = start->dateOnly;
         if (const auto end = zones.Read(event.end, start->zone)) {
@@ -73,7 +80,7 @@ std::vector<CalendarEvent> ReadCalendarEvents(const QByteArray &ics, const QTime
             result.end = result.allDay ? result.start.addDays(*seconds / 86400)
                                        : result.start.addSecs(*seconds);
         }
-        result.replacesOccurrence = event.recurrenceId.given;
+        result.replacesOccurrence = event.recurrenceId.given();
         result.repeating =
             !result.replacesOccurrence && (!event.rules.isEmpty() || !event.dates.isEmpty());
         if (!event.rules.isEmpty())
@@ -92,7 +99,7 @@ std::vector<CalendarEvent> ReadCalendarEvents(const QByteArray &ics, const QTime
                 zones.ReadList(date, start->zone, repetition.dates);
             for (const CalendarProperty &exception : event.exceptions)
                 zones.ReadList(exception, start->zone, repetition.exceptions);
-            if (event.uid.given) {
+            if (event.uid.given()) {
                 const auto it = replaced.constFind(TrimmedValue(event.uid.value));
                 if (it != replaced.constEnd())
                     for (const CalendarProperty *id : *it)
@@ -102,9 +109,8 @@ std::vector<CalendarEvent> ReadCalendarEvents(const QByteArray &ics, const QTime
             result.occurrence =
                 FirstOccurrence(repetition, span->from, span->before, zones, budget);
         }
-        events.push_back(std::move(result));
+        fn(std::move(result));
     }
-    return events;
 }
 
 QTimeZone ProcessTimeZone() {

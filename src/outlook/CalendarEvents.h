@@ -49,6 +49,11 @@ using CalendarSpanFor = std::function<std::optional<CalendarSpan>(const Calendar
 // has no occurrence, and the rest of the file is read.
 std::vector<CalendarEvent> ReadCalendarEvents(const QByteArray &ics, const QTimeZone &localZone,
                                               const CalendarSpanFor &spanFor);
+// The same, each event handed to fn(CalendarEvent &&) in turn instead of kept: a large
+// file's events need not all be held at once.
+void ForEachCalendarEvent(const QByteArray &ics, const QTimeZone &localZone,
+                          const CalendarSpanFor &spanFor,
+                          const std::function<void(CalendarEvent &&)> &fn);
 // The same with one span for every event (or none).
 std::vector<CalendarEvent> ReadCalendarEvents(const QByteArray &ics, const QTimeZone &localZone,
                                               const std::optional<CalendarSpan> &span);

@@ -244,7 +244,7 @@ class Scanner {
         if (colon == line.size())
             return;
         const CalendarProperty property{line.sliced(nameEnd, colon - nameEnd),
-                                        line.sliced(colon + 1), true};
+                                        line.sliced(colon + 1)};
         if (kind == Kind::Event) {
             NoteEventProperty(name, property);
             return;

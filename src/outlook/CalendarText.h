@@ -4,8 +4,8 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
-#include <QVarLengthArray>
 #include <deque>
 #include <vector>
 
@@ -17,9 +17,13 @@ namespace wfw {
 struct CalendarProperty {
     QByteArrayView parameters;
     QByteArrayView value;
-    bool given = false;
+    // A property read from a line always has a value, empty or not, that points into the
+    // text; an absent one has none. (No flag of its own: a large file holds many.)
+    bool given() const { return value.data() != nullptr; }
 };
-using CalendarPropertyList = QVarLengthArray<CalendarProperty, 1>;
+// Most events have none of a list's properties: an empty list takes no more than a pointer's
+// room or three, which counts in a file of many thousand events.
+using CalendarPropertyList = QList<CalendarProperty>;
 
 // The properties of one event that the reminder reads. A later line of a property replaces
 // an earlier one; the lines of RRULE, RDATE and EXDATE are all kept. Lines of components

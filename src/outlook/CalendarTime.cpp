@@ -168,7 +168,7 @@ std::optional<CalendarTime> CalendarZones::ReadValue(QByteArrayView value, bool 
 
 std::optional<CalendarTime> CalendarZones::Read(const CalendarProperty &property,
                                                 const CalendarZone *inherit) {
-    if (!property.given)
+    if (!property.given())
         return std::nullopt;
     const bool dateOnly =
         CalendarParameter(property.parameters, "VALUE").compare("DATE", Qt::CaseInsensitive) == 0;

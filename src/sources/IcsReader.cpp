@@ -41,23 +41,19 @@ QByteArray CalendarBytes(const QStringList &lines) {
     return lines.join(QStringLiteral("\r\n")).toUtf8();
 }
 
-QStringList BirthdayRecords(const std::vector<CalendarEvent> &events,
-                            const BirthdayDays *days = nullptr) {
-    QStringList records;
-    for (const CalendarEvent &event : events) {
-        // The record begins with the start's day and month: a birthday on none of the days
-        // is passed over before its text is made.
-        if (days && !days->Holds(event.start.date().day(), event.start.date().month()))
-            continue;
-        if (!event.subject.contains(kBirthdayPrefix)) // what ShownText keeps lies in it
-            continue;
-        const QString summary = ShownText(event.subject);
-        if (event.replacesOccurrence || !summary.startsWith(kBirthdayPrefix))
-            continue;
-        const QString name = TextAfterLast(kBirthdayPrefix + QLatin1Char(' '), summary);
-        records.append(DateText(event.start.date()) + QStringLiteral("      ") + name);
-    }
-    return records;
+// The birthday record of an event; nothing when it is none, or falls on none of the days.
+std::optional<QString> BirthdayRecord(const CalendarEvent &event, const BirthdayDays *days) {
+    // The record begins with the start's day and month: a birthday on none of the days is
+    // passed over before its text is made.
+    if (days && !days->Holds(event.start.date().day(), event.start.date().month()))
+        return std::nullopt;
+    if (!event.subject.contains(kBirthdayPrefix)) // what ShownText keeps lies in it
+        return std::nullopt;
+    const QString summary = ShownText(event.subject);
+    if (event.replacesOccurrence || !summary.startsWith(kBirthdayPrefix))
+        return std::nullopt;
+    const QString name = TextAfterLast(kBirthdayPrefix + QLatin1Char(' '), summary);
+    return DateText(event.start.date()) + QStringLiteral("      ") + name;
 }
 
 QDateTime LowerBound(const QDate &today) {
@@ -81,62 +77,61 @@ CalendarSpanFor AppointmentSpans(const QDate &today) {
     };
 }
 
-QStringList AppointmentRecords(const std::vector<CalendarEvent> &events, const QDate &today,
-                               const QTimeZone &localZone) {
+// The appointment record of an event; nothing when it has no occurrence in the span.
+std::optional<QString> AppointmentRecord(const CalendarEvent &event, const QDate &today,
+                                         const QTimeZone &localZone) {
+    if (!event.occurrence)
+        return std::nullopt;
     const QDateTime lower = LowerBound(today);
     const QDateTime upper = UpperBound(today);
-    QStringList records;
-    for (const CalendarEvent &event : events) {
-        if (!event.occurrence)
-            continue;
-        const QString summary = ShownText(event.subject);
-        QDateTime when = ToMinute(*event.occurrence);
-        if (event.frequency == "YEARLY" && when.date().year() > event.start.date().year())
-            when = QDateTime(when.date(), QTime(0, 0), Qt::UTC); // shown without its time
-        if (when < lower || when > upper)
-            continue;
+    const QString summary = ShownText(event.subject);
+    QDateTime when = ToMinute(*event.occurrence);
+    if (event.frequency == "YEARLY" && when.date().year() > event.start.date().year())
+        when = QDateTime(when.date(), QTime(0, 0), Qt::UTC); // shown without its time
+    if (when < lower || when > upper)
+        return std::nullopt;
 
-        QString line = DateTimeText(when);
-        line.replace(6, 4, QStringLiteral("0000"));
-        line += QLatin1Char(' ') + summary;
-        const QString location = ShownText(event.location);
-        if (!location.isEmpty())
-            line = TrimControl(line) + QStringLiteral(", ") + location;
-        if (!event.repeating && event.endHasTime) {
-            const qint64 seconds =
-                Moment(event.start, localZone).secsTo(Moment(event.end, localZone));
-            if (seconds > 0)
-                line = TrimControl(line) + QStringLiteral(", Dauer: ") + DurationText(seconds) +
-                       QStringLiteral(" min");
-        }
-        records.append(line);
+    QString line = DateTimeText(when);
+    line.replace(6, 4, QStringLiteral("0000"));
+    line += QLatin1Char(' ') + summary;
+    const QString location = ShownText(event.location);
+    if (!location.isEmpty())
+        line = TrimControl(line) + QStringLiteral(", ") + location;
+    if (!event.repeating && event.endHasTime) {
+        const qint64 seconds = Moment(event.start, localZone).secsTo(Moment(event.end, localZone));
+        if (seconds > 0)
+            line = TrimControl(line) + QStringLiteral(", Dauer: ") + DurationText(seconds) +
+                   QStringLiteral(" min");
     }
-    return records;
+    return line;
 }
 
 } // namespace
 
 QStringList IcsBirthdayRecords(const QByteArray &ics, const QTimeZone &localZone) {
-    return BirthdayRecords(ReadCalendarEvents(ics, localZone, std::nullopt));
+    return IcsReminderRecords(ics, QDate(), localZone, true, false).birthdays;
 }
 
 QStringList IcsAppointmentRecords(const QByteArray &ics, const QDate &today,
                                   const QTimeZone &localZone) {
-    return AppointmentRecords(ReadCalendarEvents(ics, localZone, AppointmentSpans(today)), today,
-                              localZone);
+    return IcsReminderRecords(ics, today, localZone, false, true).appointments;
 }
 
 IcsRecords IcsReminderRecords(const QByteArray &ics, const QDate &today, const QTimeZone &localZone,
                               bool birthdays, bool appointments, const BirthdayDays *days) {
     // Birthdays need no occurrence: the appointments' spans leave them out, and one reading
-    // serves both.
-    const std::vector<CalendarEvent> events = ReadCalendarEvents(
-        ics, localZone, appointments ? AppointmentSpans(today) : CalendarSpanFor());
+    // serves both. The events are taken one by one, none kept.
     IcsRecords records;
-    if (birthdays)
-        records.birthdays = BirthdayRecords(events, days);
-    if (appointments)
-        records.appointments = AppointmentRecords(events, today, localZone);
+    ForEachCalendarEvent(ics, localZone, appointments ? AppointmentSpans(today) : CalendarSpanFor(),
+                         [&](CalendarEvent &&event) {
+                             if (birthdays)
+                                 if (std::optional<QString> record = BirthdayRecord(event, days))
+                                     records.birthdays.append(std::move(*record));
+                             if (appointments)
+                                 if (std::optional<QString> record =
+                                         AppointmentRecord(event, today, localZone))
+                                     records.appointments.append(std::move(*record));
+                         });
     return records;
 }
 
