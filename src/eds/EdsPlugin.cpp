@@ -145,7 +145,11 @@ ECalClient *Calendar(WfwEds *eds, const char *uid, char **error) {
     return calendar;
 }
 
+// The contact's card, always in the same spelling: a card not yet parsed comes out as the
+// service stored it, a parsed one as the parser writes it (a parameter's empty value with
+// its comma, say), which would look like a change made meanwhile.
 gchar *CardText(EContact *contact) {
+    e_vcard_get_attributes(E_VCARD(contact)); // parses it
     return e_vcard_to_string(E_VCARD(contact), EVC_FORMAT_VCARD_30);
 }
 
@@ -360,31 +364,25 @@ WFW_EDS_EXPORT int wfw_eds_contact(WfwEds *eds, const char *sourceUid, const cha
 }
 
 WFW_EDS_EXPORT int wfw_eds_replace_contact(WfwEds *eds, const char *sourceUid,
-                                           const char *contactUid, const char *oldVcard,
-                                           const char *newVcard, char **stored, char **error) {
+                                           const char *contactUid, const char *newVcard,
+                                           char **stored, char **error) {
     *stored = nullptr;
     EBookClient *book = Book(eds, sourceUid, error);
     if (!book)
         return -1;
     bool missing = false;
-    EContact *current = FetchContact(book, contactUid, &missing, error);
-    if (!current)
-        return missing ? 1 : -1;
-    gchar *currentText = CardText(current);
-    g_object_unref(current);
-    const bool changed = g_strcmp0(currentText, oldVcard) != 0;
-    g_free(currentText);
-    if (changed)
-        return 2;
     EContact *replacement = e_contact_new_from_vcard_with_uid(newVcard, contactUid);
     GError *cause = nullptr;
     const gboolean ok = e_book_client_modify_contact_sync(
         book, replacement, E_BOOK_OPERATION_FLAG_NONE, nullptr, &cause);
     g_object_unref(replacement);
     if (!ok) {
-        SetError(error, "Der Kontakt kann nicht gespeichert werden", cause);
+        const bool gone =
+            g_error_matches(cause, E_BOOK_CLIENT_ERROR, E_BOOK_CLIENT_ERROR_CONTACT_NOT_FOUND);
+        if (!gone)
+            SetError(error, "Der Kontakt kann nicht gespeichert werden", cause);
         g_clear_error(&cause);
-        return -1;
+        return gone ? 1 : -1;
     }
     EContact *written = FetchContact(book, contactUid, &missing, error);
     if (!written)

@@ -10,7 +10,7 @@ extern "C" {
 #endif
 
 /* Raised when a function below changes its meaning; the loader refuses another version. */
-#define WFW_EDS_INTERFACE 1
+#define WFW_EDS_INTERFACE 2
 
 typedef struct WfwEds WfwEds;
 
@@ -65,11 +65,10 @@ int wfw_eds_contacts(WfwEds *eds, const char *sourceUid, WfwEdsContactFn fn, voi
 /* The one contact of that UID; *vcard is NULL when it is not there. 0 on success. */
 int wfw_eds_contact(WfwEds *eds, const char *sourceUid, const char *contactUid, char **vcard,
                     char **error);
-/* Replaces the contact by newVcard, if it still reads as oldVcard: 0 done (*stored then holds
- * the contact as stored), 1 not there any more, 2 changed meanwhile, -1 error. */
+/* Replaces the contact by newVcard: 0 done (*stored then holds the contact as stored), 1 not
+ * there any more, -1 error. */
 int wfw_eds_replace_contact(WfwEds *eds, const char *sourceUid, const char *contactUid,
-                            const char *oldVcard, const char *newVcard, char **stored,
-                            char **error);
+                            const char *newVcard, char **stored, char **error);
 
 /* The events of a calendar, cancelled ones left out. A single event comes once with its own
  * times; a repeating one with each of its occurrences that touch [from, before) (seconds

@@ -113,6 +113,28 @@ QString ContactName(const ContactEntry &contact) {
                : contact.fields.fullName;
 }
 
+// What a card says, whatever its spelling: the service hands out the same contact with its
+// parameters in another order, or with an empty value more, depending on how it was read.
+QStringList CardContent(const QString &text) {
+    const QList<VCard> cards = ParseVCards(text);
+    if (cards.isEmpty())
+        return {text};
+    QStringList properties;
+    for (const VCardProperty &property : cards.first().properties) {
+        QStringList params;
+        for (const auto &[name, values] : property.params) {
+            QStringList kept = values;
+            kept.removeAll(QString());
+            kept.sort();
+            params << name + QLatin1Char('=') + kept.join(QLatin1Char(','));
+        }
+        params.sort();
+        properties << property.group + QLatin1Char('.') + property.name + QLatin1Char(';') +
+                          params.join(QLatin1Char(';')) + QLatin1Char(':') + property.value;
+    }
+    return properties;
+}
+
 ContactRef MakeContact(const QString &source, const QString &uid, const QString &card) {
     auto contact = std::make_shared<ContactEntry>();
     contact->file = source;
@@ -219,7 +241,7 @@ class EdsStore : public ItemStore {
             throw gone();
         // A sync or another program changed the contact since it was read: writing now
         // would set the gender on what the user has not seen.
-        if (current.Text() != contact.cardText)
+        if (CardContent(current.Text()) != CardContent(contact.cardText))
             throw refuse(QStringLiteral("er wurde inzwischen geändert."));
         const QList<VCard> cards = ParseVCards(contact.cardText);
         if (cards.isEmpty())
@@ -230,14 +252,11 @@ class EdsStore : public ItemStore {
             WithCardGender(contact.cardText, cards.first(), gender).toUtf8();
         PluginText stored(api_), failure(api_);
         switch (api_.replaceContact(eds_, source.constData(), uid.constData(),
-                                    contact.cardText.toUtf8().constData(), replacement.constData(),
-                                    stored.Out(), failure.Out())) {
+                                    replacement.constData(), stored.Out(), failure.Out())) {
         case 0:
             break;
         case 1:
             throw gone();
-        case 2:
-            throw refuse(QStringLiteral("er wurde inzwischen geändert."));
         default:
             throw refuse(Failure(failure));
         }

@@ -1,13 +1,13 @@
 // The desktop's address book service (Evolution Data Server) behind Outlook. Each test runs on
 // a private session bus of its own (tests/support/on_eds_bus.sh), the service started from its
 // service files on first use, with the contacts and events of the folder store's fixture.
+#include "eds_support.h"
 #include "lists/PhoneList.h"
 #include "outlook/Outlook.h"
 #include "outlook/OutlookConstants.h"
 #include "program_run.h"
 #include "test_text.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -16,22 +16,6 @@ namespace {
 
 const QString kData = QStringLiteral(WFW_TEST_DATA);
 const QDate kToday(2025, 12, 14);
-
-// Runs the filler of the system address book and calendar; its standard output.
-QString EdsFill(const QStringList &arguments) {
-    QProcess fill;
-    fill.start(QStringLiteral(WFW_BIN_DIR "/eds_fill"), arguments);
-    EXPECT_TRUE(fill.waitForFinished(60000));
-    EXPECT_EQ(fill.exitCode(), 0) << fill.readAllStandardError().toStdString();
-    return QString::fromUtf8(fill.readAllStandardOutput());
-}
-
-// A card's lines without its revision stamp, which every write renews.
-QStringList CardLines(const QString &card) {
-    QStringList lines = card.split(QStringLiteral("\r\n"));
-    lines.removeIf([](const QString &line) { return line.startsWith(QLatin1String("REV:")); });
-    return lines;
-}
 
 class Eds : public ::testing::Test {
   protected:
@@ -192,8 +176,9 @@ TEST_F(Eds, PhoneListReadsTheAddressBook) {
 }
 
 TEST_F(Eds, GenderIsWrittenIntoTheContactWithEveryOtherFieldKept) {
-    const QString before = EdsFill({QStringLiteral("card"), QStringLiteral("otto-1")});
-    ASSERT_TRUE(before.contains(QLatin1String("NOTE:"))) << before.toStdString();
+    const QStringList before = EdsCardLines(QStringLiteral("otto-1"));
+    ASSERT_TRUE(before.join(u'|').contains(QLatin1String("NOTE:")))
+        << before.join(u'|').toStdString();
     QString entryId;
     {
         const ObjectRef otto = Contacts(Namespace()).value(QStringLiteral("Lieber Opa"));
@@ -202,10 +187,10 @@ TEST_F(Eds, GenderIsWrittenIntoTheContactWithEveryOtherFieldKept) {
         EXPECT_EQ(otto->Get(QStringLiteral("Gender")).ToText(), "2");
         entryId = otto->Get(QStringLiteral("EntryID")).ToText();
     }
-    const QString after = EdsFill({QStringLiteral("card"), QStringLiteral("otto-1")});
-    QStringList expected = CardLines(before);
+    const QStringList after = EdsCardLines(QStringLiteral("otto-1"));
+    QStringList expected = before;
     expected.insert(expected.indexOf(QStringLiteral("END:VCARD")), QStringLiteral("X-GENDER:Male"));
-    EXPECT_EQ(CardLines(after), expected) << after.toStdString();
+    EXPECT_EQ(after, expected);
 
     // Read afresh, by its entry id as the gender window finds it again.
     const ObjectRef mapi = Namespace();
@@ -213,8 +198,7 @@ TEST_F(Eds, GenderIsWrittenIntoTheContactWithEveryOtherFieldKept) {
     EXPECT_EQ(again->Get(QStringLiteral("Gender")).ToText(), "2");
     again->Set(QStringLiteral("Gender"), "0");
     again->Call(QStringLiteral("Save"));
-    EXPECT_EQ(CardLines(EdsFill({QStringLiteral("card"), QStringLiteral("otto-1")})),
-              CardLines(before));
+    EXPECT_EQ(EdsCardLines(QStringLiteral("otto-1")), before);
     EXPECT_THROW(mapi->Call(QStringLiteral("GetItemFromID"), {"EDS:3:nix"}), AutomationError);
 }
 
@@ -228,7 +212,7 @@ TEST_F(Eds, ContactChangedMeanwhileIsNotOverwritten) {
     }
     erna->Set(QStringLiteral("Gender"), "0");
     EXPECT_THROW(erna->Call(QStringLiteral("Save")), AutomationError);
-    const QStringList card = CardLines(EdsFill({QStringLiteral("card"), QStringLiteral("erna-1")}));
+    const QStringList card = EdsCardLines(QStringLiteral("erna-1"));
     EXPECT_TRUE(card.contains(QStringLiteral("X-GENDER:Male"))) << card.join(u'|').toStdString();
     EXPECT_FALSE(card.contains(QStringLiteral("GENDER:F")));
 }
