@@ -26,6 +26,7 @@ class FileItemStore : public ItemStore {
     const std::vector<AppointmentEntry> &Appointments(const QString &folder) override {
         return store_->Appointments(folder);
     }
+    QStringList SkippedFiles() const override { return store_->SkippedFiles(); }
     void SaveGender(ContactEntry &contact, const QString &gender) override {
         store_->SaveGender(contact, gender);
     }

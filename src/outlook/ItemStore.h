@@ -26,6 +26,9 @@ class ItemStore {
 
     virtual const std::vector<ContactRef> &Contacts(const QString &folder) = 0;
     virtual const std::vector<AppointmentEntry> &Appointments(const QString &folder) = 0;
+    // The item files that could not be read, each with its German reason; a store without
+    // files has none.
+    virtual QStringList SkippedFiles() const { return {}; }
 
     // Writes the contact's gender into the store, every other field as it was; throws
     // AutomationError with a German message when the contact has gone or changed since it

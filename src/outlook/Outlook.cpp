@@ -82,6 +82,16 @@ ObjectRef CreateOutlookObject(const QDate &today) {
     return Factory() ? Factory()(today) : CreateOutlookApplication(today);
 }
 
+QStringList SkippedFilesOf(const ObjectRef &nameSpace) {
+    try {
+        return nameSpace->Get(QStringLiteral("SkippedFiles"))
+            .ToText()
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    } catch (const AutomationError &) {
+        return {};
+    }
+}
+
 bool OutlookAvailable() {
     try {
         ObjectRef application = CreateOleObject(QStringLiteral("Outlook.Application"), QDate());

@@ -4,6 +4,7 @@
 #include "outlook/Automation.h"
 
 #include <QDateTime>
+#include <QStringList>
 #include <functional>
 
 namespace wfw {
@@ -28,6 +29,10 @@ class ScopedOutlookFactory {
     OutlookFactory previous_;
 };
 ObjectRef CreateOutlookObject(const QDate &today);
+
+// The files the namespace's store skipped because they could not be read, each with its
+// German reason; none for an object model that keeps no such list.
+QStringList SkippedFilesOf(const ObjectRef &nameSpace);
 
 // Opens a connection (application and "MAPI" namespace) and releases it; true when both
 // steps succeed. Never throws, shows nothing, reads no item.

@@ -213,6 +213,9 @@ class NamespaceObject : public AutomationObject {
         RejectSet(member, access);
         if (Is(member, "folders"))
             return ObjectRef(std::make_shared<FoldersObject>(store_, store_->TopFolders()));
+        // Not Outlook's: the files of the store that could not be read, one a line.
+        if (Is(member, "skippedfiles"))
+            return store_->SkippedFiles().join(QLatin1Char('\n'));
         if (Is(member, "getitemfromid"))
             return ObjectRef(std::make_shared<ContactObject>(
                 store_, store_->ContactFromEntryId(Arg(args, 0, member).ToText())));

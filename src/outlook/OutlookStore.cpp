@@ -1,11 +1,11 @@
 // The state behind one Outlook connection: the store's folders and items, read once.
 #include "outlook/OutlookStore.h"
 
+#include "common/FileSystem.h"
 #include "common/TextCodec.h"
 #include "common/TextFile.h"
-#include "outlook/Automation.h"
-
 #include "common/TextHelpers.h"
+#include "outlook/Automation.h"
 #include "outlook/CalendarEvents.h"
 
 #include <QDir>
@@ -26,33 +26,21 @@ struct CardFile {
     QByteArray byteOrderMark;
 };
 
-// The whole file; plain system calls, as a store holds tens of thousands of small files.
+// The whole file; an automation error when it cannot be read.
 QByteArray ReadBytes(const QString &path) {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-    QByteArray bytes;
-    if (fd >= 0) {
-        struct stat info {};
-        if (::fstat(fd, &info) == 0 && info.st_size > 0)
-            bytes.reserve(qsizetype(info.st_size));
-        char buffer[65536];
-        for (;;) {
-            const ssize_t got = ::read(fd, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0) {
-                const int error = got < 0 ? errno : 0;
-                ::close(fd);
-                if (error == 0)
-                    return bytes;
-                errno = error;
-                break;
-            }
-            bytes.append(buffer, qsizetype(got));
-        }
+    try {
+        return ReadFileBytes(path);
+    } catch (const FileError &error) {
+        throw AutomationError(QString::fromStdString(error.what()));
     }
-    throw AutomationError(QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2")
-                              .arg(path, SysErrorText(errno)));
+}
+
+// The identity of the folder a path names, links followed.
+std::optional<QPair<quint64, quint64>> FolderIdentity(const QString &path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return qMakePair(quint64(info.st_dev), quint64(info.st_ino));
 }
 
 CardFile DecodeCardFile(const QByteArray &bytes) {
@@ -126,9 +114,24 @@ const PimFolderListing &OutlookStore::Listing(const QString &folder) {
     if (folder.isEmpty())
         return none; // the default folder of a store that has none
     auto it = listings_.find(folder);
-    if (it == listings_.end())
-        it = listings_.insert(folder, ListPimFolder(folder));
-    return *it;
+    if (it != listings_.end())
+        return *it;
+    PimFolderListing listing;
+    const auto identity = FolderIdentity(folder);
+    if (identity && folderPaths_.value(*identity, folder) == folder) {
+        folderPaths_.insert(*identity, folder);
+        listing = ListPimFolder(folder);
+        QStringList subfolders;
+        for (const QString &subfolder : std::as_const(listing.subfolders)) {
+            const auto subIdentity = FolderIdentity(subfolder);
+            if (!subIdentity || folderPaths_.contains(*subIdentity))
+                continue;
+            folderPaths_.insert(*subIdentity, subfolder);
+            subfolders << subfolder;
+        }
+        listing.subfolders = std::move(subfolders);
+    }
+    return *listings_.insert(folder, std::move(listing));
 }
 
 QString OutlookStore::FirstFolderOfType(int itemType) {
@@ -154,7 +157,10 @@ const std::vector<ContactRef> &OutlookStore::Contacts(const QString &folder) {
     std::vector<ContactRef> contacts;
     if (Listing(folder).ItemType() == olContactItem) {
         for (const QString &file : Listing(folder).contactFiles) {
-            const QString text = DecodeCardFile(ReadBytes(file)).text;
+            const std::optional<QByteArray> bytes = ReadItemFile(file);
+            if (!bytes)
+                continue;
+            const QString text = DecodeCardFile(*bytes).text;
             const QList<VCard> cards = ParseVCards(text);
             for (qsizetype i = 0; i < cards.size(); ++i)
                 contacts.push_back(MakeContact(file, text, cards, i));
@@ -176,12 +182,29 @@ const std::vector<AppointmentEntry> &OutlookStore::Appointments(const QString &f
         }
         const QTimeZone localZone = ProcessTimeZone();
         for (const QString &file : Listing(folder).calendarFiles) {
-            for (const CalendarEvent &event : ReadCalendarEvents(ReadBytes(file), localZone, span))
+            const std::optional<QByteArray> bytes = ReadItemFile(file);
+            if (!bytes)
+                continue;
+            for (const CalendarEvent &event : ReadCalendarEvents(*bytes, localZone, span))
                 if (const auto appointment = ToAppointment(event))
                     appointments.push_back(*appointment);
         }
     }
     return *appointments_.insert(folder, std::move(appointments));
+}
+
+std::optional<QByteArray> OutlookStore::ReadItemFile(const QString &file) {
+    try {
+        return ReadFileBytes(file);
+    } catch (const FileError &error) {
+        QString note = QString::fromStdString(error.what());
+        if (note.endsWith(QLatin1Char('.')))
+            note.chop(1);
+        note += QStringLiteral("; sie wurde übersprungen.");
+        if (!skippedFiles_.contains(note))
+            skippedFiles_ << note;
+        return std::nullopt;
+    }
 }
 
 void OutlookStore::SaveGender(ContactEntry &contact, const QString &gender) {

@@ -6,7 +6,9 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QPair>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace wfw {
@@ -42,6 +44,9 @@ class OutlookStore {
     QString FirstFolderOfType(int itemType);
     const std::vector<ContactRef> &Contacts(const QString &folder);
     const std::vector<AppointmentEntry> &Appointments(const QString &folder);
+    // The card and calendar files that could not be read, each once, with the reason in
+    // German; their folders show the other files' items.
+    const QStringList &SkippedFiles() const { return skippedFiles_; }
 
     // Writes the contact's gender into its card, changing nothing else in the file. A card
     // that already has that gender is not written. Throws AutomationError with a German
@@ -58,10 +63,16 @@ class OutlookStore {
 
   private:
     QString FirstFolderOfType(const QString &folder, int itemType);
+    // The file's bytes, or nothing after noting it as skipped.
+    std::optional<QByteArray> ReadItemFile(const QString &file);
 
     QString root_;
     QDateTime notBefore_;
     QHash<QString, PimFolderListing> listings_;
+    // Which path stands for each real folder (device and inode): a folder reached again
+    // through a link is no sub-folder a second time, so that link loops end.
+    QHash<QPair<quint64, quint64>, QString> folderPaths_;
+    QStringList skippedFiles_;
     QHash<QString, std::vector<ContactRef>> contacts_;
     QHash<QString, std::vector<AppointmentEntry>> appointments_;
 };

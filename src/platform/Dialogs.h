@@ -20,6 +20,16 @@ class Dialogs {
     virtual ~Dialogs() = default;
     // A modal message box with one OK button, captioned with the application title.
     virtual void ShowMessage(const QString &text, MessageKind kind = MessageKind::Info) = 0;
+    // The reminder with a note under it (what could not be read); either may be empty. In
+    // a terminal the note goes to standard error.
+    virtual void ShowReminder(const QString &text, const QString &note) {
+        if (note.isEmpty())
+            ShowMessage(text);
+        else if (text.isEmpty())
+            ShowMessage(note, MessageKind::Error);
+        else
+            ShowMessage(text + QStringLiteral("\r\n\r\n") + note);
+    }
     // A Yes/No question; true for Yes (a dismissed question counts as No).
     virtual bool Confirm(const QString &text) = 0;
     // A Yes/No question that the user may also dismiss: a question whose No loses data.

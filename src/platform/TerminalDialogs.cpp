@@ -33,6 +33,13 @@ void TerminalDialogs::ShowMessage(const QString &text, MessageKind kind) {
     std::fflush(stream);
 }
 
+void TerminalDialogs::ShowReminder(const QString &text, const QString &note) {
+    if (!text.isEmpty())
+        ShowMessage(text);
+    if (!note.isEmpty())
+        ShowMessage(note, MessageKind::Error);
+}
+
 bool TerminalDialogs::Confirm(const QString &text) {
     ShowMessage(text, MessageKind::Error);
     return false;

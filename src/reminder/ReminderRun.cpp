@@ -47,7 +47,7 @@ ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today)
     ReminderLines result;
     QStringList recordLines;
     if (options.UseOutlook)
-        ReadOutlookBirthdays(recordLines, today);
+        ReadOutlookBirthdays(recordLines, today, &result.skippedFiles);
     if (options.IcsForBirthdays)
         ReadIcsBirthdays(options.IcsFileName, recordLines);
     if (options.UseBirthdayFile)
@@ -58,7 +58,7 @@ ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today)
 
     recordLines.clear();
     if (options.UseOutlook)
-        ReadOutlookAppointments(recordLines, today);
+        ReadOutlookAppointments(recordLines, today, &result.skippedFiles);
     if (options.UseIcs)
         ReadIcsAppointments(options.IcsFileName, today, recordLines);
     if (options.UseAppointmentFile)
@@ -71,8 +71,15 @@ ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today)
 bool RunReminder(const RunOptions &options, const QDate &today, Dialogs &dialogs, Sound &sound) {
     const ReminderLines lines = GatherReminderLines(options, today);
     const QString text = ComposeReminderText(lines.birthdays, lines.appointments);
-    if (text.isEmpty())
+    // A file both readings could not read is named once.
+    QStringList skipped = lines.skippedFiles;
+    skipped.removeDuplicates();
+    const QString note = skipped.join(QStringLiteral("\r\n"));
+    if (text.isEmpty()) {
+        if (!note.isEmpty())
+            dialogs.ShowReminder(text, note);
         return false;
+    }
     if (options.SoundOn) {
         const QByteArray wave = ResourceBytes(QStringLiteral("WAVE"), QStringLiteral("ERINNER"));
         if (sound.WaveOutDeviceCount() > 0 && !wave.isEmpty()) {
@@ -82,7 +89,7 @@ bool RunReminder(const RunOptions &options, const QDate &today, Dialogs &dialogs
                 sound.Beep();
         }
     }
-    dialogs.ShowMessage(text);
+    dialogs.ShowReminder(text, note);
     return true;
 }
 

@@ -20,12 +20,13 @@ QString ComposeReminderText(const QStringList &birthdayReminderLines,
 struct ReminderLines {
     QStringList birthdays;
     QStringList appointments;
+    QStringList skippedFiles; // the store's files that could not be read, with the reasons
 };
 ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today);
 
-// Gathers, sounds (the chime, or three beeps without a sound card) and shows the message;
-// false when there was nothing to show (then nothing sounds either). Reader errors pass
-// to the caller.
+// Gathers, sounds (the chime, or three beeps without a sound card) and shows the message,
+// with the files that could not be read named under it; false when there was nothing to
+// remind of (then nothing sounds). Reader errors pass to the caller.
 bool RunReminder(const RunOptions &options, const QDate &today, Dialogs &dialogs, Sound &sound);
 
 // Reminder mode: remind, then purge the appointment file when it was read. An error of a

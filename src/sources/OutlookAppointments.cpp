@@ -3,6 +3,7 @@
 
 #include "common/DateHelpers.h"
 #include "common/TextHelpers.h"
+#include "outlook/Outlook.h"
 #include "outlook/OutlookConstants.h"
 
 #include <algorithm>
@@ -49,6 +50,7 @@ int TTerminList::ReadOutlook(const QDateTime &von, const QDateTime &bis) {
     std::sort(items_.begin(), items_.end(),
               [](const auto &a, const auto &b) { return CompareTerminStart(*a, *b) < 0; });
     KillDuplicates();
+    skippedFiles_ = SkippedFilesOf(mapi);
     const int count = Count();
     folders.reset();
     mapi.reset();
@@ -136,7 +138,7 @@ QString TerminLine(const TTermin &termin) {
     return line;
 }
 
-void ReadOutlookAppointments(QStringList &list, const QDate &today) {
+void ReadOutlookAppointments(QStringList &list, const QDate &today, QStringList *skippedFiles) {
     TTerminList termine(today);
     const QDateTime von(today.addDays(-1), QTime(0, 0));
     const QDateTime bis(today.addDays(3), QTime(0, 0));
@@ -144,6 +146,8 @@ void ReadOutlookAppointments(QStringList &list, const QDate &today) {
         for (int i = 0; i < termine.Count(); ++i)
             list << TerminLine(termine.GetItems(i));
     }
+    if (skippedFiles)
+        *skippedFiles << termine.SkippedFiles();
 }
 
 } // namespace wfw

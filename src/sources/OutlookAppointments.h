@@ -41,12 +41,15 @@ class TTerminList {
     int ReadOutlook(const QDateTime &von, const QDateTime &bis);
     // Removes later copies of entries with equal start, end, subject and location.
     void KillDuplicates();
+    // The store's calendar files that the last reading could not read, with the reasons.
+    const QStringList &SkippedFiles() const { return skippedFiles_; }
 
   private:
     void ReadCalendarFolders(const ObjectRef &folders, const QDateTime &von, const QDateTime &bis);
 
     QDate today_;
     std::vector<std::unique_ptr<TTermin>> items_;
+    QStringList skippedFiles_;
 };
 
 // One Outlook appointment item as an entry. Without memory left for it the reading ends
@@ -61,7 +64,9 @@ int CompareTerminStart(const TTermin &first, const TTermin &second);
 QString TerminLine(const TTermin &termin);
 
 // Appends a line for every Outlook appointment starting from yesterday 00:00 to the end
-// of the third day ahead, in order of start.
-void ReadOutlookAppointments(QStringList &list, const QDate &today);
+// of the third day ahead, in order of start. The store's files that could not be read are
+// added to skippedFiles, when given.
+void ReadOutlookAppointments(QStringList &list, const QDate &today,
+                             QStringList *skippedFiles = nullptr);
 
 } // namespace wfw

@@ -5,6 +5,7 @@
 #include "common/TextHelpers.h"
 #include "outlook/Automation.h"
 #include "outlook/ContactCard.h"
+#include "outlook/Outlook.h"
 #include "outlook/OutlookConstants.h"
 
 namespace wfw {
@@ -38,7 +39,7 @@ QString BirthdayGenderField(const QString &gender, const QString &fullName) {
     return {};
 }
 
-void ReadOutlookBirthdays(QStringList &list, const QDate &today) {
+void ReadOutlookBirthdays(QStringList &list, const QDate &today, QStringList *skippedFiles) {
     ObjectRef application = CreateOleObject(QStringLiteral("Outlook.Application"), today);
     ObjectRef mapi = application->Call(QStringLiteral("GetNameSpace"), {"MAPI"}).ToObject();
     ObjectRef folder =
@@ -62,6 +63,8 @@ void ReadOutlookBirthdays(QStringList &list, const QDate &today) {
             continue;
         list << birthday + QLatin1Char(' ') + field + first + QLatin1Char(' ') + last;
     }
+    if (skippedFiles)
+        *skippedFiles << SkippedFilesOf(mapi);
 
     folder.reset();
     mapi.reset();

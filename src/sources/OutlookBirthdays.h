@@ -15,6 +15,8 @@ QString BirthdayGenderField(const QString &gender, const QString &fullName);
 // Appends one line per contact with a birthday, in folder order: date, blank, gender
 // field, first name, blank, last name. A birthday without year gives the year 0000.
 // Outlook errors pass to the caller; lines appended before stay. today is handed to Outlook.
-void ReadOutlookBirthdays(QStringList &list, const QDate &today);
+// The store's files that could not be read are added to skippedFiles, when given.
+void ReadOutlookBirthdays(QStringList &list, const QDate &today,
+                          QStringList *skippedFiles = nullptr);
 
 } // namespace wfw

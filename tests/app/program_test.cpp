@@ -1,6 +1,7 @@
 // The built program in terminal mode: reminder text, purge, error report, exit codes.
 #include "program_run.h"
 
+#include <QDir>
 #include <QFile>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -121,6 +122,33 @@ TEST(Program, UnreadableListFileIsReportedNotCrashed) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.err.contains("Wiegenfestwacht.dat")) << result.err.toStdString();
     EXPECT_EQ(folder.read("Termine.dat"), "") << "the purge still ran";
+}
+
+TEST(Program, OneUnreadableStoreFileHidesNothingElse) {
+    ProgramFolder folder;
+    const QString store = folder.file("pim");
+    ASSERT_TRUE(QDir().mkpath(store + "/Kontakte"));
+    ASSERT_TRUE(QDir().mkpath(store + "/Kalender"));
+    folder.write("pim/Kontakte/max.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Mustermann;Max\r\n"
+                                         "FN:Max Mustermann\r\nBDAY:1980-12-14\r\n"
+                                         "END:VCARD\r\n");
+    folder.write("pim/Kalender/team.ics",
+                 "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20251215\r\n"
+                 "SUMMARY:Teamtag\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    // A card and a calendar whose reading fails, also for root: the process memory file.
+    ASSERT_TRUE(QFile::link("/proc/self/mem", store + "/Kontakte/kaputt.vcf"));
+    ASSERT_TRUE(QFile::link("/proc/self/mem", store + "/Kalender/kaputt.ics"));
+    const ProgramResult result =
+        folder.run({"/o", "/n"}, "2025-12-14", {{"WIEGENFESTWACHT_PIM_DIR", store}});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains("Max Mustermann")) << result.out.toStdString();
+    EXPECT_TRUE(result.out.contains("Teamtag")) << result.out.toStdString();
+    // Each skipped file is named once, on standard error.
+    for (const char *name : {"/Kontakte/kaputt.vcf", "/Kalender/kaputt.ics"}) {
+        EXPECT_EQ(result.err.count(store + name), 1) << result.err.toStdString();
+        EXPECT_FALSE(result.out.contains(name)) << result.out.toStdString();
+    }
+    EXPECT_TRUE(result.err.contains("übersprungen")) << result.err.toStdString();
 }
 
 TEST(Program, PurgeLeavesAFileItCannotGiveBackToItsOwner) {

@@ -4,6 +4,8 @@
 #include "sources/OutlookBirthdays.h"
 #include "test_text.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -69,6 +71,39 @@ TEST_F(Store, FoldersInNameOrderWithTheirItemTypes) {
               QStringList({QStringLiteral("Archiv=0"), QStringLiteral("  Adressen=2"),
                            QStringLiteral("  Termine=1"), QStringLiteral("Freunde=2"),
                            QStringLiteral("Kalender=1"), QStringLiteral("  Unterkalender=1")}));
+}
+
+// Every folder under the namespace, depth first, one line each, indented by its depth.
+void CollectFolders(const ObjectRef &folders, const QString &indent, QStringList &seen) {
+    for (int i = 1; i <= folders->Get(QStringLiteral("Count")).ToInt(); ++i) {
+        const ObjectRef folder = folders->Call(QStringLiteral("Item"), {i}).ToObject();
+        seen << indent + folder->Get(QStringLiteral("Name")).ToText();
+        CollectFolders(folder->Get(QStringLiteral("Folders")).ToObject(), indent + "  ", seen);
+    }
+}
+
+TEST_F(Store, LinksBackToAParentFolderDoNotLoopTheFolderSearch) {
+    // What a syncing program may leave: links back up the tree, and a second name for a
+    // calendar. Without contacts the search for them goes through the whole tree.
+    QDir(root_ + QStringLiteral("/Archiv/Adressen")).removeRecursively();
+    QDir(root_ + QStringLiteral("/Freunde")).removeRecursively();
+    ASSERT_TRUE(QDir(root_).mkpath(QStringLiteral("sync/tief")));
+    ASSERT_TRUE(QFile::link(QStringLiteral(".."), root_ + QStringLiteral("/sync/a")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../.."), root_ + QStringLiteral("/sync/tief/b")));
+    ASSERT_TRUE(
+        QFile::link(root_ + QStringLiteral("/Kalender"), root_ + QStringLiteral("/Zweitkalender")));
+    QStringList seen;
+    CollectFolders(Namespace()->Get(QStringLiteral("Folders")).ToObject(), QString(), seen);
+    EXPECT_EQ(seen, QStringList({QStringLiteral("Archiv"), QStringLiteral("  Termine"),
+                                 QStringLiteral("Kalender"), QStringLiteral("  Unterkalender"),
+                                 QStringLiteral("sync"), QStringLiteral("  tief")}));
+    const auto store = UseStore();
+    QStringList birthdays;
+    ReadOutlookBirthdays(birthdays, kToday);
+    EXPECT_TRUE(birthdays.isEmpty());
+    QStringList appointments;
+    ReadOutlookAppointments(appointments, kToday);
+    EXPECT_EQ(appointments.size(), 4) << appointments.join('\n').toStdString();
 }
 
 TEST_F(Store, DefaultContactsFolderIsTheFirstDepthFirst) {

@@ -1,9 +1,11 @@
 // The composed reminder message and one whole run over the list files.
+#include "outlook/Outlook.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/Sound.h"
 #include "reminder/ReminderRun.h"
 #include "sources/ListFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -79,4 +81,40 @@ TEST(ReminderRun, SoundsShowsAndStartsAfreshEachRun) {
     EXPECT_FALSE(RunReminder(options, QDate(2025, 6, 1), dialogs, sound))
         << "nothing due: nothing shown";
     EXPECT_EQ(dialogs.messages.size(), 2u);
+}
+
+TEST(ReminderRun, StoreFilesThatCannotBeReadAreNamedOnceUnderTheReminder) {
+    QTemporaryDir dir;
+    const QString store = dir.path() + "/pim";
+    ASSERT_TRUE(QDir().mkpath(store + "/Kontakte"));
+    ASSERT_TRUE(QDir().mkpath(store + "/Kalender"));
+    // Reading the process memory file fails, also for root.
+    ASSERT_TRUE(QFile::link("/proc/self/mem", store + "/Kontakte/kaputt.vcf"));
+    ASSERT_TRUE(QFile::link("/proc/self/mem", store + "/Kalender/kaputt.ics"));
+    const ScopedOutlookFactory outlook([store](const QDate &today) {
+        return CreateOutlookApplication(store, QDateTime(today.addDays(-1), QTime(0, 0)));
+    });
+    RunOptions options;
+    options.UseOutlook = true;
+    options.SoundOn = false;
+    ScriptedDialogs dialogs;
+    CountingSound sound;
+
+    // Nothing due: the note alone, as an error, and nothing sounds.
+    EXPECT_FALSE(RunReminder(options, QDate(2025, 12, 14), dialogs, sound));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(dialogs.messages[0].text.count("kaputt.vcf"), 1);
+    EXPECT_EQ(dialogs.messages[0].text.count("kaputt.ics"), 1);
+
+    // A card that is due: the reminder first, the note under it.
+    WriteFile(store + "/Kontakte/max.vcf",
+              "BEGIN:VCARD\r\nFN:Max Mustermann\r\nN:Mustermann;Max\r\nBDAY:1980-12-14\r\n"
+              "END:VCARD\r\n");
+    EXPECT_TRUE(RunReminder(options, QDate(2025, 12, 14), dialogs, sound));
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    const QString text = dialogs.messages[1].text;
+    EXPECT_TRUE(text.startsWith("Geburtstage stehen an:")) << text.toStdString();
+    EXPECT_GT(text.indexOf("kaputt.vcf"), text.indexOf("Max Mustermann")) << text.toStdString();
+    EXPECT_EQ(text.count("übersprungen"), 2) << text.toStdString();
 }

@@ -14,11 +14,20 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 exec xvfb-run -a -s "-screen 0 ${size}x24" dbus-run-session -- bash -c '
   openbox >/dev/null 2>&1 &
   wm=$!
-  # The window manager is there once it names itself on the root window.
-  for _ in $(seq 1 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  # The window manager is there once it names itself on the root window; on a loaded
+  # machine that can take a while, and a test without it would fail for the wrong reason.
+  ready=false
+  for _ in $(seq 1 600); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+      ready=true
+      break
+    fi
     sleep 0.1
   done
+  if ! $ready; then
+    echo "on_desktop.sh: openbox did not start" >&2
+    exit 1
+  fi
   "$@"
   status=$?
   kill $wm 2>/dev/null

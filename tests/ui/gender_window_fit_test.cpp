@@ -77,7 +77,8 @@ class GenderWindowFit : public Form2Test {
 
 TEST_F(GenderWindowFit, OpensAtFullSizeWhereItFits) {
     Open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->frameGeometry() != form->geometry(); }));
+    // The window manager frames the window: wait for its frame (long on a loaded machine).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->frameGeometry() != form->geometry(); }, 30000));
     const QRect area = form->screen()->availableGeometry();
     EXPECT_TRUE(area.contains(form->frameGeometry()))
         << Where().toStdString() << ": " << form->frameGeometry().width() << "x"
@@ -105,7 +106,7 @@ TEST_F(GenderWindowFit, OpensAtFullSizeWhereItFits) {
 TEST_F(GenderWindowFit, EverythingStaysInsideAtTheSmallestSize) {
     Open();
     form->resize(form->minimumSize());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->size() == form->minimumSize(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->size() == form->minimumSize(); }, 30000));
     EXPECT_TRUE(form->screen()->availableGeometry().size().boundedTo(form->minimumSize()) ==
                 form->minimumSize())
         << "the smallest window fits the screen: " << Where().toStdString();

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The configuration window on a Wayland desktop (run through on_wayland.sh, with and without
 XWayland): the help PDF is shown inside the window, the message box of a test run and the
-file and print dialogs can be answered. A screenshot of each desktop lands in the build folder.
+file and print dialogs can be answered, the gender window reads the store. A screenshot of
+each desktop lands in the build folder.
 
 Usage: wayland_test.py <build bin folder> <screenshot file>"""
 
@@ -17,6 +18,9 @@ import pyatspi
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_reader import (  # noqa: E402
     application, check, descendants, do_action, failures, find, showing, wait_for)
+
+
+GENDER_TITLE = "Geschlechterkorrektur bei den Outlook-Daten"
 
 
 def press_in_background(pid, role, name, action="Press"):
@@ -66,8 +70,14 @@ def main():
         f.write(b"01.05.0000 Kampftag\r\n")
     with open(os.path.join(folder, "Wiegenfestwacht.dat"), "wb") as f:
         f.write(b"02.05.1980 Herr Max Mustermann\r\n")
+    contacts = os.path.join(root, "pim", "kontakte")
+    os.makedirs(contacts)
+    with open(os.path.join(contacts, "anna.vcf"), "wb") as f:
+        f.write(b"BEGIN:VCARD\r\nVERSION:3.0\r\nUID:anna\r\nN:Schmidt;Anna;;;\r\n"
+                b"FN:Anna Schmidt\r\nEND:VCARD\r\n")
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", HOME=root,
-               XDG_CONFIG_HOME=os.path.join(root, "config"))
+               XDG_CONFIG_HOME=os.path.join(root, "config"),
+               WIEGENFESTWACHT_PIM_DIR=os.path.join(root, "pim"))
     log = open(os.path.join(root, "program.log"), "w+")
     program = subprocess.Popen([os.path.join(folder, "wiegenfestwacht")], cwd=folder, env=env,
                                stdout=log, stderr=log)
@@ -116,6 +126,23 @@ def main():
         worker = press_in_background(program.pid, "push button", "Drucke Datei")
         answer_dialog(app, "dialog", "Abbrechen")
         worker.wait(timeout=20)
+        # The gender window over the store: its contact read, closed by "zurück".
+        do_action(find(app, "page tab", "Test und Installation"), "Press")
+        button = wait_for(lambda: find(app, "push button", "Outlook - Geschlechtsdaten bearbeiten"))
+        check(showing(button), "the gender button shows")
+        worker = press_in_background(program.pid, "push button",
+                                     "Outlook - Geschlechtsdaten bearbeiten")
+        dialog = wait_for(lambda: find(app, "dialog", GENDER_TITLE))
+        check(dialog is not None and showing(dialog), "the gender window opens")
+        if dialog is not None:
+            table = find(dialog, "table", "Kontakte")
+            cell = table.queryTable().getAccessibleAt(0, 3) if table is not None else None
+            check(cell is not None and cell.name == "Anna Schmidt",
+                  f"the gender window reads the contact: {cell.name if cell else None}")
+            do_action(find(dialog, "push button", "zurück"), "Press")
+        worker.wait(timeout=20)
+        check(wait_for(lambda: not showing(find(app, "dialog", GENDER_TITLE))),
+              "zurück closes the gender window")
     finally:
         check(program.poll() is None, f"the program is still running (exit {program.poll()})")
         program.terminate()
