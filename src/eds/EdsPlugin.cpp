@@ -260,6 +260,9 @@ WFW_EDS_EXPORT WfwEds *wfw_eds_open(int timeoutMs, const char *localZone, char *
         wfw_eds_close(eds);
         return nullptr;
     }
+    // The service's clients share this connection; the bus going away (the session ending)
+    // must not end the program, as GLib would by default.
+    g_dbus_connection_set_exit_on_close(eds->bus, FALSE);
     if (!StartService(eds->bus, kRegistryService, remainingMs(), error)) {
         wfw_eds_close(eds);
         return nullptr;

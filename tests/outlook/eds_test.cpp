@@ -8,6 +8,7 @@
 #include "program_run.h"
 #include "test_text.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -83,6 +84,47 @@ TEST_F(Eds, ReminderNamesThemAsFromTheFolderStore) {
                        "Übermorgen: Betriebsausflug\n\n\n") +
         rule + QStringLiteral("\nWiegenfestwacht wünscht Ihnen einen schönen Tag!\n");
     EXPECT_EQ(run.out, expected);
+}
+
+// The same cards and calendar files in the folder store give the same reminders, a series
+// with a changed and a left-out occurrence among them.
+TEST_F(Eds, SameRemindersAsTheFolderStoreWithTheSameFiles) {
+    const QString store = kData + QStringLiteral("/store");
+    const QString series = kData + QStringLiteral("/eds/serie.ics");
+    EdsFill({QStringLiteral("events"), series});
+    const QString pim = dir.filePath(QStringLiteral("pim"));
+    const QStringList cards{store + QStringLiteral("/Archiv/Adressen/familie.vcf"),
+                            store + QStringLiteral("/Archiv/Adressen/max.vcf"),
+                            dir.filePath(QStringLiteral("extra.vcf"))};
+    const QStringList calendars{store + QStringLiteral("/Kalender/zahnarzt.ics"),
+                                store + QStringLiteral("/Kalender/ausflug.ics"),
+                                store + QStringLiteral("/Kalender/team.ics"),
+                                store + QStringLiteral("/Kalender/alt.ics"),
+                                store + QStringLiteral("/Archiv/Termine/kino.ics"),
+                                series};
+    for (const auto &[folder, files] : {std::pair{QStringLiteral("/Adressen/"), cards},
+                                        {QStringLiteral("/Kalender/"), calendars}})
+        for (const QString &file : files)
+            WriteBytes(pim + folder + QFileInfo(file).fileName(), ReadBytes(file));
+
+    ProgramFolder program;
+    for (const char *day : {"2025-12-14", "2025-12-21", "2025-12-28"}) {
+        SCOPED_TRACE(day);
+        const ProgramResult fromDesktop =
+            program.run({QStringLiteral("/o")}, QString::fromLatin1(day),
+                        {{QStringLiteral("WIEGENFESTWACHT_PIM_DIR"), QString()},
+                         {QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1")}});
+        const ProgramResult fromFiles =
+            program.run({QStringLiteral("/o")}, QString::fromLatin1(day),
+                        {{QStringLiteral("WIEGENFESTWACHT_PIM_DIR"), pim}});
+        EXPECT_EQ(fromDesktop.exitCode, 0) << fromDesktop.err.toStdString();
+        EXPECT_EQ(fromDesktop.out, fromFiles.out);
+        if (QLatin1String(day) == QLatin1String("2025-12-14")) {
+            EXPECT_TRUE(fromDesktop.out.contains(
+                QStringLiteral("Übermorgen: 14:00:00 Serie verschoben, Dauer: 60 min")))
+                << fromDesktop.out.toStdString();
+        }
+    }
 }
 
 TEST_F(Eds, FoldersAreTheAddressBookAndTheCalendarWithoutTheBirthdays) {
