@@ -145,9 +145,8 @@ ECalClient *Calendar(WfwEds *eds, const char *uid, char **error) {
     return calendar;
 }
 
-// The contact's card, always in the same spelling: a card not yet parsed comes out as the
-// service stored it, a parsed one as the parser writes it (a parameter's empty value with
-// its comma, say), which would look like a change made meanwhile.
+// The contact's card as the service's parser writes it: a card not yet parsed would come out
+// as stored, so that one contact read two ways would be spelled two ways.
 gchar *CardText(EContact *contact) {
     e_vcard_get_attributes(E_VCARD(contact)); // parses it
     return e_vcard_to_string(E_VCARD(contact), EVC_FORMAT_VCARD_30);
