@@ -145,10 +145,9 @@ ECalClient *Calendar(WfwEds *eds, const char *uid, char **error) {
     return calendar;
 }
 
-// The contact's card as the service's parser writes it: a card not yet parsed would come out
-// as stored, so that one contact read two ways would be spelled two ways.
+// The contact's card. One not yet parsed comes out as the service stored it, without the
+// cost of parsing it: the program reads it with its own rules anyway.
 gchar *CardText(EContact *contact) {
-    e_vcard_get_attributes(E_VCARD(contact)); // parses it
     return e_vcard_to_string(E_VCARD(contact), EVC_FORMAT_VCARD_30);
 }
 
@@ -343,7 +342,7 @@ WFW_EDS_EXPORT int wfw_eds_contacts(WfwEds *eds, const char *sourceUid, WfwEdsCo
     for (GSList *item = contacts; item; item = item->next) {
         auto *contact = static_cast<EContact *>(item->data);
         gchar *card = CardText(contact);
-        fn(data, static_cast<const char *>(e_contact_get_const(contact, E_CONTACT_UID)), card);
+        fn(data, card);
         g_free(card);
     }
     g_slist_free_full(contacts, g_object_unref);

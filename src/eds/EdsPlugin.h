@@ -10,7 +10,7 @@ extern "C" {
 #endif
 
 /* Raised when a function below changes its meaning; the loader refuses another version. */
-#define WFW_EDS_INTERFACE 2
+#define WFW_EDS_INTERFACE 3
 
 typedef struct WfwEds WfwEds;
 
@@ -43,7 +43,7 @@ typedef struct {
 } WfwEdsEvent;
 
 typedef void (*WfwEdsSourceFn)(void *data, const WfwEdsSource *source);
-typedef void (*WfwEdsContactFn)(void *data, const char *uid, const char *vcard);
+typedef void (*WfwEdsContactFn)(void *data, const char *vcard);
 typedef void (*WfwEdsEventFn)(void *data, const WfwEdsEvent *event);
 
 int wfw_eds_interface(void);
@@ -59,7 +59,7 @@ void wfw_eds_free(void *text);
  * contacts is none of them. */
 void wfw_eds_sources(WfwEds *eds, WfwEdsSourceFn fn, void *data);
 
-/* Each contact of an address book as a vCard 3.0 text. 0 on success. */
+/* Each contact of an address book as a vCard 3.0 text (its UID in it). 0 on success. */
 int wfw_eds_contacts(WfwEds *eds, const char *sourceUid, WfwEdsContactFn fn, void *data,
                      char **error);
 /* The one contact of that UID; *vcard is NULL when it is not there. 0 on success. */

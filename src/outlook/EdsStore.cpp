@@ -135,14 +135,17 @@ QStringList CardContent(const QString &text) {
     return properties;
 }
 
-ContactRef MakeContact(const QString &source, const QString &uid, const QString &card) {
+// A contact of the address book source; the service gives every card its UID.
+ContactRef MakeContact(const QString &source, const QString &card) {
     auto contact = std::make_shared<ContactEntry>();
     contact->file = source;
-    contact->uid = uid;
     contact->cardText = card;
     const QList<VCard> cards = ParseVCards(card);
-    if (!cards.isEmpty())
+    if (!cards.isEmpty()) {
+        if (const VCardProperty *uid = cards.first().Find(QStringLiteral("UID")))
+            contact->uid = uid->Text();
         contact->fields = ReadContactFields(cards.first());
+    }
     return contact;
 }
 
@@ -198,10 +201,9 @@ class EdsStore : public ItemStore {
                 std::vector<ContactRef> *contacts;
             } reading{folder, &contacts};
             PluginText error(api_);
-            const auto add = [](void *data, const char *uid, const char *vcard) {
+            const auto add = [](void *data, const char *vcard) {
                 auto *into = static_cast<Reading *>(data);
-                into->contacts->push_back(
-                    MakeContact(into->source, QString::fromUtf8(uid), QString::fromUtf8(vcard)));
+                into->contacts->push_back(MakeContact(into->source, QString::fromUtf8(vcard)));
             };
             if (api_.contacts(eds_, folder.toUtf8().constData(), add, &reading, error.Out()) != 0)
                 throw AutomationError(Failure(error));
@@ -260,7 +262,7 @@ class EdsStore : public ItemStore {
         default:
             throw refuse(Failure(failure));
         }
-        contact = std::move(*MakeContact(contact.file, contact.uid, stored.Text()));
+        contact = std::move(*MakeContact(contact.file, stored.Text()));
     }
 
     QString EntryId(const ContactEntry &contact) override {
@@ -292,7 +294,7 @@ class EdsStore : public ItemStore {
             throw AutomationError(Failure(error));
         if (card.IsNull())
             throw AutomationError(QStringLiteral("Der Kontakt ist nicht mehr im Adressbuch."));
-        return MakeContact(source, uid, card.Text());
+        return MakeContact(source, card.Text());
     }
 
   private:
