@@ -259,8 +259,9 @@ TEST_F(Eds, ContactChangedMeanwhileIsNotOverwritten) {
     EXPECT_FALSE(card.contains(QStringLiteral("GENDER:F")));
 }
 
-// Without the service, or with one that hangs, Outlook is not there: /o is refused as
-// without a store, and the probe gives up on its own long before the bus would.
+// Without the plugin, a bus or the service, or with a service that hangs, Outlook is not
+// there: /o is refused as without a store, and the probe gives up on its own long before the
+// bus would.
 TEST(EdsMissing, OutlookIsNotAvailableAndTheProbeDoesNotWait) {
     const QString wrapper = QStringLiteral(WFW_SOURCE_DIR "/tests/support/on_eds_bus.sh");
     const QString fake = QStringLiteral(WFW_BIN_DIR "/eds_fake_service");
@@ -268,7 +269,9 @@ TEST(EdsMissing, OutlookIsNotAvailableAndTheProbeDoesNotWait) {
         const char *what;
         QStringList wrapper;
         QMap<QString, QString> environment;
+        bool withoutPlugin = false;
     } cases[] = {
+        {"no plugin beside the program, the service running", {QStringLiteral("env")}, {}, true},
         {"no bus", {QStringLiteral("env")}, {{QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), ""}}},
         {"bus without the service", {QStringLiteral("bash"), wrapper, "--without-eds"}, {}},
         {"service that never takes its name",
@@ -282,6 +285,9 @@ TEST(EdsMissing, OutlookIsNotAvailableAndTheProbeDoesNotWait) {
         SCOPED_TRACE(test.what);
         ProgramFolder folder;
         folder.write(QStringLiteral("Wiegenfestwacht.dat"), "14.12.1980 Herr X\r\n");
+        if (test.withoutPlugin) {
+            ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("libwfw_eds.so"))));
+        }
         QMap<QString, QString> environment = test.environment;
         environment.insert(QStringLiteral("WIEGENFESTWACHT_PIM_DIR"), QString());
         environment.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
