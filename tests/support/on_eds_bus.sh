@@ -26,7 +26,8 @@ ours() {
 cleanup() {
   local pids
   pids=$(ours)
-  [[ -n $pids ]] && kill -TERM $pids 2>/dev/null
+  # A stopped fake takes the signal once it is woken.
+  [[ -n $pids ]] && kill -TERM $pids 2>/dev/null && kill -CONT $pids 2>/dev/null
   for _ in $(seq 1 50); do
     pids=$(ours)
     [[ -z $pids ]] && break
