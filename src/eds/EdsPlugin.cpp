@@ -40,13 +40,14 @@ void SetError(char **error, const char *what, const GError *cause) {
 // but never takes its name would otherwise hold up the first call to it for the bus's own
 // limit of 25 s, which no cancelling shortens.
 bool StartService(GDBusConnection *bus, const char *name, int timeoutMs, char **error) {
+    static const char *const kFailure = "Der Adressbuchdienst des Desktops antwortet nicht";
     GError *cause = nullptr;
     GVariant *reply = g_dbus_connection_call_sync(
         bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
         "StartServiceByName", g_variant_new("(su)", name, 0u), G_VARIANT_TYPE("(u)"),
         G_DBUS_CALL_FLAGS_NONE, timeoutMs > 0 ? timeoutMs : 1, nullptr, &cause);
     if (!reply) {
-        SetError(error, name, cause);
+        SetError(error, kFailure, cause);
         g_clear_error(&cause);
         return false;
     }
@@ -78,6 +79,19 @@ bool IsBirthdayCalendar(ESource *source) {
     return g_strcmp0(e_source_backend_get_backend_name(extension), "contacts") == 0;
 }
 
+// The same naming the source: what, then its name in quotes, then then.
+void SetNamedError(char **error, const char *what, WfwEds *eds, const char *uid, const char *then,
+                   const GError *cause) {
+    ESource *source = e_source_registry_ref_source(eds->registry, uid);
+    gchar *name = source ? e_source_dup_display_name(source) : g_strdup(uid);
+    gchar *text = g_strconcat(what, " \u201E", name ? name : "", "\u201C ", then, nullptr);
+    SetError(error, text, cause);
+    g_free(text);
+    g_free(name);
+    if (source)
+        g_object_unref(source);
+}
+
 ESource *RefSource(WfwEds *eds, const char *uid, char **error) {
     ESource *source = uid ? e_source_registry_ref_source(eds->registry, uid) : nullptr;
     if (!source)
@@ -105,7 +119,7 @@ EBookClient *Book(WfwEds *eds, const char *uid, char **error) {
     EClient *client = e_book_client_connect_sync(source, guint32(-1), nullptr, &cause);
     g_object_unref(source);
     if (!client) {
-        SetError(error, "Das Adressbuch kann nicht geöffnet werden", cause);
+        SetNamedError(error, "Das Adressbuch", eds, uid, "kann nicht geöffnet werden", cause);
         g_clear_error(&cause);
         return nullptr;
     }
@@ -133,7 +147,7 @@ ECalClient *Calendar(WfwEds *eds, const char *uid, char **error) {
                                                 guint32(-1), nullptr, &cause);
     g_object_unref(source);
     if (!client) {
-        SetError(error, "Der Kalender kann nicht geöffnet werden", cause);
+        SetNamedError(error, "Der Kalender", eds, uid, "kann nicht geöffnet werden", cause);
         g_clear_error(&cause);
         return nullptr;
     }
@@ -272,7 +286,7 @@ WFW_EDS_EXPORT WfwEds *wfw_eds_open(int timeoutMs, const char *localZone, char *
         "org.freedesktop.DBus.ObjectManager", "GetManagedObjects", nullptr, nullptr,
         G_DBUS_CALL_FLAGS_NO_AUTO_START, remainingMs() > 0 ? remainingMs() : 1, nullptr, &cause);
     if (!reply) {
-        SetError(error, kRegistryService, cause);
+        SetError(error, "Der Adressbuchdienst des Desktops antwortet nicht", cause);
         g_clear_error(&cause);
         wfw_eds_close(eds);
         return nullptr;
@@ -335,7 +349,7 @@ WFW_EDS_EXPORT int wfw_eds_contacts(WfwEds *eds, const char *sourceUid, WfwEdsCo
         e_book_client_get_contacts_sync(book, expression, &contacts, nullptr, &cause);
     g_free(expression);
     if (!ok) {
-        SetError(error, "Die Kontakte können nicht gelesen werden", cause);
+        SetNamedError(error, "Das Adressbuch", eds, sourceUid, "kann nicht gelesen werden", cause);
         g_clear_error(&cause);
         return -1;
     }
@@ -401,7 +415,7 @@ WFW_EDS_EXPORT int wfw_eds_events(WfwEds *eds, const char *sourceUid, long long 
     GSList *components = nullptr;
     GError *cause = nullptr;
     if (!e_cal_client_get_object_list_sync(calendar, "#t", &components, nullptr, &cause)) {
-        SetError(error, "Die Termine können nicht gelesen werden", cause);
+        SetNamedError(error, "Der Kalender", eds, sourceUid, "kann nicht gelesen werden", cause);
         g_clear_error(&cause);
         return -1;
     }

@@ -196,17 +196,11 @@ class EdsStore : public ItemStore {
             return *it;
         std::vector<ContactRef> contacts;
         if (FolderItemType(folder) == olContactItem) {
-            struct Reading {
-                QString source;
-                std::vector<ContactRef> *contacts;
-            } reading{folder, &contacts};
-            PluginText error(api_);
-            const auto add = [](void *data, const char *vcard) {
-                auto *into = static_cast<Reading *>(data);
-                into->contacts->push_back(MakeContact(into->source, QString::fromUtf8(vcard)));
-            };
-            if (api_.contacts(eds_, folder.toUtf8().constData(), add, &reading, error.Out()) != 0)
-                throw AutomationError(Failure(error));
+            try {
+                contacts = ReadContacts(folder);
+            } catch (const AutomationError &error) {
+                Skip(error, QStringLiteral("; es wurde übersprungen."));
+            }
         }
         return *contacts_.insert(folder, std::move(contacts));
     }
@@ -216,10 +210,17 @@ class EdsStore : public ItemStore {
         if (it != appointments_.end())
             return *it;
         std::vector<AppointmentEntry> appointments;
-        if (FolderItemType(folder) == olAppointmentItem)
-            appointments = ReadAppointments(folder);
+        if (FolderItemType(folder) == olAppointmentItem) {
+            try {
+                appointments = ReadAppointments(folder);
+            } catch (const AutomationError &error) {
+                Skip(error, QStringLiteral("; er wurde übersprungen."));
+            }
+        }
         return *appointments_.insert(folder, std::move(appointments));
     }
+
+    QStringList SkippedFiles() const override { return skipped_; }
 
     void SaveGender(ContactEntry &contact, const QString &gender) override {
         const QString name = ContactName(contact);
@@ -313,9 +314,36 @@ class EdsStore : public ItemStore {
         return nullptr;
     }
 
+    // An address book or calendar that cannot be read (an online account offline, say) is
+    // passed over and named once, as the folder store does with a file it cannot read.
+    // The error names the address book or calendar.
+    void Skip(const AutomationError &error, const QString &passedOver) {
+        QString text = QString::fromStdString(error.what());
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+        text += passedOver;
+        if (!skipped_.contains(text))
+            skipped_ << text;
+    }
+
     static QString Failure(const PluginText &error) {
         return error.IsNull() ? QStringLiteral("Das Adressbuch des Desktops antwortet nicht.")
                               : error.Text();
+    }
+
+    std::vector<ContactRef> ReadContacts(const QString &folder) {
+        struct Reading {
+            QString source;
+            std::vector<ContactRef> contacts;
+        } reading{folder, {}};
+        const auto add = [](void *data, const char *vcard) {
+            auto *into = static_cast<Reading *>(data);
+            into->contacts.push_back(MakeContact(into->source, QString::fromUtf8(vcard)));
+        };
+        PluginText error(api_);
+        if (api_.contacts(eds_, folder.toUtf8().constData(), add, &reading, error.Out()) != 0)
+            throw AutomationError(Failure(error));
+        return std::move(reading.contacts);
     }
 
     std::vector<AppointmentEntry> ReadAppointments(const QString &folder) {
@@ -370,6 +398,7 @@ class EdsStore : public ItemStore {
     WfwEds *eds_;
     QDateTime notBefore_;
     std::vector<Source> sources_;
+    QStringList skipped_;
     QHash<QString, std::vector<ContactRef>> contacts_;
     QHash<QString, std::vector<AppointmentEntry>> appointments_;
 };

@@ -26,8 +26,8 @@ class ItemStore {
 
     virtual const std::vector<ContactRef> &Contacts(const QString &folder) = 0;
     virtual const std::vector<AppointmentEntry> &Appointments(const QString &folder) = 0;
-    // The item files that could not be read, each with its German reason; a store without
-    // files has none.
+    // What could not be read and was passed over (item files, address books, calendars),
+    // each once with its German reason.
     virtual QStringList SkippedFiles() const { return {}; }
 
     // Writes the contact's gender into the store, every other field as it was; throws

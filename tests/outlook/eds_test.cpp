@@ -259,6 +259,31 @@ TEST_F(Eds, ContactChangedMeanwhileIsNotOverwritten) {
     EXPECT_FALSE(card.contains(QStringLiteral("GENDER:F")));
 }
 
+// A calendar the service cannot open (an online account offline, a backend gone) is passed
+// over and named under the reminder; the other calendars are read.
+TEST(EdsUnreadable, CalendarThatCannotBeOpenedIsPassedOverAndNamed) {
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME"));
+    // Before the service starts: its registry reads the sources at its start.
+    WriteBytes(qEnvironmentVariable("XDG_CONFIG_HOME") +
+                   QStringLiteral("/evolution/sources/kaputt.source"),
+               "[Data Source]\nDisplayName=Kaputt\nEnabled=true\nParent=local-stub\n\n"
+               "[Calendar]\nBackendName=gibt-es-nicht\n");
+    EdsFill({QStringLiteral("events"), kData + QStringLiteral("/store/Kalender/team.ics")});
+    ProgramFolder folder;
+    const ProgramResult run =
+        folder.run({QStringLiteral("/o")}, QStringLiteral("2025-12-14"),
+                   {{QStringLiteral("WIEGENFESTWACHT_PIM_DIR"), QString()},
+                    {QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1")}});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Morgen: 09:00:00 Teamrunde, Dauer: 30 min")))
+        << run.out.toStdString();
+    const QString shown = run.out + run.err;
+    EXPECT_TRUE(shown.contains(QStringLiteral("Der Kalender \u201EKaputt\u201C kann nicht "
+                                              "geöffnet werden: ")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("; er wurde übersprungen."))) << shown.toStdString();
+}
+
 // Without the plugin, a bus or the service, or with a service that hangs, Outlook is not
 // there: /o is refused as without a store, and the probe gives up on its own long before the
 // bus would.
