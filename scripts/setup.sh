@@ -15,6 +15,7 @@ packages=(
   khal khard python3-icalendar python3-vobject radicale vdirsyncer
   hyperfine time fonts-dejavu-core
   desktop-file-utils dex libglib2.0-bin
+  evolution-data-server libebook1.2-dev libecal2.0-dev
 )
 missing=()
 for p in "${packages[@]}"; do

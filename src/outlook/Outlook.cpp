@@ -1,6 +1,7 @@
 // "Outlook.Application" over the PIM store, and the availability probe.
 #include "outlook/Outlook.h"
 
+#include "outlook/EdsStore.h"
 #include "outlook/OutlookObjects.h"
 #include "outlook/PimStore.h"
 
@@ -11,8 +12,10 @@ namespace {
 
 class OutlookApplication : public AutomationObject {
   public:
-    OutlookApplication(QString root, QDateTime notBefore)
-        : root_(std::move(root)), notBefore_(std::move(notBefore)) {}
+    // desktopFallback: without the folder the desktop's address book service stands in.
+    OutlookApplication(QString root, QDateTime notBefore, bool desktopFallback)
+        : root_(std::move(root)), notBefore_(std::move(notBefore)),
+          desktopFallback_(desktopFallback) {}
 
   protected:
     Variant Invoke(const QString &member, Access access, const VariantList &args) override {
@@ -20,13 +23,21 @@ class OutlookApplication : public AutomationObject {
             const QString type = Arg(args, 0, member).ToText();
             if (type.compare(QLatin1String("MAPI"), Qt::CaseInsensitive) != 0)
                 throw AutomationError(QStringLiteral("Unbekannter Namensraum: %1").arg(type));
+            if (desktopFallback_) {
+                if (StoreRef desktop = OpenEdsStore(notBefore_))
+                    return MakeNamespaceObject(std::move(desktop));
+                throw AutomationError(
+                    QStringLiteral("Weder der Kontakt- und Kalenderordner %1 noch das "
+                                   "Adressbuch des Desktops ist erreichbar")
+                        .arg(root_));
+            }
             const QFileInfo info(root_);
             if (!info.isDir() || !info.isReadable() || !info.isExecutable())
                 throw AutomationError(
                     QStringLiteral("Der Kontakt- und Kalenderordner %1 ist nicht lesbar")
                         .arg(root_));
-            return MakeNamespaceObject(
-                std::make_shared<OutlookStore>(info.absoluteFilePath(), notBefore_));
+            return MakeNamespaceObject(MakeFileItemStore(
+                std::make_shared<OutlookStore>(info.absoluteFilePath(), notBefore_)));
         }
         UnknownMember(member);
     }
@@ -34,6 +45,7 @@ class OutlookApplication : public AutomationObject {
   private:
     QString root_;
     QDateTime notBefore_;
+    bool desktopFallback_;
 };
 
 OutlookFactory &Factory() {
@@ -44,11 +56,17 @@ OutlookFactory &Factory() {
 } // namespace
 
 ObjectRef CreateOutlookApplication(const QString &root, const QDateTime &notBefore) {
-    return std::make_shared<OutlookApplication>(root, notBefore);
+    return std::make_shared<OutlookApplication>(root, notBefore, false);
 }
 
 ObjectRef CreateOutlookApplication(const QDate &today) {
-    return CreateOutlookApplication(PimStoreRoot(), QDateTime(today.addDays(-1), QTime(0, 0)));
+    // The folder store when the user names one or has the default one; otherwise the
+    // desktop's address book, where most users keep their contacts and calendars.
+    const QString root = PimStoreRoot();
+    const bool desktopFallback =
+        qEnvironmentVariableIsEmpty("WIEGENFESTWACHT_PIM_DIR") && !QFileInfo::exists(root);
+    return std::make_shared<OutlookApplication>(root, QDateTime(today.addDays(-1), QTime(0, 0)),
+                                                desktopFallback);
 }
 
 ScopedOutlookFactory::ScopedOutlookFactory(OutlookFactory factory)

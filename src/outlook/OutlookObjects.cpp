@@ -2,7 +2,6 @@
 #include "outlook/OutlookObjects.h"
 
 #include "outlook/OutlookConstants.h"
-#include <QFileInfo>
 
 namespace wfw {
 namespace {
@@ -59,7 +58,7 @@ class ContactObject : public AutomationObject {
         if (Is(member, "class"))
             return olContact;
         if (Is(member, "entryid"))
-            return OutlookStore::EntryId(*contact_);
+            return store_->EntryId(*contact_);
         if (Is(member, "fullname"))
             return fields.fullName;
         if (Is(member, "firstname"))
@@ -122,7 +121,7 @@ class ItemsObject : public AutomationObject {
         : store_(std::move(store)), folder_(std::move(folder)) {}
 
     int Count() const {
-        const int type = store_->Listing(folder_).ItemType();
+        const int type = store_->FolderItemType(folder_);
         if (type == olContactItem)
             return int(store_->Contacts(folder_).size());
         if (type == olAppointmentItem)
@@ -132,7 +131,7 @@ class ItemsObject : public AutomationObject {
 
     ObjectRef Item(const Variant &index) const {
         const int i = CheckedIndex(index, Count()) - 1;
-        if (store_->Listing(folder_).ItemType() == olContactItem)
+        if (store_->FolderItemType(folder_) == olContactItem)
             return std::make_shared<ContactObject>(store_, store_->Contacts(folder_).at(size_t(i)));
         return std::make_shared<AppointmentObject>(store_->Appointments(folder_).at(size_t(i)));
     }
@@ -190,12 +189,11 @@ class FolderObject : public AutomationObject {
             return ObjectRef(items);
         }
         if (Is(member, "folders"))
-            return ObjectRef(
-                std::make_shared<FoldersObject>(store_, store_->Listing(path_).subfolders));
+            return ObjectRef(std::make_shared<FoldersObject>(store_, store_->Subfolders(path_)));
         if (Is(member, "defaultitemtype"))
-            return store_->Listing(path_).ItemType();
+            return store_->FolderItemType(path_);
         if (Is(member, "name"))
-            return QFileInfo(path_).fileName();
+            return store_->FolderName(path_);
         if (Is(member, "class"))
             return olFolder;
         UnknownMember(member);
@@ -214,8 +212,7 @@ class NamespaceObject : public AutomationObject {
     Variant Invoke(const QString &member, Access access, const VariantList &args) override {
         RejectSet(member, access);
         if (Is(member, "folders"))
-            return ObjectRef(std::make_shared<FoldersObject>(
-                store_, store_->Listing(store_->Root()).subfolders));
+            return ObjectRef(std::make_shared<FoldersObject>(store_, store_->TopFolders()));
         // Not Outlook's: the files of the store that could not be read, one a line.
         if (Is(member, "skippedfiles"))
             return store_->SkippedFiles().join(QLatin1Char('\n'));
@@ -226,9 +223,9 @@ class NamespaceObject : public AutomationObject {
             const int kind = Arg(args, 0, member).ToInt();
             QString folder;
             if (kind == olFolderContacts)
-                folder = store_->FirstFolderOfType(olContactItem);
+                folder = store_->DefaultFolder(olContactItem);
             else if (kind == olFolderCalendar)
-                folder = store_->FirstFolderOfType(olAppointmentItem);
+                folder = store_->DefaultFolder(olAppointmentItem);
             else
                 throw AutomationError(QStringLiteral("Unbekannter Standardordner: %1").arg(kind));
             // Like Outlook, the store always has its default folders: without one it is empty.

@@ -2,16 +2,14 @@
 #pragma once
 
 #include "outlook/Automation.h"
-#include "outlook/OutlookStore.h"
+#include "outlook/ItemStore.h"
 
 namespace wfw {
-
-using StoreRef = std::shared_ptr<OutlookStore>;
 
 // The "MAPI" namespace: Folders (the store's top folders), GetDefaultFolder and GetItemFromID
 // (a contact by its EntryID).
 ObjectRef MakeNamespaceObject(StoreRef store);
 // A folder: Name, Folders, Items, DefaultItemType, Class.
-ObjectRef MakeFolderObject(StoreRef store, QString path);
+ObjectRef MakeFolderObject(StoreRef store, QString folder);
 
 } // namespace wfw

@@ -16,6 +16,10 @@ ProgramFolder::ProgramFolder() {
         if (!QFile::link(QStringLiteral(WFW_BIN_DIR "/") + name, file(name)))
             throw std::runtime_error("cannot link a part of the program");
     }
+    // The plugin for the desktop's address book belongs to the program's folder.
+    const QString plugin = QStringLiteral(WFW_BIN_DIR "/libwfw_eds.so");
+    if (QFile::exists(plugin) && !QFile::copy(plugin, file("libwfw_eds.so")))
+        throw std::runtime_error("cannot copy the plugin");
 }
 
 void ProgramFolder::write(const QString &name, const QByteArray &bytes) const {
@@ -32,6 +36,16 @@ QByteArray ProgramFolder::read(const QString &name) const {
 ProgramResult ProgramFolder::run(const QStringList &parameters, const QString &isoDay,
                                  const QMap<QString, QString> &environment) const {
     return Run("faketime", QStringList{isoDay + " 08:00:00", file("wiegenfestwacht")} + parameters,
+               environment);
+}
+
+ProgramResult ProgramFolder::runWrapped(const QStringList &wrapper, const QStringList &parameters,
+                                        const QString &isoDay,
+                                        const QMap<QString, QString> &environment) const {
+    return Run(wrapper.first(),
+               wrapper.mid(1) +
+                   QStringList{"faketime", isoDay + " 08:00:00", file("wiegenfestwacht")} +
+                   parameters,
                environment);
 }
 

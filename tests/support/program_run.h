@@ -22,6 +22,10 @@ class ProgramFolder {
     // Runs the program with parameters at 08:00 Berlin time on the given day.
     ProgramResult run(const QStringList &parameters, const QString &isoDay,
                       const QMap<QString, QString> &environment = {}) const;
+    // The same under a wrapper command (wrapper's program and arguments before faketime).
+    ProgramResult runWrapped(const QStringList &wrapper, const QStringList &parameters,
+                             const QString &isoDay,
+                             const QMap<QString, QString> &environment = {}) const;
     // The same as another user (uid, gid, no other groups); the folder is opened to all.
     ProgramResult runAs(int uid, int gid, const QStringList &parameters,
                         const QString &isoDay) const;

@@ -1,0 +1,447 @@
+// The desktop's address book service (Evolution Data Server) behind a plain C interface.
+#include "eds/EdsPlugin.h"
+
+#include <libebook/libebook.h>
+#include <libecal/libecal.h>
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#define WFW_EDS_EXPORT extern "C" __attribute__((visibility("default")))
+
+struct WfwEds {
+    ESourceRegistry *registry = nullptr;
+    GDBusConnection *bus = nullptr;
+    ICalTimezone *localZone = nullptr; // built in: not ours to free
+    std::unordered_map<std::string, EBookClient *> books;
+    std::unordered_map<std::string, ECalClient *> calendars;
+    bool bookFactoryStarted = false;
+    bool calendarFactoryStarted = false;
+};
+
+namespace {
+
+constexpr const char *kRegistryService = "org.gnome.evolution.dataserver.Sources5";
+constexpr const char *kBookService = "org.gnome.evolution.dataserver.AddressBook10";
+constexpr const char *kCalendarService = "org.gnome.evolution.dataserver.Calendar8";
+// A factory that takes longer than this to start is taken as hanging.
+constexpr int kStartTimeoutMs = 2000;
+// Single events are reported whenever they are: this span holds every date in use.
+constexpr time_t kAllTimeBefore = 7258118400; // 2200-01-01
+
+void SetError(char **error, const char *what, const GError *cause) {
+    if (!error)
+        return;
+    *error = cause ? g_strdup_printf("%s: %s", what, cause->message) : g_strdup(what);
+}
+
+// Starts a service of the bus, or finds it running, within timeoutMs. A daemon that starts
+// but never takes its name would otherwise hold up the first call to it for the bus's own
+// limit of 25 s, which no cancelling shortens.
+bool StartService(GDBusConnection *bus, const char *name, int timeoutMs, char **error) {
+    static const char *const kFailure = "Der Adressbuchdienst des Desktops antwortet nicht";
+    GError *cause = nullptr;
+    GVariant *reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+        "StartServiceByName", g_variant_new("(su)", name, 0u), G_VARIANT_TYPE("(u)"),
+        G_DBUS_CALL_FLAGS_NONE, timeoutMs > 0 ? timeoutMs : 1, nullptr, &cause);
+    if (!reply) {
+        SetError(error, kFailure, cause);
+        g_clear_error(&cause);
+        return false;
+    }
+    g_variant_unref(reply);
+    return true;
+}
+
+// Whether a bus session is there at all; GLib would otherwise try to launch one.
+bool HasSessionBus() {
+    const char *address = g_getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address)
+        return true;
+    const char *runtime = g_getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime)
+        return false;
+    gchar *socket = g_build_filename(runtime, "bus", nullptr);
+    const bool there = g_file_test(socket, G_FILE_TEST_EXISTS);
+    g_free(socket);
+    return there;
+}
+
+// The calendar of birthdays is made from the contacts: reading it would announce each
+// birthday twice.
+bool IsBirthdayCalendar(ESource *source) {
+    if (g_strcmp0(e_source_get_uid(source), "birthdays") == 0)
+        return true;
+    auto *extension =
+        static_cast<ESourceBackend *>(e_source_get_extension(source, E_SOURCE_EXTENSION_CALENDAR));
+    return g_strcmp0(e_source_backend_get_backend_name(extension), "contacts") == 0;
+}
+
+// The same naming the source: what, then its name in quotes, then then.
+void SetNamedError(char **error, const char *what, WfwEds *eds, const char *uid, const char *then,
+                   const GError *cause) {
+    ESource *source = e_source_registry_ref_source(eds->registry, uid);
+    gchar *name = source ? e_source_dup_display_name(source) : g_strdup(uid);
+    gchar *text = g_strconcat(what, " \u201E", name ? name : "", "\u201C ", then, nullptr);
+    SetError(error, text, cause);
+    g_free(text);
+    g_free(name);
+    if (source)
+        g_object_unref(source);
+}
+
+ESource *RefSource(WfwEds *eds, const char *uid, char **error) {
+    ESource *source = uid ? e_source_registry_ref_source(eds->registry, uid) : nullptr;
+    if (!source)
+        SetError(error, "Die Quelle gibt es nicht mehr", nullptr);
+    return source;
+}
+
+EBookClient *Book(WfwEds *eds, const char *uid, char **error) {
+    if (!uid)
+        return nullptr;
+    const auto found = eds->books.find(uid);
+    if (found != eds->books.end())
+        return found->second;
+    if (!eds->bookFactoryStarted) {
+        if (!StartService(eds->bus, kBookService, kStartTimeoutMs, error))
+            return nullptr;
+        eds->bookFactoryStarted = true;
+    }
+    ESource *source = RefSource(eds, uid, error);
+    if (!source)
+        return nullptr;
+    GError *cause = nullptr;
+    // A wait of 0 would wait for ever for the backend to come online; (guint32) -1 does
+    // not wait at all.
+    EClient *client = e_book_client_connect_sync(source, guint32(-1), nullptr, &cause);
+    g_object_unref(source);
+    if (!client) {
+        SetNamedError(error, "Das Adressbuch", eds, uid, "kann nicht geöffnet werden", cause);
+        g_clear_error(&cause);
+        return nullptr;
+    }
+    auto *book = E_BOOK_CLIENT(client);
+    eds->books.emplace(uid, book);
+    return book;
+}
+
+ECalClient *Calendar(WfwEds *eds, const char *uid, char **error) {
+    if (!uid)
+        return nullptr;
+    const auto found = eds->calendars.find(uid);
+    if (found != eds->calendars.end())
+        return found->second;
+    if (!eds->calendarFactoryStarted) {
+        if (!StartService(eds->bus, kCalendarService, kStartTimeoutMs, error))
+            return nullptr;
+        eds->calendarFactoryStarted = true;
+    }
+    ESource *source = RefSource(eds, uid, error);
+    if (!source)
+        return nullptr;
+    GError *cause = nullptr;
+    EClient *client = e_cal_client_connect_sync(source, E_CAL_CLIENT_SOURCE_TYPE_EVENTS,
+                                                guint32(-1), nullptr, &cause);
+    g_object_unref(source);
+    if (!client) {
+        SetNamedError(error, "Der Kalender", eds, uid, "kann nicht geöffnet werden", cause);
+        g_clear_error(&cause);
+        return nullptr;
+    }
+    auto *calendar = E_CAL_CLIENT(client);
+    // Floating times are local ones.
+    if (eds->localZone)
+        e_cal_client_set_default_timezone(calendar, eds->localZone);
+    eds->calendars.emplace(uid, calendar);
+    return calendar;
+}
+
+// The contact's card. One not yet parsed comes out as the service stored it, without the
+// cost of parsing it: the program reads it with its own rules anyway.
+gchar *CardText(EContact *contact) {
+    return e_vcard_to_string(E_VCARD(contact), EVC_FORMAT_VCARD_30);
+}
+
+// The contact of that UID; nullptr with *missing set when the book has none.
+EContact *FetchContact(EBookClient *book, const char *uid, bool *missing, char **error) {
+    GError *cause = nullptr;
+    EContact *contact = nullptr;
+    *missing = false;
+    if (e_book_client_get_contact_sync(book, uid, &contact, nullptr, &cause))
+        return contact;
+    if (g_error_matches(cause, E_BOOK_CLIENT_ERROR, E_BOOK_CLIENT_ERROR_CONTACT_NOT_FOUND))
+        *missing = true;
+    else
+        SetError(error, "Der Kontakt kann nicht gelesen werden", cause);
+    g_clear_error(&cause);
+    return nullptr;
+}
+
+WfwEdsTime ToTime(const ICalTime *time) {
+    WfwEdsTime result{};
+    ICalTimezone *zone = i_cal_time_get_timezone(time);
+    if (!i_cal_time_is_date(time) && (i_cal_time_is_utc(time) || zone)) {
+        result.secondsSinceEpoch =
+            i_cal_time_as_timet_with_zone(time, zone ? zone : i_cal_timezone_get_utc_timezone());
+        return result;
+    }
+    result.year = i_cal_time_get_year(time);
+    result.month = i_cal_time_get_month(time);
+    result.day = i_cal_time_get_day(time);
+    result.isDate = i_cal_time_is_date(time) ? 1 : 0;
+    if (!result.isDate) {
+        result.hour = i_cal_time_get_hour(time);
+        result.minute = i_cal_time_get_minute(time);
+        result.second = i_cal_time_get_second(time);
+        result.isFloating = 1;
+    }
+    return result;
+}
+
+struct Occurrences {
+    WfwEdsEventFn fn;
+    void *data;
+    bool repeating;
+};
+
+gboolean ReportOccurrence(ICalComponent *component, ICalTime *start, ICalTime *end, gpointer data,
+                          GCancellable *, GError **) {
+    const auto *occurrences = static_cast<const Occurrences *>(data);
+    WfwEdsEvent event{};
+    event.uid = i_cal_component_get_uid(component);
+    event.summary = i_cal_component_get_summary(component);
+    event.location = i_cal_component_get_location(component);
+    event.repeating = occurrences->repeating ? 1 : 0;
+    event.start = ToTime(start);
+    // The service makes up an end for an event without one; only a real one counts.
+    ICalProperty *dtend = i_cal_component_get_first_property(component, I_CAL_DTEND_PROPERTY);
+    ICalProperty *duration = i_cal_component_get_first_property(component, I_CAL_DURATION_PROPERTY);
+    event.hasEnd = (dtend || duration) && end ? 1 : 0;
+    if (dtend)
+        g_object_unref(dtend);
+    if (duration)
+        g_object_unref(duration);
+    if (event.hasEnd)
+        event.end = ToTime(end);
+    occurrences->fn(occurrences->data, &event);
+    return TRUE;
+}
+
+} // namespace
+
+WFW_EDS_EXPORT int wfw_eds_interface(void) {
+    return WFW_EDS_INTERFACE;
+}
+
+WFW_EDS_EXPORT void wfw_eds_free(void *text) {
+    g_free(text);
+}
+
+WFW_EDS_EXPORT void wfw_eds_close(WfwEds *eds) {
+    if (!eds)
+        return;
+    for (auto &[uid, book] : eds->books)
+        g_object_unref(book);
+    for (auto &[uid, calendar] : eds->calendars)
+        g_object_unref(calendar);
+    if (eds->registry)
+        g_object_unref(eds->registry);
+    if (eds->bus)
+        g_object_unref(eds->bus);
+    delete eds;
+}
+
+WFW_EDS_EXPORT WfwEds *wfw_eds_open(int timeoutMs, const char *localZone, char **error) {
+    if (error)
+        *error = nullptr;
+    if (!HasSessionBus()) {
+        SetError(error, "Kein Sitzungsbus", nullptr);
+        return nullptr;
+    }
+    const gint64 deadline = g_get_monotonic_time() + gint64(timeoutMs) * 1000;
+    const auto remainingMs = [deadline] { return int((deadline - g_get_monotonic_time()) / 1000); };
+    auto *eds = new WfwEds;
+    GError *cause = nullptr;
+    eds->bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &cause);
+    if (!eds->bus) {
+        SetError(error, "Kein Sitzungsbus", cause);
+        g_clear_error(&cause);
+        wfw_eds_close(eds);
+        return nullptr;
+    }
+    // The service's clients share this connection; the bus going away (the session ending)
+    // must not end the program, as GLib would by default.
+    g_dbus_connection_set_exit_on_close(eds->bus, FALSE);
+    if (!StartService(eds->bus, kRegistryService, remainingMs(), error)) {
+        wfw_eds_close(eds);
+        return nullptr;
+    }
+    // A registry that took its name but does not answer would hold up the registry's own
+    // connecting for 25 s: one call with the rest of the time first.
+    GVariant *reply = g_dbus_connection_call_sync(
+        eds->bus, kRegistryService, "/org/gnome/evolution/dataserver/SourceManager",
+        "org.freedesktop.DBus.ObjectManager", "GetManagedObjects", nullptr, nullptr,
+        G_DBUS_CALL_FLAGS_NO_AUTO_START, remainingMs() > 0 ? remainingMs() : 1, nullptr, &cause);
+    if (!reply) {
+        SetError(error, "Der Adressbuchdienst des Desktops antwortet nicht", cause);
+        g_clear_error(&cause);
+        wfw_eds_close(eds);
+        return nullptr;
+    }
+    g_variant_unref(reply);
+    eds->registry = e_source_registry_new_sync(nullptr, &cause);
+    if (!eds->registry) {
+        SetError(error, "Die Quellen des Adressbuchs sind nicht lesbar", cause);
+        g_clear_error(&cause);
+        wfw_eds_close(eds);
+        return nullptr;
+    }
+    // Without the service on the bus the registry comes up empty rather than failing.
+    ESource *book = e_source_registry_ref_source(eds->registry, "system-address-book");
+    if (!book) {
+        SetError(error, "Kein Adressbuch", nullptr);
+        wfw_eds_close(eds);
+        return nullptr;
+    }
+    g_object_unref(book);
+    if (localZone && *localZone)
+        eds->localZone = i_cal_timezone_get_builtin_timezone(localZone);
+    return eds;
+}
+
+WFW_EDS_EXPORT void wfw_eds_sources(WfwEds *eds, WfwEdsSourceFn fn, void *data) {
+    const struct {
+        const char *extension;
+        int kind;
+        const char *defaultUid;
+    } kinds[] = {{E_SOURCE_EXTENSION_ADDRESS_BOOK, WFW_EDS_CONTACTS, "system-address-book"},
+                 {E_SOURCE_EXTENSION_CALENDAR, WFW_EDS_CALENDAR, "system-calendar"}};
+    for (const auto &kind : kinds) {
+        GList *sources = e_source_registry_list_enabled(eds->registry, kind.extension);
+        for (GList *item = sources; item; item = item->next) {
+            auto *source = static_cast<ESource *>(item->data);
+            if (kind.kind == WFW_EDS_CALENDAR && IsBirthdayCalendar(source))
+                continue;
+            gchar *name = e_source_dup_display_name(source);
+            const WfwEdsSource entry{e_source_get_uid(source), name ? name : "", kind.kind,
+                                     g_strcmp0(e_source_get_uid(source), kind.defaultUid) == 0};
+            fn(data, &entry);
+            g_free(name);
+        }
+        g_list_free_full(sources, g_object_unref);
+    }
+}
+
+WFW_EDS_EXPORT int wfw_eds_contacts(WfwEds *eds, const char *sourceUid, WfwEdsContactFn fn,
+                                    void *data, char **error) {
+    EBookClient *book = Book(eds, sourceUid, error);
+    if (!book)
+        return -1;
+    EBookQuery *query = e_book_query_any_field_contains("");
+    gchar *expression = e_book_query_to_string(query);
+    e_book_query_unref(query);
+    GSList *contacts = nullptr;
+    GError *cause = nullptr;
+    const gboolean ok =
+        e_book_client_get_contacts_sync(book, expression, &contacts, nullptr, &cause);
+    g_free(expression);
+    if (!ok) {
+        SetNamedError(error, "Das Adressbuch", eds, sourceUid, "kann nicht gelesen werden", cause);
+        g_clear_error(&cause);
+        return -1;
+    }
+    for (GSList *item = contacts; item; item = item->next) {
+        auto *contact = static_cast<EContact *>(item->data);
+        gchar *card = CardText(contact);
+        fn(data, card);
+        g_free(card);
+    }
+    g_slist_free_full(contacts, g_object_unref);
+    return 0;
+}
+
+WFW_EDS_EXPORT int wfw_eds_contact(WfwEds *eds, const char *sourceUid, const char *contactUid,
+                                   char **vcard, char **error) {
+    *vcard = nullptr;
+    EBookClient *book = Book(eds, sourceUid, error);
+    if (!book)
+        return -1;
+    bool missing = false;
+    EContact *contact = FetchContact(book, contactUid, &missing, error);
+    if (!contact)
+        return missing ? 0 : -1;
+    *vcard = CardText(contact);
+    g_object_unref(contact);
+    return 0;
+}
+
+WFW_EDS_EXPORT int wfw_eds_replace_contact(WfwEds *eds, const char *sourceUid,
+                                           const char *contactUid, const char *newVcard,
+                                           char **stored, char **error) {
+    *stored = nullptr;
+    EBookClient *book = Book(eds, sourceUid, error);
+    if (!book)
+        return -1;
+    bool missing = false;
+    EContact *replacement = e_contact_new_from_vcard_with_uid(newVcard, contactUid);
+    GError *cause = nullptr;
+    const gboolean ok = e_book_client_modify_contact_sync(
+        book, replacement, E_BOOK_OPERATION_FLAG_NONE, nullptr, &cause);
+    g_object_unref(replacement);
+    if (!ok) {
+        const bool gone =
+            g_error_matches(cause, E_BOOK_CLIENT_ERROR, E_BOOK_CLIENT_ERROR_CONTACT_NOT_FOUND);
+        if (!gone)
+            SetError(error, "Der Kontakt kann nicht gespeichert werden", cause);
+        g_clear_error(&cause);
+        return gone ? 1 : -1;
+    }
+    EContact *written = FetchContact(book, contactUid, &missing, error);
+    if (!written)
+        return missing ? 1 : -1;
+    *stored = CardText(written);
+    g_object_unref(written);
+    return 0;
+}
+
+WFW_EDS_EXPORT int wfw_eds_events(WfwEds *eds, const char *sourceUid, long long from,
+                                  long long before, WfwEdsEventFn fn, void *data, char **error) {
+    ECalClient *calendar = Calendar(eds, sourceUid, error);
+    if (!calendar)
+        return -1;
+    GSList *components = nullptr;
+    GError *cause = nullptr;
+    if (!e_cal_client_get_object_list_sync(calendar, "#t", &components, nullptr, &cause)) {
+        SetNamedError(error, "Der Kalender", eds, sourceUid, "kann nicht gelesen werden", cause);
+        g_clear_error(&cause);
+        return -1;
+    }
+    // A changed occurrence of a series comes with its series' occurrences.
+    std::unordered_set<std::string> series;
+    for (GSList *item = components; item; item = item->next) {
+        auto *component = static_cast<ICalComponent *>(item->data);
+        if (!e_cal_util_component_is_instance(component) && i_cal_component_get_uid(component))
+            series.insert(i_cal_component_get_uid(component));
+    }
+    for (GSList *item = components; item; item = item->next) {
+        auto *component = static_cast<ICalComponent *>(item->data);
+        if (i_cal_component_isa(component) != I_CAL_VEVENT_COMPONENT ||
+            i_cal_component_get_status(component) == I_CAL_STATUS_CANCELLED)
+            continue;
+        const char *uid = i_cal_component_get_uid(component);
+        if (e_cal_util_component_is_instance(component) && uid && series.count(uid))
+            continue;
+        Occurrences occurrences{fn, data, e_cal_util_component_has_recurrences(component) != 0};
+        if (occurrences.repeating && before <= from)
+            continue;
+        e_cal_client_generate_instances_for_object_sync(
+            calendar, component, occurrences.repeating ? time_t(from) : 0,
+            occurrences.repeating ? time_t(before) : kAllTimeBefore, nullptr, ReportOccurrence,
+            &occurrences);
+    }
+    g_slist_free_full(components, g_object_unref);
+    return 0;
+}

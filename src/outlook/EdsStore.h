@@ -1,0 +1,17 @@
+// The desktop's address book service (Evolution Data Server) as the store behind Outlook:
+// its enabled address books and calendars are the folders.
+#pragma once
+
+#include "outlook/ItemStore.h"
+
+#include <QDateTime>
+
+namespace wfw {
+
+// The service through the plugin beside the program, or nothing, within about 2 s, when the
+// plugin, the service's libraries or the service itself cannot be reached (also when it
+// hangs). A repeating appointment reports its first occurrence from notBefore on, within a
+// year, as in the folder store.
+StoreRef OpenEdsStore(const QDateTime &notBefore);
+
+} // namespace wfw

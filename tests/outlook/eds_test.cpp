@@ -1,0 +1,331 @@
+// The desktop's address book service (Evolution Data Server) behind Outlook. Each test runs on
+// a private session bus of its own (tests/support/on_eds_bus.sh), the service started from its
+// service files on first use, with the contacts and events of the folder store's fixture.
+#include "eds_support.h"
+#include "lists/PhoneList.h"
+#include "outlook/Outlook.h"
+#include "outlook/OutlookConstants.h"
+#include "program_run.h"
+#include "test_text.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace wfw {
+namespace {
+
+const QString kData = QStringLiteral(WFW_TEST_DATA);
+const QDate kToday(2025, 12, 14);
+
+class Eds : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+            << "runs on a bus of its own: tests/support/on_eds_bus.sh";
+        // The folder store is not there: the desktop's address book stands in.
+        qputenv("WIEGENFESTWACHT_PIM_DIR", "");
+        const QString store = kData + QStringLiteral("/store");
+        WriteBytes(dir.filePath(QStringLiteral("extra.vcf")),
+                   "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:falsch-1\r\nFN:Falsches Datum\r\n"
+                   "N:Datum;Falsches;;;\r\nBDAY:1990-02-30\r\nEND:VCARD\r\n");
+        EdsFill({QStringLiteral("contacts"), store + QStringLiteral("/Archiv/Adressen/familie.vcf"),
+                 store + QStringLiteral("/Archiv/Adressen/max.vcf"),
+                 dir.filePath(QStringLiteral("extra.vcf"))});
+        EdsFill({QStringLiteral("events"), store + QStringLiteral("/Kalender/zahnarzt.ics"),
+                 store + QStringLiteral("/Kalender/ausflug.ics"),
+                 store + QStringLiteral("/Kalender/team.ics"),
+                 store + QStringLiteral("/Kalender/alt.ics"),
+                 store + QStringLiteral("/Archiv/Termine/kino.ics")});
+    }
+
+    static ObjectRef Namespace() {
+        const ObjectRef application = CreateOutlookApplication(kToday);
+        return application->Call(QStringLiteral("GetNameSpace"), {"MAPI"}).ToObject();
+    }
+
+    // The contacts of the default contacts folder by their full name.
+    static QMap<QString, ObjectRef> Contacts(const ObjectRef &mapi) {
+        const ObjectRef items = mapi->Call(QStringLiteral("GetDefaultFolder"), {olFolderContacts})
+                                    .ToObject()
+                                    ->Get(QStringLiteral("Items"))
+                                    .ToObject();
+        QMap<QString, ObjectRef> contacts;
+        const int count = items->Get(QStringLiteral("Count")).ToInt();
+        for (int i = 1; i <= count; ++i) {
+            const ObjectRef contact = items->Call(QStringLiteral("Item"), {i}).ToObject();
+            contacts.insert(contact->Get(QStringLiteral("FullName")).ToText(), contact);
+        }
+        return contacts;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(Eds, ReminderNamesThemAsFromTheFolderStore) {
+    ProgramFolder folder;
+    // Times of a bus call run on while the program's date stands still.
+    const ProgramResult run =
+        folder.run({QStringLiteral("/o")}, QStringLiteral("2025-12-14"),
+                   {{QStringLiteral("WIEGENFESTWACHT_PIM_DIR"), QString()},
+                    {QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1")}});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString rule(49, QLatin1Char('_'));
+    // The same text as from the folder store with these contacts and events.
+    const QString expected =
+        QStringLiteral("Geburtstage stehen an:\n") + rule + QStringLiteral("\n\n") +
+        QStringLiteral("Gestern, am 13.12.2025, hatte Herr Otto Alt seinen 85. Geburtstag !\n"
+                       "Heute, am 14.12.2025, hat Herr Max Mustermann seinen 45. Geburtstag !\n"
+                       "Morgen, am 15.12.2025, hat Frau Erna Alt Geburtstag !\n\n") +
+        rule + QStringLiteral("\n\nTermine stehen an:\n") + rule + QStringLiteral("\n\n") +
+        QStringLiteral("Morgen: 09:00:00 Teamrunde, Dauer: 30 min\n"
+                       "Morgen: 10:30:00 Zahnarzt, Praxis Dr. Weh, Dauer: 45 min\n"
+                       "Übermorgen:  Kino, Dauer: 120 min\n"
+                       "Übermorgen: Betriebsausflug\n\n\n") +
+        rule + QStringLiteral("\nWiegenfestwacht wünscht Ihnen einen schönen Tag!\n");
+    EXPECT_EQ(run.out, expected);
+}
+
+// The same cards and calendar files in the folder store give the same reminders, a series
+// with a changed and a left-out occurrence among them.
+TEST_F(Eds, SameRemindersAsTheFolderStoreWithTheSameFiles) {
+    const QString store = kData + QStringLiteral("/store");
+    const QString series = kData + QStringLiteral("/eds/serie.ics");
+    EdsFill({QStringLiteral("events"), series});
+    const QString pim = dir.filePath(QStringLiteral("pim"));
+    const QStringList cards{store + QStringLiteral("/Archiv/Adressen/familie.vcf"),
+                            store + QStringLiteral("/Archiv/Adressen/max.vcf"),
+                            dir.filePath(QStringLiteral("extra.vcf"))};
+    const QStringList calendars{store + QStringLiteral("/Kalender/zahnarzt.ics"),
+                                store + QStringLiteral("/Kalender/ausflug.ics"),
+                                store + QStringLiteral("/Kalender/team.ics"),
+                                store + QStringLiteral("/Kalender/alt.ics"),
+                                store + QStringLiteral("/Archiv/Termine/kino.ics"),
+                                series};
+    for (const auto &[folder, files] : {std::pair{QStringLiteral("/Adressen/"), cards},
+                                        {QStringLiteral("/Kalender/"), calendars}})
+        for (const QString &file : files)
+            WriteBytes(pim + folder + QFileInfo(file).fileName(), ReadBytes(file));
+
+    ProgramFolder program;
+    for (const char *day : {"2025-12-14", "2025-12-21", "2025-12-28"}) {
+        SCOPED_TRACE(day);
+        const ProgramResult fromDesktop =
+            program.run({QStringLiteral("/o")}, QString::fromLatin1(day),
+                        {{QStringLiteral("WIEGENFESTWACHT_PIM_DIR"), QString()},
+                         {QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1")}});
+        const ProgramResult fromFiles =
+            program.run({QStringLiteral("/o")}, QString::fromLatin1(day),
+                        {{QStringLiteral("WIEGENFESTWACHT_PIM_DIR"), pim}});
+        EXPECT_EQ(fromDesktop.exitCode, 0) << fromDesktop.err.toStdString();
+        EXPECT_EQ(fromDesktop.out, fromFiles.out);
+        if (QLatin1String(day) == QLatin1String("2025-12-14")) {
+            EXPECT_TRUE(fromDesktop.out.contains(
+                QStringLiteral("Übermorgen: 14:00:00 Serie verschoben, Dauer: 60 min")))
+                << fromDesktop.out.toStdString();
+        }
+    }
+}
+
+TEST_F(Eds, FoldersAreTheAddressBookAndTheCalendarWithoutTheBirthdays) {
+    EXPECT_TRUE(OutlookAvailable());
+    const ObjectRef mapi = Namespace();
+    const ObjectRef folders = mapi->Get(QStringLiteral("Folders")).ToObject();
+    ASSERT_EQ(folders->Get(QStringLiteral("Count")).ToInt(), 2)
+        << "the calendar of birthdays made from the contacts is left out";
+    const ObjectRef book = folders->Call(QStringLiteral("Item"), {1}).ToObject();
+    const ObjectRef calendar = folders->Call(QStringLiteral("Item"), {2}).ToObject();
+    EXPECT_EQ(book->Get(QStringLiteral("DefaultItemType")).ToInt(), olContactItem);
+    EXPECT_EQ(calendar->Get(QStringLiteral("DefaultItemType")).ToInt(), olAppointmentItem);
+    EXPECT_FALSE(book->Get(QStringLiteral("Name")).ToText().isEmpty());
+    EXPECT_EQ(book->Get(QStringLiteral("Folders")).ToObject()->Get(QStringLiteral("Count")).ToInt(),
+              0);
+    EXPECT_EQ(mapi->Call(QStringLiteral("GetDefaultFolder"), {olFolderContacts})
+                  .ToObject()
+                  ->Get(QStringLiteral("Name"))
+                  .ToText(),
+              book->Get(QStringLiteral("Name")).ToText());
+}
+
+TEST_F(Eds, ContactsReadWithTheProgramsOwnCardRules) {
+    const QMap<QString, ObjectRef> contacts = Contacts(Namespace());
+    ASSERT_EQ(contacts.size(), 5) << QStringList(contacts.keys()).join(u'|').toStdString();
+    const auto birthday = [&](const char *name) {
+        return contacts.value(QString::fromUtf8(name))
+            ->Get(QStringLiteral("Birthday"))
+            .ToDateTime()
+            .date();
+    };
+    EXPECT_EQ(birthday("Oma Erna"), QDate(1604, 12, 15)) << "a birthday without year";
+    EXPECT_EQ(birthday("Lieber Opa"), QDate(1940, 12, 13));
+    EXPECT_EQ(birthday("Ohne Datum"), QDate(4501, 1, 1));
+    EXPECT_EQ(birthday("Falsches Datum"), QDate(4501, 1, 1)) << "30 February is no date";
+    EXPECT_EQ(contacts.value("Oma Erna")->Get(QStringLiteral("Gender")).ToText(), "1");
+    EXPECT_EQ(contacts.value("Lieber Opa")->Get(QStringLiteral("Gender")).ToText(), "0");
+    const ObjectRef max = contacts.value(QStringLiteral("Herr Max Mustermann"));
+    const struct {
+        const char *member;
+        const char *value;
+    } fields[] = {{"FirstName", "Max"},
+                  {"LastName", "Mustermann"},
+                  {"Title", "Dr."},
+                  {"CompanyName", "Muster GmbH"},
+                  {"HomeTelephoneNumber", "030 111"},
+                  {"BusinessTelephoneNumber", "030 222"},
+                  {"MobileTelephoneNumber", "0171 333"},
+                  {"Email1Address", "max@example.org"}};
+    for (const auto &field : fields)
+        EXPECT_EQ(max->Get(QString::fromLatin1(field.member)).ToText(),
+                  QString::fromUtf8(field.value))
+            << field.member;
+}
+
+TEST_F(Eds, AppointmentsWithTheWeeklyOneAtItsNextOccurrence) {
+    const ObjectRef items = Namespace()
+                                ->Call(QStringLiteral("GetDefaultFolder"), {olFolderCalendar})
+                                .ToObject()
+                                ->Get(QStringLiteral("Items"))
+                                .ToObject();
+    QMap<QString, QString> seen;
+    for (int i = 1; i <= items->Get(QStringLiteral("Count")).ToInt(); ++i) {
+        const ObjectRef item = items->Call(QStringLiteral("Item"), {i}).ToObject();
+        seen.insert(item->Get(QStringLiteral("Subject")).ToText(),
+                    item->Get(QStringLiteral("Start")).ToDateTime().toString(Qt::ISODate) +
+                        QLatin1Char(' ') +
+                        item->Get(QStringLiteral("End")).ToDateTime().toString(Qt::ISODate) +
+                        QLatin1Char(' ') + item->Get(QStringLiteral("AllDayEvent")).ToText() +
+                        QLatin1Char(' ') + item->Get(QStringLiteral("Location")).ToText());
+    }
+    const QMap<QString, QString> expected{
+        // Weekly on Mondays since 2024: the first Monday from yesterday on.
+        {QStringLiteral("Teamrunde"), QStringLiteral("2025-12-15T09:00:00 2025-12-15T09:30:00 0 ")},
+        {QStringLiteral("Zahnarzt"),
+         QStringLiteral("2025-12-15T10:30:00 2025-12-15T11:15:00 0 Praxis Dr. Weh")},
+        {QStringLiteral("Betriebsausflug"),
+         QStringLiteral("2025-12-16T00:00:00 2025-12-17T00:00:00 1 ")},
+        {QStringLiteral("Vergangen"), QStringLiteral("2025-12-01T10:00:00 2025-12-01T11:00:00 0 ")},
+        {QStringLiteral("Kino"), QStringLiteral("2025-12-16T00:00:00 2025-12-16T02:00:00 0 ")}};
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(Eds, PhoneListReadsTheAddressBook) {
+    const std::vector<PhoneContact> contacts = ReadPhoneContacts(true, kToday);
+    const PhoneContact max{QStringLiteral("Mustermann"), QStringLiteral("Max"),
+                           QStringLiteral("030 111"),    QStringLiteral("030 222"),
+                           QStringLiteral("0171 333"),   QStringLiteral("max@example.org")};
+    EXPECT_NE(std::find(contacts.begin(), contacts.end(), max), contacts.end());
+    EXPECT_EQ(contacts.size(), 5u);
+}
+
+TEST_F(Eds, GenderIsWrittenIntoTheContactWithEveryOtherFieldKept) {
+    const QStringList before = EdsCardLines(QStringLiteral("otto-1"));
+    ASSERT_TRUE(before.join(u'|').contains(QLatin1String("NOTE:")))
+        << before.join(u'|').toStdString();
+    QString entryId;
+    {
+        const ObjectRef otto = Contacts(Namespace()).value(QStringLiteral("Lieber Opa"));
+        otto->Set(QStringLiteral("Gender"), "2");
+        otto->Call(QStringLiteral("Save"));
+        EXPECT_EQ(otto->Get(QStringLiteral("Gender")).ToText(), "2");
+        entryId = otto->Get(QStringLiteral("EntryID")).ToText();
+    }
+    const QStringList after = EdsCardLines(QStringLiteral("otto-1"));
+    QStringList expected = before;
+    expected.insert(expected.indexOf(QStringLiteral("END:VCARD")), QStringLiteral("X-GENDER:Male"));
+    EXPECT_EQ(after, expected);
+
+    // Read afresh, by its entry id as the gender window finds it again.
+    const ObjectRef mapi = Namespace();
+    const ObjectRef again = mapi->Call(QStringLiteral("GetItemFromID"), {entryId}).ToObject();
+    EXPECT_EQ(again->Get(QStringLiteral("Gender")).ToText(), "2");
+    again->Set(QStringLiteral("Gender"), "0");
+    again->Call(QStringLiteral("Save"));
+    EXPECT_EQ(EdsCardLines(QStringLiteral("otto-1")), before);
+    EXPECT_THROW(mapi->Call(QStringLiteral("GetItemFromID"), {"EDS:3:nix"}), AutomationError);
+}
+
+TEST_F(Eds, ContactChangedMeanwhileIsNotOverwritten) {
+    const ObjectRef erna = Contacts(Namespace()).value(QStringLiteral("Oma Erna"));
+    // Another program changes the contact after it was read.
+    {
+        const ObjectRef other = Contacts(Namespace()).value(QStringLiteral("Oma Erna"));
+        other->Set(QStringLiteral("Gender"), "2");
+        other->Call(QStringLiteral("Save"));
+    }
+    erna->Set(QStringLiteral("Gender"), "0");
+    EXPECT_THROW(erna->Call(QStringLiteral("Save")), AutomationError);
+    const QStringList card = EdsCardLines(QStringLiteral("erna-1"));
+    EXPECT_TRUE(card.contains(QStringLiteral("X-GENDER:Male"))) << card.join(u'|').toStdString();
+    EXPECT_FALSE(card.contains(QStringLiteral("GENDER:F")));
+}
+
+// A calendar the service cannot open (an online account offline, a backend gone) is passed
+// over and named under the reminder; the other calendars are read.
+TEST(EdsUnreadable, CalendarThatCannotBeOpenedIsPassedOverAndNamed) {
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME"));
+    // Before the service starts: its registry reads the sources at its start.
+    WriteBytes(qEnvironmentVariable("XDG_CONFIG_HOME") +
+                   QStringLiteral("/evolution/sources/kaputt.source"),
+               "[Data Source]\nDisplayName=Kaputt\nEnabled=true\nParent=local-stub\n\n"
+               "[Calendar]\nBackendName=gibt-es-nicht\n");
+    EdsFill({QStringLiteral("events"), kData + QStringLiteral("/store/Kalender/team.ics")});
+    ProgramFolder folder;
+    const ProgramResult run =
+        folder.run({QStringLiteral("/o")}, QStringLiteral("2025-12-14"),
+                   {{QStringLiteral("WIEGENFESTWACHT_PIM_DIR"), QString()},
+                    {QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1")}});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Morgen: 09:00:00 Teamrunde, Dauer: 30 min")))
+        << run.out.toStdString();
+    const QString shown = run.out + run.err;
+    EXPECT_TRUE(shown.contains(QStringLiteral("Der Kalender \u201EKaputt\u201C kann nicht "
+                                              "geöffnet werden: ")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("; er wurde übersprungen."))) << shown.toStdString();
+}
+
+// Without the plugin, a bus or the service, or with a service that hangs, Outlook is not
+// there: /o is refused as without a store, and the probe gives up on its own long before the
+// bus would.
+TEST(EdsMissing, OutlookIsNotAvailableAndTheProbeDoesNotWait) {
+    const QString wrapper = QStringLiteral(WFW_SOURCE_DIR "/tests/support/on_eds_bus.sh");
+    const QString fake = QStringLiteral(WFW_BIN_DIR "/eds_fake_service");
+    const struct {
+        const char *what;
+        QStringList wrapper;
+        QMap<QString, QString> environment;
+        bool withoutPlugin = false;
+    } cases[] = {
+        {"no plugin beside the program, the service running", {QStringLiteral("env")}, {}, true},
+        {"no bus", {QStringLiteral("env")}, {{QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), ""}}},
+        {"bus without the service", {QStringLiteral("bash"), wrapper, "--without-eds"}, {}},
+        {"service that never takes its name",
+         {QStringLiteral("bash"), wrapper, "--hung-eds", fake + QStringLiteral(" absent")},
+         {}},
+        {"service that takes its name and never answers",
+         {QStringLiteral("bash"), wrapper, "--hung-eds", fake + QStringLiteral(" silent")},
+         {}},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.what);
+        ProgramFolder folder;
+        folder.write(QStringLiteral("Wiegenfestwacht.dat"), "14.12.1980 Herr X\r\n");
+        if (test.withoutPlugin) {
+            ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("libwfw_eds.so"))));
+        }
+        QMap<QString, QString> environment = test.environment;
+        environment.insert(QStringLiteral("WIEGENFESTWACHT_PIM_DIR"), QString());
+        environment.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
+        // A probe that waited for the hung service would take the bus's two minutes: the
+        // run would not finish in the minute it is given.
+        const ProgramResult run = folder.runWrapped(test.wrapper, {QStringLiteral("/o")},
+                                                    QStringLiteral("2025-12-14"), environment);
+        EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+        EXPECT_TRUE(
+            run.err.contains(QLatin1String("\nOutlook nicht oder unkorrekt installiert!\n")))
+            << run.err.toStdString();
+    }
+}
+
+} // namespace
+} // namespace wfw

@@ -1,0 +1,73 @@
+// The gender window over the desktop's address book service, as the program opens it: on a
+// private session bus of its own (tests/support/on_eds_bus.sh) with the service started there.
+#include "eds_support.h"
+#include "form2_fixture.h"
+
+namespace wfw {
+namespace {
+
+class GenderEds : public Form2Test {
+  protected:
+    void SetUp() override {
+        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+            << "runs on a bus of its own: tests/support/on_eds_bus.sh";
+        SetUpFolders();
+        // No folder store: the desktop's address book stands in.
+        qputenv("WIEGENFESTWACHT_PIM_DIR", "");
+        const QString cards = dir.path() + QStringLiteral("/karten.vcf");
+        WriteBytes(cards, "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:anna-schmidt\r\nFN:Anna Schmidt\r\n"
+                          "N:Schmidt;Anna;;;\r\nBDAY:1980-12-15\r\nORG:Muster GmbH\r\n"
+                          "TEL;TYPE=CELL:0171 555666\r\nNOTE:Eine Notiz\\, lang genug\\, dass "
+                          "sie gefaltet wird\r\nEND:VCARD\r\n"
+                          "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:max-mustermann\r\n"
+                          "FN:Herr Max Mustermann\r\nN:Mustermann;Max;;;\r\nBDAY:1980-12-14\r\n"
+                          "END:VCARD\r\n");
+        EdsFill({QStringLiteral("contacts"), cards});
+    }
+    void OpenOverTheDesktop() {
+        form = std::make_unique<TForm2>(SystemGenderEnvironment(dialogs));
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+};
+
+TEST_F(GenderEds, ButtonsWriteTheGenderIntoTheContactAndNothingElse) {
+    OpenOverTheDesktop();
+    const QString anna = QStringLiteral("Anna Schmidt");
+    EXPECT_EQ(Grid()->rowCount(), 2);
+    EXPECT_EQ(GenderShown(anna), QStringLiteral("-"));
+    const QStringList before = EdsCardLines(QStringLiteral("anna-schmidt"));
+    const QStringList max = EdsCardLines(QStringLiteral("max-mustermann"));
+    const struct {
+        const char *button;
+        const char *shown;
+        const char *line; // empty: none
+    } steps[] = {
+        {"Button2", "weiblich", "X-GENDER:Female"},
+        {"Button1", "männlich", "X-GENDER:Male"},
+        {"Button3", "-", ""},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.button);
+        Choose(anna);
+        Click(step.button);
+        EXPECT_EQ(GenderShown(anna), QString::fromUtf8(step.shown));
+        QStringList expected = before;
+        if (*step.line)
+            expected.insert(expected.indexOf(QStringLiteral("END:VCARD")),
+                            QString::fromLatin1(step.line));
+        EXPECT_EQ(EdsCardLines(QStringLiteral("anna-schmidt")), expected);
+    }
+    EXPECT_EQ(EdsCardLines(QStringLiteral("max-mustermann")), max);
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('\n').toStdString();
+
+    // A new showing reads the contacts afresh.
+    Choose(anna);
+    Click("Button2");
+    form.reset();
+    OpenOverTheDesktop();
+    EXPECT_EQ(GenderShown(anna), QStringLiteral("weiblich"));
+}
+
+} // namespace
+} // namespace wfw
