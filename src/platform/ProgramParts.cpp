@@ -14,8 +14,9 @@ QString ProgramFileDirectory() {
 
 void *OpenProgramPart(const char *file, const char *entry, QString &reason) {
     const QString path = ProgramFileDirectory() + QString::fromUtf8(file);
-    // Local: the part's own copies of the program's code stay its own.
-    void *library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    // Local: the part's own copies of the program's code stay its own. Lazy: of the many
+    // functions the windows call, only those a run uses are looked up.
+    void *library = dlopen(QFile::encodeName(path).constData(), RTLD_LAZY | RTLD_LOCAL);
     if (!library) {
         const char *error = dlerror();
         reason = QStringLiteral("Der Programmteil %1 fehlt oder lässt sich nicht laden: %2")
