@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # With a display the reminder appears as a window captioned "Wiegenfestwacht"; Enter closes
-# it and the program ends with exit code 0. Run under xvfb-run.
+# it and the program ends with exit code 0. Run on an X display of its own (on_display.sh).
 set -euo pipefail
 program=$1
 work=$(mktemp -d)

@@ -11,7 +11,7 @@ chmod 700 "$runtime"
 trap 'rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR=$runtime QT_SCALE_FACTOR=$scale
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-xvfb-run -a -s "-screen 0 ${size}x24" dbus-run-session -- bash -c '
+"$(dirname "$0")/on_display.sh" "$size" dbus-run-session -- bash -c '
   openbox >/dev/null 2>&1 &
   wm=$!
   # The window manager is there once it names itself on the root window; on a loaded
