@@ -224,4 +224,46 @@ FileLock::~FileLock() {
         ::close(fd_); // closing releases the lock
 }
 
+FileLook::FileLook(const QString &path) {
+    fd_ = ::open(PathBytes(path).constData(), O_RDONLY | O_CLOEXEC);
+}
+
+FileLook::~FileLook() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+QByteArray FileLook::BytesFrom(qsizetype size) const {
+    QByteArray bytes;
+    if (fd_ < 0)
+        return bytes;
+    char buffer[65536];
+    off_t offset = off_t(size);
+    for (;;) {
+        const ssize_t got = ::pread(fd_, buffer, sizeof buffer, offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return bytes;
+        bytes.append(buffer, qsizetype(got));
+        offset += got;
+    }
+}
+
+bool FileLook::Holds(const QByteArray &bytes) const {
+    struct stat info {};
+    return fd_ >= 0 && ::fstat(fd_, &info) == 0 && info.st_size == bytes.size() &&
+           BytesFrom(0) == bytes;
+}
+
+void AppendToFile(const QString &path, const QByteArray &bytes) {
+    const int fd = ::open(PathBytes(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0)
+        CannotWrite(path, errno);
+    const bool written = WriteAll(fd, bytes.constData(), bytes.size()) && ::fsync(fd) == 0;
+    const int error = errno;
+    if (::close(fd) != 0 || !written)
+        CannotWrite(path, written ? errno : error);
+}
+
 } // namespace wfw

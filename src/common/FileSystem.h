@@ -49,4 +49,25 @@ class FileLock {
     int fd_ = -1;
 };
 
+// A look at a file that keeps that file open: whether it holds given bytes, and later what
+// was appended to it since, also after another file has taken its name (a replacement
+// renamed over it). No file: it holds nothing and nothing is appended.
+class FileLook {
+  public:
+    explicit FileLook(const QString &path);
+    ~FileLook();
+    FileLook(const FileLook &) = delete;
+    FileLook &operator=(const FileLook &) = delete;
+
+    bool Holds(const QByteArray &bytes) const;
+    // The bytes behind the first size bytes, as they stand now.
+    QByteArray BytesFrom(qsizetype size) const;
+
+  private:
+    int fd_ = -1;
+};
+
+// Appends the bytes to the file; throws FileError with a German reason.
+void AppendToFile(const QString &path, const QByteArray &bytes);
+
 } // namespace wfw

@@ -197,15 +197,24 @@ void PurgeExpiredAppointments(const QString &programDir, const QDate &today) {
         const std::optional<QByteArray> purged = PurgedBytes(content, today);
         if (!purged)
             return;
+        // The second look keeps the file open, so that a line another program appends in the
+        // moment between it and the rename still reaches the new file.
+        std::optional<FileLook> look;
         const auto unchanged = [&] {
-            try {
-                return ReadFileBytes(path) == content.rawBytes;
-            } catch (const FileError &) {
-                return false;
-            }
+            look.emplace(path);
+            return look->Holds(content.rawBytes);
         };
-        if (WriteFileAtomic(path, *purged, unchanged))
+        if (WriteFileAtomic(path, *purged, unchanged)) {
+            qsizetype carried = content.rawBytes.size();
+            for (int round = 0; round < kPurgeAttempts; ++round) {
+                const QByteArray appended = look->BytesFrom(carried);
+                if (appended.isEmpty())
+                    break;
+                AppendToFile(path, appended);
+                carried += appended.size();
+            }
             return;
+        }
     }
     throw FileError(QStringLiteral("Die Datei %1 wird gerade von einem anderen Programm "
                                    "geändert; abgelaufene Termine bleiben diesmal stehen.")
