@@ -61,6 +61,35 @@ inline QStringList ReadTextLines(const QString &path) {
 // switches to UTF-8 with byte-order mark so that nothing is lost.
 QByteArray EncodeLines(const QStringList &lines, TextEncoding encoding, bool byteOrderMark);
 
+// Decodes the lines of a file one by one into a buffer of its own; a line's text lasts
+// until the next line is decoded.
+class LineDecoder {
+  public:
+    explicit LineDecoder(TextEncoding encoding) {
+        if (encoding != TextEncoding::Windows1252)
+            decoder_.emplace(UnicodeConverter(encoding), QStringConverter::Flag::ConvertInitialBom |
+                                                             QStringConverter::Flag::Stateless);
+    }
+    QStringView Decode(QByteArrayView raw) {
+        // UTF-32 may need two UTF-16 units for one code unit.
+        if (buffer_.size() < 2 * raw.size())
+            buffer_.resize(2 * raw.size());
+        QChar *out = buffer_.data();
+        QChar *end = out;
+        if (decoder_) {
+            end = decoder_->appendToBuffer(out, raw);
+        } else {
+            for (const char b : raw)
+                *end++ = Windows1252Char(static_cast<unsigned char>(b));
+        }
+        return QStringView(out, end - out);
+    }
+
+  private:
+    QString buffer_;
+    std::optional<QStringDecoder> decoder_;
+};
+
 template <typename Fn> void TextFileContent::ForEachLine(Fn &&fn) const {
     const QByteArrayView body = Units();
     const char *data = body.data();
@@ -76,26 +105,10 @@ template <typename Fn> void TextFileContent::ForEachLine(Fn &&fn) const {
                 return false;
         return true;
     };
-    QString buffer;
-    std::optional<QStringDecoder> decoder;
-    if (encoding != TextEncoding::Windows1252)
-        decoder.emplace(UnicodeConverter(encoding), QStringConverter::Flag::ConvertInitialBom |
-                                                        QStringConverter::Flag::Stateless);
+    LineDecoder decoder(encoding);
     const auto handOver = [&](qsizetype from, qsizetype to) {
         const QByteArrayView raw(data + from, to - from);
-        // UTF-32 may need two UTF-16 units for one code unit.
-        if (buffer.size() < 2 * raw.size())
-            buffer.resize(2 * raw.size());
-        QChar *out = buffer.data();
-        QChar *end;
-        if (decoder) {
-            end = decoder->appendToBuffer(out, raw);
-        } else {
-            end = out;
-            for (const char b : raw)
-                *end++ = Windows1252Char(static_cast<unsigned char>(b));
-        }
-        fn(TextLine{raw, QStringView(out, end - out)});
+        fn(TextLine{raw, decoder.Decode(raw)});
     };
     qsizetype start = 0;
     for (qsizetype i = 0; i + unit <= n; i += unit) {
@@ -125,26 +138,9 @@ void TextFileContent::ForEachLineWhere(Keep &&keep, Fn &&fn) const {
                 value << 8 | static_cast<unsigned char>(data[at + (bigEndian ? b : unit - 1 - b)]);
         return value;
     };
-    QString buffer;
-    std::optional<QStringDecoder> decoder;
-    if (encoding != TextEncoding::Windows1252)
-        decoder.emplace(UnicodeConverter(encoding), QStringConverter::Flag::ConvertInitialBom |
-                                                        QStringConverter::Flag::Stateless);
     // One line at a time, decoded as ForEachLine decodes it.
-    const auto decode = [&](QByteArrayView raw) {
-        if (buffer.size() < 2 * raw.size())
-            buffer.resize(2 * raw.size());
-        QChar *out = buffer.data();
-        QChar *end;
-        if (decoder) {
-            end = decoder->appendToBuffer(out, raw);
-        } else {
-            end = out;
-            for (const char b : raw)
-                *end++ = Windows1252Char(static_cast<unsigned char>(b));
-        }
-        return QStringView(out, end - out);
-    };
+    LineDecoder decoder(encoding);
+    const auto decode = [&decoder](QByteArrayView raw) { return decoder.Decode(raw); };
     // ASCII code units stand for themselves in every encoding read: while a line begins
     // with them, its beginning is known without decoding. It settles keep's answer once
     // twelve characters after the leading control characters are known, the twelfth no

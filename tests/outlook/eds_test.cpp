@@ -70,20 +70,8 @@ TEST_F(Eds, ReminderNamesThemAsFromTheFolderStore) {
                    {{QStringLiteral("WIEGENFESTWACHT_PIM_DIR"), QString()},
                     {QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1")}});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    const QString rule(49, QLatin1Char('_'));
     // The same text as from the folder store with these contacts and events.
-    const QString expected =
-        QStringLiteral("Geburtstage stehen an:\n") + rule + QStringLiteral("\n\n") +
-        QStringLiteral("Gestern, am 13.12.2025, hatte Herr Otto Alt seinen 85. Geburtstag !\n"
-                       "Heute, am 14.12.2025, hat Herr Max Mustermann seinen 45. Geburtstag !\n"
-                       "Morgen, am 15.12.2025, hat Frau Erna Alt Geburtstag !\n\n") +
-        rule + QStringLiteral("\n\nTermine stehen an:\n") + rule + QStringLiteral("\n\n") +
-        QStringLiteral("Morgen: 09:00:00 Teamrunde, Dauer: 30 min\n"
-                       "Morgen: 10:30:00 Zahnarzt, Praxis Dr. Weh, Dauer: 45 min\n"
-                       "Übermorgen:  Kino, Dauer: 120 min\n"
-                       "Übermorgen: Betriebsausflug\n\n\n") +
-        rule + QStringLiteral("\nWiegenfestwacht wünscht Ihnen einen schönen Tag!\n");
-    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.out, StoreFixtureReminder());
 }
 
 // The same cards and calendar files in the folder store give the same reminders, a series

@@ -33,3 +33,18 @@ inline void CopyTree(const QString &from, const QString &to) {
             QFile::copy(entry.absoluteFilePath(), target);
     }
 }
+
+// The reminder of the store fixture's contacts and events on 14 December 2025, in a terminal.
+inline QString StoreFixtureReminder() {
+    const QString rule(49, QLatin1Char('_'));
+    return QStringLiteral("Geburtstage stehen an:\n") + rule + QStringLiteral("\n\n") +
+           QStringLiteral("Gestern, am 13.12.2025, hatte Herr Otto Alt seinen 85. Geburtstag !\n"
+                          "Heute, am 14.12.2025, hat Herr Max Mustermann seinen 45. Geburtstag !\n"
+                          "Morgen, am 15.12.2025, hat Frau Erna Alt Geburtstag !\n\n") +
+           rule + QStringLiteral("\n\nTermine stehen an:\n") + rule + QStringLiteral("\n\n") +
+           QStringLiteral("Morgen: 09:00:00 Teamrunde, Dauer: 30 min\n"
+                          "Morgen: 10:30:00 Zahnarzt, Praxis Dr. Weh, Dauer: 45 min\n"
+                          "Übermorgen:  Kino, Dauer: 120 min\n"
+                          "Übermorgen: Betriebsausflug\n\n\n") +
+           rule + QStringLiteral("\nWiegenfestwacht wünscht Ihnen einen schönen Tag!\n");
+}
