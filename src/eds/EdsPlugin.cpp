@@ -79,7 +79,7 @@ bool IsBirthdayCalendar(ESource *source) {
     return g_strcmp0(e_source_backend_get_backend_name(extension), "contacts") == 0;
 }
 
-// The same naming the source: what, then its name in quotes, then then.
+// An error that names the source: what, the source's name in quotes, and then.
 void SetNamedError(char **error, const char *what, WfwEds *eds, const char *uid, const char *then,
                    const GError *cause) {
     ESource *source = e_source_registry_ref_source(eds->registry, uid);
