@@ -18,6 +18,13 @@ namespace {
 const QString kData = QStringLiteral(WFW_TEST_DATA);
 const QDate kToday(2025, 12, 14);
 
+// A whole-program run without the folder store, so over the desktop's address book. Times
+// of a bus call run on while the program's date stands still.
+QMap<QString, QString> DesktopEnvironment() {
+    return {{QStringLiteral("WIEGENFESTWACHT_PIM_DIR"), QString()},
+            {QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1")}};
+}
+
 class Eds : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -64,11 +71,8 @@ class Eds : public ::testing::Test {
 
 TEST_F(Eds, ReminderNamesThemAsFromTheFolderStore) {
     ProgramFolder folder;
-    // Times of a bus call run on while the program's date stands still.
     const ProgramResult run =
-        folder.run({QStringLiteral("/o")}, QStringLiteral("2025-12-14"),
-                   {{QStringLiteral("WIEGENFESTWACHT_PIM_DIR"), QString()},
-                    {QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1")}});
+        folder.run({QStringLiteral("/o")}, QStringLiteral("2025-12-14"), DesktopEnvironment());
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     // The same text as from the folder store with these contacts and events.
     EXPECT_EQ(run.out, StoreFixtureReminder());
@@ -99,9 +103,7 @@ TEST_F(Eds, SameRemindersAsTheFolderStoreWithTheSameFiles) {
     for (const char *day : {"2025-12-14", "2025-12-21", "2025-12-28"}) {
         SCOPED_TRACE(day);
         const ProgramResult fromDesktop =
-            program.run({QStringLiteral("/o")}, QString::fromLatin1(day),
-                        {{QStringLiteral("WIEGENFESTWACHT_PIM_DIR"), QString()},
-                         {QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1")}});
+            program.run({QStringLiteral("/o")}, QString::fromLatin1(day), DesktopEnvironment());
         const ProgramResult fromFiles =
             program.run({QStringLiteral("/o")}, QString::fromLatin1(day),
                         {{QStringLiteral("WIEGENFESTWACHT_PIM_DIR"), pim}});
@@ -259,9 +261,7 @@ TEST(EdsUnreadable, CalendarThatCannotBeOpenedIsPassedOverAndNamed) {
     EdsFill({QStringLiteral("events"), kData + QStringLiteral("/store/Kalender/team.ics")});
     ProgramFolder folder;
     const ProgramResult run =
-        folder.run({QStringLiteral("/o")}, QStringLiteral("2025-12-14"),
-                   {{QStringLiteral("WIEGENFESTWACHT_PIM_DIR"), QString()},
-                    {QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1")}});
+        folder.run({QStringLiteral("/o")}, QStringLiteral("2025-12-14"), DesktopEnvironment());
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("Morgen: 09:00:00 Teamrunde, Dauer: 30 min")))
         << run.out.toStdString();
@@ -302,8 +302,7 @@ TEST(EdsMissing, OutlookIsNotAvailableAndTheProbeDoesNotWait) {
             ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("libwfw_eds.so"))));
         }
         QMap<QString, QString> environment = test.environment;
-        environment.insert(QStringLiteral("WIEGENFESTWACHT_PIM_DIR"), QString());
-        environment.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
+        environment.insert(DesktopEnvironment());
         // A probe that waited for the hung service would take the bus's two minutes: the
         // run would not finish in the minute it is given.
         const ProgramResult run = folder.runWrapped(test.wrapper, {QStringLiteral("/o")},

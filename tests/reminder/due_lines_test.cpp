@@ -6,6 +6,7 @@
 #include "reminder/BirthdayRules.h"
 #include "reminder/ReminderRun.h"
 #include "sources/ListFiles.h"
+#include "test_files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -128,12 +129,6 @@ template <typename Keep> std::vector<Line> Full(const TextFileContent &content, 
             lines.push_back({line.raw.toByteArray(), line.text.toString()});
     });
     return lines;
-}
-
-void WriteFile(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/Sound.h"
 #include "reminder/ReminderRun.h"
 #include "sources/ListFiles.h"
+#include "test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,12 +25,6 @@ class CountingSound : public Sound {
     void PlayWave(const QByteArray &) override { ++played; }
     void Beep() override { ++beeps; }
 };
-
-void WriteFile(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 } // namespace
 
 TEST(ReminderText, BlocksUnderTheirHeadings) {
