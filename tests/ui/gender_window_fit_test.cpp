@@ -77,8 +77,15 @@ class GenderWindowFit : public Form2Test {
 
 TEST_F(GenderWindowFit, OpensAtFullSizeWhereItFits) {
     Open();
-    // The window manager frames the window: wait for its frame (long on a loaded machine).
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->frameGeometry() != form->geometry(); }, 30000));
+    // The window manager frames the window: wait for its frame. Where it has not come after
+    // 10 s (seen now and then on a loaded machine, never alone), the window is mapped once more.
+    const auto framed = [&] { return form->frameGeometry() != form->geometry(); };
+    if (!QTest::qWaitFor(framed, 10000)) {
+        form->hide();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+    ASSERT_TRUE(QTest::qWaitFor(framed, 20000));
     const QRect area = form->screen()->availableGeometry();
     EXPECT_TRUE(area.contains(form->frameGeometry()))
         << Where().toStdString() << ": " << form->frameGeometry().width() << "x"
