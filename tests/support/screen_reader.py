@@ -1,6 +1,10 @@
-"""What the desktop tests share: checks that collect their failures, waiting, and the
-program's controls as a screen reader finds them on the accessibility bus (AT-SPI)."""
+"""What the desktop tests share: checks that collect their failures, waiting, the
+program's controls as a screen reader finds them on the accessibility bus (AT-SPI), and
+ending the processes a test started."""
 
+import os
+import signal
+import subprocess
 import time
 
 import pyatspi
@@ -42,7 +46,7 @@ def descendants(accessible):
         yield from descendants(child)
 
 
-def find(root, role, name):
+def find(root, role, name=None):
     """The first control of that role and name (any name for None)."""
     for accessible in descendants(root):
         if accessible.getRoleName() == role and (name is None or accessible.name == name):
@@ -64,3 +68,47 @@ def do_action(accessible, name):
         if action.getName(i) == name:
             return action.doAction(i)
     raise AssertionError(f"{accessible.name} has no action {name}")
+
+
+def key(*keys):
+    """Types the keys into the active window; the caller waits for what they bring about."""
+    subprocess.run(["xdotool", "key", "--delay", "40", *keys], check=True)
+
+
+def active_window():
+    out = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True).stdout
+    return int(out) if out.strip() else 0
+
+
+def processes_in(folder):
+    """The processes running a program file inside the folder (the test's copies)."""
+    folder = os.path.realpath(folder) + os.sep
+    pids = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            program = os.readlink(f"/proc/{entry}/exe")
+        except OSError:
+            continue  # gone, or another user's
+        if program.startswith(folder):
+            pids.append(int(entry))
+    return pids
+
+
+def end_processes(started, folder):
+    """Ends the processes the test started and those its copies of the program started in
+    turn (the help viewer), each by its own id."""
+    for process in started:
+        if process is not None and process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+    for pid in processes_in(folder):
+        try:
+            os.kill(pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass

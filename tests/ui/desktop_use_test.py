@@ -11,13 +11,13 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 import pyatspi
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_reader import (  # noqa: E402
-    application, check, checked, descendants, do_action, failures, find, showing, wait_for)
+    active_window, application, check, checked, descendants, do_action, end_processes, failures,
+    find, key, showing, wait_for)
 
 BIN = sys.argv[1]
 
@@ -48,11 +48,6 @@ def windows():
     return [int(w) for w in out.split()]
 
 
-def active_window():
-    out = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True).stdout
-    return int(out) if out.strip() else 0
-
-
 def focused(app):
     """The focused control. Containers report the focus of their children too, and the
     current page tab says it is focused also after the focus has moved on: a control of a
@@ -69,9 +64,21 @@ def focused(app):
     return tab
 
 
-def key(*keys):
-    subprocess.run(["xdotool", "key", "--delay", "40", *keys], check=True)
-    time.sleep(0.25)
+def focus_moves(app, *keys):
+    """Types the keys and waits until the focus has left the control that held it."""
+    before = focused(app)
+    key(*keys)
+    wait_for(lambda: focused(app) != before, 5)
+    return focused(app)
+
+
+def tab_to(app, wanted, backwards=False, tries=20):
+    """Tabs until a control that wanted() accepts has the focus."""
+    for _ in range(tries):
+        if wanted(focused(app)):
+            return True
+        focus_moves(app, "shift+Tab" if backwards else "Tab")
+    return wanted(focused(app))
 
 
 CONTROLS = ("push button", "check box", "radio button", "text", "spin button", "page tab")
@@ -133,14 +140,13 @@ def toggle_radio_items(app):
 
 def keyboard_walk(app, window, folder, home):
     subprocess.run(["xdotool", "windowactivate", "--sync", str(window)], check=True)
-    time.sleep(0.5)
+    check(wait_for(lambda: active_window() == window, 5), "the window is active")
     # Page one: Tab from the page's tab reaches every control of the page, in reading order.
     do_action(find(app, "page tab", "Test und Installation"), "Press")
-    time.sleep(0.3)
+    wait_for(lambda: showing(find(app, "push button", "Test")))
     seen = []
     for _ in range(40):
-        key("Tab")
-        seen.append(focused(app))
+        seen.append(focus_moves(app, "Tab"))
     reached = set(seen)
     for role, name in PAGE_ONE:
         if role in ("page tab",):
@@ -149,10 +155,7 @@ def keyboard_walk(app, window, folder, home):
             continue  # greyed: no contacts store on this desktop
         check((role, name) in reached, f"Tab reaches the {role} {name!r}")
     # Enter on a focused push button presses it: "Test" shows the reminder.
-    for _ in range(20):
-        if focused(app) == ("push button", "Test"):
-            break
-        key("Tab")
+    tab_to(app, lambda now: now == ("push button", "Test"))
     key("Return")
     box = wait_for(lambda: next((a for a in descendants(app) if a.getRoleName() == "alert"), None))
     check(box is not None and any("Max Mustermann" in a.name for a in descendants(box)),
@@ -161,10 +164,7 @@ def keyboard_walk(app, window, folder, home):
     check(wait_for(lambda: not any(a.getRoleName() == "alert" for a in descendants(app))),
           "Enter closes the reminder")
     # The autostart entry, by keyboard: created on disk, the button then reads "ändern".
-    for _ in range(20):
-        if focused(app) == ("push button", "Verknüpfung in Autostartgruppe anlegen"):
-            break
-        key("Tab")
+    tab_to(app, lambda now: now == ("push button", "Verknüpfung in Autostartgruppe anlegen"))
     key("Return")
     box = wait_for(lambda: next((a for a in descendants(app) if a.getRoleName() == "alert"), None))
     check(box is not None and any(a.name == "Verknüpfung erstellt" for a in descendants(box)),
@@ -172,7 +172,7 @@ def keyboard_walk(app, window, folder, home):
     key("Return")
     check(os.path.isfile(os.path.join(home, "config", "autostart", "Wiegenfestwacht.desktop")),
           "the autostart entry is on disk")
-    check(find(app, "push button", "Verknüpfung in Autostartgruppe ändern") is not None,
+    check(wait_for(lambda: find(app, "push button", "Verknüpfung in Autostartgruppe ändern")),
           "the autostart button now reads ändern")
     # Reading order: from "Test" on, the boxes below it come before "Programm beenden".
     if ("push button", "Test") in seen:
@@ -183,57 +183,47 @@ def keyboard_walk(app, window, folder, home):
               [after.index(entry) for entry in wanted] == sorted(after.index(e) for e in wanted),
               f"Tab follows the reading order: {after[:16]}")
     # Page two by the tab bar, the data items by arrow keys: one Tab stop for the group.
-    for _ in range(40):
-        if focused(app) and focused(app)[0] == "page tab":
-            break
-        key("Tab")
+    tab_to(app, lambda now: now is not None and now[0] == "page tab", tries=40)
     key("Right")
     wait_for(lambda: showing(find(app, "radio button", "Hilfe-Datei ansehen")))
     key("Tab")
-    check(focused(app) == ("radio button", "Hilfe-Datei ansehen"),
+    check(wait_for(lambda: focused(app) == ("radio button", "Hilfe-Datei ansehen"), 5),
           f"Tab lands on the checked data item: {focused(app)}")
     key("Down", "Down")
     termine = find(app, "radio button", "Termine editieren")
-    check(checked(termine), "arrow keys select Termine editieren")
+    check(wait_for(lambda: checked(termine), 5), "arrow keys select Termine editieren")
     # The list file is shown: the editor and its copy and print buttons.
     for role, name in [("text", "Datenansicht"), ("push button", "Datei in die Zwischenablage"),
                        ("push button", "Drucke Datei")]:
-        item = find(app, role, name)
-        check(item is not None and showing(item), f"a showing {role} named {name!r}")
-    key("Tab")
-    check(focused(app)[1] != "Geburtstagsdaten editieren",
+        check(wait_for(lambda: showing(find(app, role, name)), 5),
+              f"a showing {role} named {name!r}")
+    check((focus_moves(app, "Tab") or ("", ""))[1] != "Geburtstagsdaten editieren",
           "the data group is one Tab stop")
     # Into the editor, type, save with the save button by Enter.
-    for _ in range(20):
-        if focused(app) == ("text", "Datenansicht"):
-            break
-        key("Tab")
-    check(focused(app) == ("text", "Datenansicht"), "Tab reaches the editor")
+    check(tab_to(app, lambda now: now == ("text", "Datenansicht")), "Tab reaches the editor")
+    editor = find(app, "text", "Datenansicht")
     key("ctrl+End")
     subprocess.run(["xdotool", "type", "--delay", "40", "X"], check=True)
-    time.sleep(0.3)
+    check(wait_for(lambda: editor.queryText().getText(0, -1).rstrip().endswith("KampftagX"), 5),
+          "the typed letter stands at the end")
     # Tab leaves the editor, it types no tab character. Backwards from the editor (the first
     # control) the save button comes before the data group, which would offer the save
     # question on leaving it.
-    key("shift+Tab")
-    for _ in range(20):
-        if focused(app) == ("push button", "Speichere Änderung"):
-            break
-        key("shift+Tab")
-    check(focused(app) == ("push button", "Speichere Änderung"), "Tab reaches the save button")
+    check(tab_to(app, lambda now: now == ("push button", "Speichere Änderung"), backwards=True),
+          "Tab reaches the save button")
     key("Return")
-    with open(os.path.join(folder, "Termine.dat"), "rb") as f:
-        saved = f.read()
-    check(saved == b"01.05.0000 KampftagX\r\n", f"Enter on the save button saved the edit: {saved!r}")
+
+    def saved():
+        with open(os.path.join(folder, "Termine.dat"), "rb") as f:
+            return f.read()
+    check(wait_for(lambda: saved() == b"01.05.0000 KampftagX\r\n", 5),
+          f"Enter on the save button saved the edit: {saved()!r}")
     # A save question dismissed with Escape keeps the edits and the item: edit again (through
     # the screen reader's text interface, the focus stays), step back into the data group
     # and choose another item by arrow key.
-    editor = find(app, "text", "Datenansicht")
     editor.queryEditableText().insertText(0, "Y", 1)
-    for _ in range(10):
-        if focused(app) == ("radio button", "Termine editieren"):
-            break
-        key("shift+Tab")
+    tab_to(app, lambda now: now == ("radio button", "Termine editieren"), backwards=True,
+           tries=10)
     key("Up")
     check(wait_for(lambda: any(a.getRoleName() == "alert" for a in descendants(app))),
           "leaving the edited list file asks whether to save it")
@@ -250,12 +240,13 @@ def two_folders(root, home, first_process, first_window):
     second_folder = program_folder(root, "zwei")
     second = start(second_folder, home)
     check(wait_for(lambda: len(windows()) == 2), "a second folder opens a window of its own")
-    time.sleep(2)
+
+    def holds_help(window):
+        return "Wiegenfestwacht - Hilfe" in subprocess.run(
+            ["xwininfo", "-tree", "-id", str(window)], capture_output=True, text=True).stdout
     # Each window shows the help inside itself.
     for window in windows():
-        tree = subprocess.run(["xwininfo", "-tree", "-id", str(window)], capture_output=True,
-                              text=True).stdout
-        check("Wiegenfestwacht - Hilfe" in tree, f"window {window} holds its own help viewer")
+        check(wait_for(lambda: holds_help(window)), f"window {window} holds its own help viewer")
     # A second start for the first folder brings its window to the front and ends.
     subprocess.run(["xdotool", "windowactivate", "--sync", str(max(
         w for w in windows() if w != first_window))], check=False)
@@ -264,13 +255,13 @@ def two_folders(root, home, first_process, first_window):
     check(len(windows()) == 2, "and opens no further window")
     check(wait_for(lambda: active_window() == first_window, 5),
           "and the first window comes to the front")
-    second.terminate()
-    second.wait(timeout=10)
+    end_processes([second, again], second_folder)
 
 
 def main():
     root = tempfile.mkdtemp()
     home = tempfile.mkdtemp()
+    process = None
     try:
         folder = program_folder(root, "eins")
         process = start(folder, home)
@@ -283,10 +274,8 @@ def main():
             toggle_radio_items(app)
             keyboard_walk(app, window, folder, home)
         two_folders(root, home, process, window)
-        process.terminate()
-        process.wait(timeout=10)
     finally:
-        subprocess.run(["pkill", "-f", root], check=False)
+        end_processes([process], root)
         shutil.rmtree(root, ignore_errors=True)
         shutil.rmtree(home, ignore_errors=True)
     print(f"{len(failures)} failed checks")

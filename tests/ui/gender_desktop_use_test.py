@@ -11,49 +11,17 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 import pyatspi
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from screen_reader import (  # noqa: E402
+    active_window, application, check, descendants, end_processes, failures, find, key, showing,
+    wait_for)
 
 BIN = sys.argv[1]
 TITLE = "Geschlechterkorrektur bei den Outlook-Daten"
 AUTOMATIC = "Automatisches Setzen nach der Anrede für alle Kontakte"
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAILED:", what, flush=True)
-
-
-def wait_for(probe, timeout=15.0):
-    end = time.time() + timeout
-    while time.time() < end:
-        value = probe()
-        if value:
-            return value
-        time.sleep(0.1)
-    return probe()
-
-
-def descendants(accessible):
-    for child in accessible:
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
-
-
-def find(root, role, name=None):
-    for accessible in descendants(root):
-        if accessible.getRoleName() == role and (name is None or accessible.name == name):
-            return accessible
-    return None
-
-
-def showing(accessible):
-    return accessible is not None and accessible.getState().contains(pyatspi.STATE_SHOWING)
 
 
 def focused_name(root):
@@ -64,20 +32,10 @@ def focused_name(root):
     return None
 
 
-def key(*keys):
-    subprocess.run(["xdotool", "key", "--delay", "40", *keys], check=True)
-    time.sleep(0.3)
-
-
 def window(name):
     out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{name}$"],
                          capture_output=True, text=True).stdout
     return int(out.split()[0]) if out.split() else 0
-
-
-def active_window():
-    out = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True).stdout
-    return int(out) if out.strip() else 0
 
 
 def card(uid, name):
@@ -106,14 +64,12 @@ def main():
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         main_window = wait_for(lambda: window("Wiegenfestwacht"))
         check(main_window, "the main window opens")
-        app = wait_for(lambda: next((a for a in pyatspi.Registry.getDesktop(0)
-                                     if a is not None and a.get_process_id() == process.pid),
-                                    None), 20)
+        app = application(process.pid)
         check(app is not None, "the program is on the accessibility bus")
         if not main_window or app is None:
             return
         subprocess.run(["xdotool", "windowactivate", "--sync", str(main_window)], check=True)
-        time.sleep(0.5)
+        check(wait_for(lambda: active_window() == main_window, 5), "the main window is active")
         check(find(app, "dialog") is None, "no hidden dialog stands in the list before it opens")
         # "&Outlook - Geschlechtsdaten bearbeiten": its mnemonic opens the gender window.
         key("alt+o")
@@ -138,15 +94,19 @@ def main():
 
         # By keyboard: the grid has the focus, Down chooses Max, Tab to "weiblich", Enter.
         key("Down")
-        check(grid.isRowSelected(1) and not grid.isRowSelected(0), "Down chooses the second row")
+        check(wait_for(lambda: grid.isRowSelected(1) and not grid.isRowSelected(0), 5),
+              "Down chooses the second row")
         key("Tab", "Tab")
-        check(focused_name(dialog) == "weiblich", f"Tab reaches weiblich: {focused_name(dialog)}")
+        check(wait_for(lambda: focused_name(dialog) == "weiblich", 5),
+              f"Tab reaches weiblich: {focused_name(dialog)}")
         key("Return")
-        max_card = os.path.join(contacts, "b.vcf")
-        with open(max_card, "rb") as f:
-            written = f.read()
-        check(written == cards["b.vcf"].replace(b"END:VCARD", b"X-GENDER:Female\r\nEND:VCARD"),
-              f"Enter on weiblich sets Max female: {written!r}")
+
+        def max_card():
+            with open(os.path.join(contacts, "b.vcf"), "rb") as f:
+                return f.read()
+        female = cards["b.vcf"].replace(b"END:VCARD", b"X-GENDER:Female\r\nEND:VCARD")
+        check(wait_for(lambda: max_card() == female, 5),
+              f"Enter on weiblich sets Max female: {max_card()!r}")
         check(wait_for(lambda: grid.getAccessibleAt(1, 2).name == "weiblich"),
               "the screen reader reads weiblich in his row")
         # The mnemonic of "männlich", and the panel reached by Tab.
@@ -154,7 +114,8 @@ def main():
         check(wait_for(lambda: grid.getAccessibleAt(1, 2).name == "männlich"),
               "Alt+M sets him male")
         key("Tab", "Tab")
-        check(focused_name(dialog) == AUTOMATIC, f"Tab reaches the panel: {focused_name(dialog)}")
+        check(wait_for(lambda: focused_name(dialog) == AUTOMATIC, 5),
+              f"Tab reaches the panel: {focused_name(dialog)}")
         with open(os.path.join(contacts, "a.vcf"), "rb") as f:
             check(f.read() == cards["a.vcf"], "Anna's card is untouched")
 
@@ -162,12 +123,7 @@ def main():
         check(wait_for(lambda: not window(TITLE)), "Escape closes the gender window")
         check(wait_for(lambda: active_window() == main_window), "the main window is active again")
     finally:
-        if process is not None and process.poll() is None:
-            process.terminate()
-            try:
-                process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                process.kill()
+        end_processes([process], root)
         shutil.rmtree(root, ignore_errors=True)
     print(f"{len(failures)} failed checks")
     sys.exit(1 if failures else 0)

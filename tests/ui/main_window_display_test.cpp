@@ -56,7 +56,9 @@ TEST_F(DisplayTest, ShowingActivatesEvenWithoutAWindowManager) {
         FormEnvironment{root, root + QStringLiteral("wiegenfestwacht"), [] { return false; },
                         [] { return QDate(2025, 12, 14); }, options, dialogs, silent});
     form->show();
-    QTRY_VERIFY_WITH_TIMEOUT(EditorText().startsWith(QStringLiteral("Wiegenfestwacht")), 5000);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return EditorText().startsWith(QStringLiteral("Wiegenfestwacht")); }, 5000))
+        << "the help is shown";
     EXPECT_FALSE(Control("CheckBox1")->isEnabled());
 }
 
@@ -107,7 +109,8 @@ TEST_F(DisplayTest, OnlyAnotherWindowOfTheProgramActivatesAgain) {
     WriteFile(QStringLiteral("Termine.dat"), "01.05.0000 Kampftag\r\n");
     Open();
     form->activateWindow();
-    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), form->windowHandle(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QGuiApplication::focusWindow() == form->windowHandle(); }, 5000));
     Select("RadioGroup1", 2);
     Type(QStringLiteral("x"));
     ASSERT_TRUE(form->MemoHasChanged);
@@ -130,10 +133,12 @@ TEST_F(DisplayTest, OnlyAnotherWindowOfTheProgramActivatesAgain) {
     other.setWindowTitle(QStringLiteral("anderes Fenster"));
     other.show();
     other.activateWindow();
-    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), other.windowHandle(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QGuiApplication::focusWindow() == other.windowHandle(); }, 5000));
     other.close();
     form->activateWindow();
-    QTRY_COMPARE_WITH_TIMEOUT(Selected("RadioGroup1"), 0, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Selected("RadioGroup1") == 0; }, 5000))
+        << "the help is selected again";
     EXPECT_TRUE(EditorText().startsWith(QStringLiteral("Wiegenfestwacht")));
     EXPECT_TRUE(dialogs.questions.isEmpty());
     EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), "01.05.0000 Kampftag\r\n");

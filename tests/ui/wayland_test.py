@@ -6,18 +6,21 @@ each desktop lands in the build folder.
 
 Usage: wayland_test.py <build bin folder> <screenshot file>"""
 
+import glob
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 import pyatspi
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_reader import (  # noqa: E402
-    application, check, descendants, do_action, failures, find, showing, wait_for)
+    application, check, descendants, do_action, end_processes, failures, find, showing, wait_for)
+
+# The run's day and zone: 1 May 2025 in Berlin, the day of the appointment in the list file.
+FAKETIME = "@2025-05-01 08:00:00"
 
 
 GENDER_TITLE = "Geschlechterkorrektur bei den Outlook-Daten"
@@ -76,9 +79,12 @@ def main():
     with open(os.path.join(contacts, "anna.vcf"), "wb") as f:
         f.write(b"BEGIN:VCARD\r\nVERSION:3.0\r\nUID:anna\r\nN:Schmidt;Anna;;;\r\n"
                 b"FN:Anna Schmidt\r\nEND:VCARD\r\n")
+    # The clock starts at FAKETIME and runs on; the monotonic clock of the timers is left alone.
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", HOME=root,
                XDG_CONFIG_HOME=os.path.join(root, "config"),
-               WIEGENFESTWACHT_PIM_DIR=os.path.join(root, "pim"))
+               WIEGENFESTWACHT_PIM_DIR=os.path.join(root, "pim"), TZ="Europe/Berlin",
+               LD_PRELOAD=glob.glob("/usr/lib/*/faketime/libfaketime.so.1")[0],
+               FAKETIME=FAKETIME, FAKETIME_DONT_FAKE_MONOTONIC="1")
     log = open(os.path.join(root, "program.log"), "w+")
     program = subprocess.Popen([os.path.join(folder, "wiegenfestwacht")], cwd=folder, env=env,
                                stdout=log, stderr=log)
@@ -102,17 +108,17 @@ def main():
                            showing(find(app, "scroll pane", "Hilfe")) or
                            any(a.name == "Hilfe" and showing(a) for a in descendants(app))),
                   "the window shows the help itself")
-        time.sleep(2)
-        check(screenshot(shot) is not None, "weston takes a screenshot")
-        if os.path.exists(shot):
-            # The help page lies in the left two thirds of the window, which is centred.
-            check(variation(shot, 300, 300, 500, 300) > 0.05, "the help page is not empty")
+        # The help page lies in the left two thirds of the window, which is centred; it is
+        # drawn a moment after the window shows.
+        check(wait_for(lambda: screenshot(shot) is not None, 20), "weston takes a screenshot")
+        check(wait_for(lambda: screenshot(shot) and variation(shot, 300, 300, 500, 300) > 0.05),
+              "the help page is not empty")
 
         # The test run's message box.
         worker = press_in_background(program.pid, "push button", "Test")
         text = answer_dialog(app, "alert", "OK")
-        check(text is not None and any("Keine Ereignisse" in t or "stehen an" in t for t in text),
-              f"the test run's message: {text}")
+        check(text is not None and any("Termine stehen an:" in t for t in text) and
+              any("Kampftag" in t for t in text), f"the test run's message: {text}")
         worker.wait(timeout=20)
         # The file dialog of the ICS box, cancelled.
         worker = press_in_background(program.pid, "check box", "ICS-Datei verwenden", "Toggle")
@@ -146,9 +152,7 @@ def main():
               "zurück closes the gender window")
     finally:
         check(program.poll() is None, f"the program is still running (exit {program.poll()})")
-        program.terminate()
-        program.wait(timeout=10)
-        subprocess.run(["pkill", "-f", root], check=False)
+        end_processes([program], root)
         log.seek(0)
         output = log.read()
         check("gibt es nicht" not in output and "could not connect" not in output,

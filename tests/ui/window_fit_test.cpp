@@ -107,7 +107,7 @@ TEST_F(WindowFit, OpensInsideTheScreenAtFullSizeWhereItFits) {
     outlook = false;
     Open();
     // The window manager frames the window: wait for its frame (long on a loaded machine).
-    QTRY_VERIFY_WITH_TIMEOUT(form->frameGeometry() != form->geometry(), 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->frameGeometry() != form->geometry(); }, 30000));
     const QRect area = form->screen()->availableGeometry();
     EXPECT_TRUE(area.contains(form->frameGeometry()))
         << Where().toStdString() << ": " << form->frameGeometry().width() << "x"
@@ -123,7 +123,7 @@ TEST_F(WindowFit, OpensInsideTheScreenAtFullSizeWhereItFits) {
 TEST_F(WindowFit, EverythingStaysReachableAtTheSmallestSize) {
     Open();
     form->resize(form->minimumSize());
-    QTRY_COMPARE_WITH_TIMEOUT(form->size(), form->minimumSize(), 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->size() == form->minimumSize(); }, 30000));
     EXPECT_TRUE(form->screen()->availableGeometry().size().boundedTo(form->minimumSize()) ==
                 form->minimumSize())
         << "the smallest window fits the screen: " << Where().toStdString();
