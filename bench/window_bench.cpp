@@ -58,8 +58,8 @@ void WriteLists(const QString &dir, int lines) {
     }
 }
 
-FormEnvironment Environment(const QString &dir, RunOptions &options, Dialogs &dialogs,
-                            Sound &sound) {
+MainWindowEnvironment Environment(const QString &dir, RunOptions &options, Dialogs &dialogs,
+                                  Sound &sound) {
     return {dir,
             dir + QStringLiteral("wiegenfestwacht"),
             [] { return false; },
@@ -88,7 +88,7 @@ static void BM_WindowToFirstPaint(benchmark::State &state) {
     Quiet quiet;
     RunOptions options;
     for (auto _ : state) {
-        TForm1 form(Environment(dir.path() + QStringLiteral("/"), options, dialogs, quiet));
+        MainWindow form(Environment(dir.path() + QStringLiteral("/"), options, dialogs, quiet));
         PaintWatch watch;
         form.installEventFilter(&watch);
         form.show();
@@ -105,10 +105,10 @@ static void BM_TestButton(benchmark::State &state) {
     ScriptedDialogs dialogs;
     Quiet quiet;
     RunOptions options;
-    TForm1 form(Environment(root, options, dialogs, quiet));
-    form.findChild<QAbstractButton *>(QStringLiteral("CheckBox1"))
+    MainWindow form(Environment(root, options, dialogs, quiet));
+    form.findChild<QAbstractButton *>(QStringLiteral("useOutlookBox"))
         ->setChecked(false); // no PIM store here
-    auto *test = form.findChild<QAbstractButton *>(QStringLiteral("Button1"));
+    auto *test = form.findChild<QAbstractButton *>(QStringLiteral("testButton"));
     for (auto _ : state) {
         test->click(); // up to the message box (scripted: returns at once)
         if (dialogs.messages.size() != 1 ||

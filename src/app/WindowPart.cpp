@@ -41,13 +41,14 @@ extern "C" int WiegenfestwachtFenster(int argc, char *argv[]) {
     if (qEnvironmentVariableIsEmpty("WIEGENFESTWACHT_HILFE_KANAL"))
         qputenv("WIEGENFESTWACHT_HILFE_KANAL",
                 "wiegenfestwacht-hilfe-" + QByteArray::number(QCoreApplication::applicationPid()));
-    auto window = std::make_unique<TForm1>(SystemFormEnvironment(options, dialogs, sound));
+    auto window =
+        std::make_unique<MainWindow>(SystemMainWindowEnvironment(options, dialogs, sound));
     // The gender window is made at its first showing (until then no hidden dialog stands in
     // a screen reader's list of windows) and lives on hidden, as long as the main window.
-    TForm2 *genderWindow = nullptr;
+    GenderWindow *genderWindow = nullptr;
     window->ShowGenderWindow = [&genderWindow, &window, &dialogs] {
         if (!genderWindow)
-            genderWindow = new TForm2(SystemGenderEnvironment(dialogs), window.get());
+            genderWindow = new GenderWindow(SystemGenderEnvironment(dialogs), window.get());
         genderWindow->ShowModal();
     };
     instance.Listen([&window] {

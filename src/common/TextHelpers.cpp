@@ -39,7 +39,7 @@ void CutToken(const QString &sep, QString &text, QString &token) {
     text.remove(0, pos + sep.size());
 }
 
-QString AddBackslash(const QString &path) {
+QString WithTrailingSlash(const QString &path) {
     const QChar separator = QDir::separator();
     if (path.isEmpty() || path.endsWith(separator))
         return path;

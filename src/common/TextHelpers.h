@@ -19,7 +19,7 @@ QString TextAfterLast(const QString &sep, const QString &text);
 void CutToken(const QString &sep, QString &text, QString &token);
 
 // The path with the platform's folder separator appended unless it already ends in one.
-QString AddBackslash(const QString &path);
+QString WithTrailingSlash(const QString &path);
 
 // The message for the calling thread's last error code (errno), in German whatever the
 // system's language, ending with a line break; empty for 0.

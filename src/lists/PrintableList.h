@@ -29,7 +29,7 @@ struct PrintableListRequest {
 
 // What the window does after the click: show the message, and when a list was written
 // select its item in "Daten" (appending the caption first when asked to) and remember the
-// item's index as GebListIndex or TelListIndex.
+// item's index as birthdayListItem or phoneListItem.
 struct PrintableListResult {
     QString message;
     bool error = false;          // the message reports an error

@@ -8,7 +8,7 @@
 namespace wfw {
 
 QString ProgramDirectory() {
-    return AddBackslash(QCoreApplication::applicationDirPath());
+    return WithTrailingSlash(QCoreApplication::applicationDirPath());
 }
 
 } // namespace wfw

@@ -110,13 +110,11 @@ void WaitFor(pid_t pid) {
 } // namespace
 
 bool StartProgram(const QString &programPath, const QString &parameters,
-                  const QString &workingFolder, ShowCommand showCommand, bool wait,
-                  Dialogs &dialogs) {
-    (void)showCommand;
+                  const QString &workingFolder, bool wait, Dialogs &dialogs) {
     const QString commandLine = QLatin1Char('"') + programPath + QStringLiteral("\" ") + parameters;
     QString folder = workingFolder;
     if (folder.isEmpty())
-        folder = AddBackslash(QFileInfo(programPath).path());
+        folder = WithTrailingSlash(QFileInfo(programPath).path());
 
     // Everything the child needs is prepared before the fork.
     const QStringList arguments = SplitCommandLine(commandLine);

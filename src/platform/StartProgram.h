@@ -8,10 +8,6 @@ namespace wfw {
 
 class Dialogs;
 
-// How the started program is asked to show its first window (the values of Windows' show
-// commands, which the help viewer's command line was written for).
-enum class ShowCommand : int { Show = 5 };
-
 // Splits a command line as Windows programs split theirs: blanks and tabs separate the
 // arguments, double quotes group (a doubled quote inside quotes is one quote), 2n
 // backslashes before a quote give n backslashes, 2n+1 give n and a literal quote, and
@@ -19,13 +15,11 @@ enum class ShowCommand : int { Show = 5 };
 QStringList SplitCommandLine(const QString &commandLine);
 
 // Starts the program with the parameters in the working folder (empty: the program's own
-// folder) and, when asked, waits until it ends. The show command is a hint for the
-// program's first window; the desktop places windows itself. A failure is shown as the
+// folder) and, when asked, waits until it ends. A failure is shown as the
 // error code, one blank and the system's error text in German, and which program could not
 // be started. True when the program started.
 bool StartProgram(const QString &programPath, const QString &parameters,
-                  const QString &workingFolder, ShowCommand showCommand, bool wait,
-                  Dialogs &dialogs);
+                  const QString &workingFolder, bool wait, Dialogs &dialogs);
 
 // The message StartProgram shows when a program cannot be started.
 QString StartFailureText(int errorCode, const QString &programPath);

@@ -21,34 +21,34 @@ qint64 WallClockMsecs(const QDateTime &value) {
 
 } // namespace
 
-int TTerminList::Add(std::unique_ptr<TTermin> AObject) {
-    items_.push_back(std::move(AObject));
+int OutlookAppointmentList::Add(std::unique_ptr<OutlookAppointment> entry) {
+    items_.push_back(std::move(entry));
     return int(items_.size()) - 1;
 }
 
-void TTerminList::Delete(int Index) {
-    GetItems(Index);
-    items_.erase(items_.begin() + Index);
+void OutlookAppointmentList::Delete(int index) {
+    At(index);
+    items_.erase(items_.begin() + index);
 }
 
-TTermin &TTerminList::GetItems(int Index) const {
-    if (Index < 0 || Index >= Count())
+OutlookAppointment &OutlookAppointmentList::At(int index) const {
+    if (index < 0 || index >= Count())
         throw std::out_of_range(QStringLiteral("Index (%1) outside range 1..%2")
-                                    .arg(Index)
+                                    .arg(index)
                                     .arg(Count() - 1)
                                     .toStdString());
-    return *items_[size_t(Index)];
+    return *items_[size_t(index)];
 }
 
-int TTerminList::ReadOutlook(const QDateTime &von, const QDateTime &bis) {
+int OutlookAppointmentList::ReadOutlook(const QDateTime &from, const QDateTime &until) {
     ObjectRef application = CreateOleObject(QStringLiteral("Outlook.Application"), today_);
     ObjectRef mapi = application->Call(QStringLiteral("GetNameSpace"), {"MAPI"}).ToObject();
     items_.clear();
     ObjectRef folders = mapi->Get(QStringLiteral("Folders")).ToObject();
-    ReadCalendarFolders(folders, von, bis);
+    ReadCalendarFolders(folders, from, until);
     // Entries with the same start keep no defined order.
     std::sort(items_.begin(), items_.end(),
-              [](const auto &a, const auto &b) { return CompareTerminStart(*a, *b) < 0; });
+              [](const auto &a, const auto &b) { return CompareAppointmentStart(*a, *b) < 0; });
     KillDuplicates();
     skippedFiles_ = SkippedFilesOf(mapi);
     const int count = Count();
@@ -58,15 +58,15 @@ int TTerminList::ReadOutlook(const QDateTime &von, const QDateTime &bis) {
     return count;
 }
 
-void TTerminList::ReadCalendarFolders(const ObjectRef &folders, const QDateTime &von,
-                                      const QDateTime &bis) {
-    const QDateTime end = bis.addDays(1);
+void OutlookAppointmentList::ReadCalendarFolders(const ObjectRef &folders, const QDateTime &from,
+                                                 const QDateTime &until) {
+    const QDateTime end = until.addDays(1);
     const int count = folders->Get(QStringLiteral("Count")).ToInt();
     for (int i = 1; i <= count; ++i) {
         const ObjectRef folder = folders->Call(QStringLiteral("Item"), {i}).ToObject();
         if (folder->Get(QStringLiteral("DefaultItemType")).ToInt() != olAppointmentItem) {
             // No calendar: only its sub-folders may hold calendars.
-            ReadCalendarFolders(folder->Get(QStringLiteral("Folders")).ToObject(), von, bis);
+            ReadCalendarFolders(folder->Get(QStringLiteral("Folders")).ToObject(), from, until);
             continue;
         }
         // A calendar folder: its own sub-folders are not visited.
@@ -76,62 +76,64 @@ void TTerminList::ReadCalendarFolders(const ObjectRef &folders, const QDateTime 
         const int itemCount =
             folder->Get(QStringLiteral("Items")).ToObject()->Get(QStringLiteral("Count")).ToInt();
         for (int j = 1; j <= itemCount; ++j) {
-            std::unique_ptr<TTermin> termin =
-                ItemToTermin(folder->Call(QStringLiteral("Items"), {j}).ToObject());
-            if (von <= termin->Start && termin->Start < end)
-                Add(std::move(termin));
+            std::unique_ptr<OutlookAppointment> appointment =
+                ItemToAppointment(folder->Call(QStringLiteral("Items"), {j}).ToObject());
+            if (from <= appointment->Start && appointment->Start < end)
+                Add(std::move(appointment));
         }
     }
 }
 
-void TTerminList::KillDuplicates() {
+void OutlookAppointmentList::KillDuplicates() {
     // Keeps the first of each group of equal entries, as comparing every pair would,
     // in one pass.
     std::unordered_set<QString> seen;
-    std::vector<std::unique_ptr<TTermin>> kept;
+    std::vector<std::unique_ptr<OutlookAppointment>> kept;
     kept.reserve(items_.size());
-    for (auto &termin : items_) {
-        const QString key = QString::number(termin->Start.toMSecsSinceEpoch()) + QLatin1Char('|') +
-                            QString::number(termin->Stop.toMSecsSinceEpoch()) + QLatin1Char('|') +
-                            QString::number(termin->Subject.size()) + QLatin1Char('|') +
-                            termin->Subject + termin->Location;
+    for (auto &appointment : items_) {
+        const QString key = QString::number(appointment->Start.toMSecsSinceEpoch()) +
+                            QLatin1Char('|') +
+                            QString::number(appointment->Stop.toMSecsSinceEpoch()) +
+                            QLatin1Char('|') + QString::number(appointment->Subject.size()) +
+                            QLatin1Char('|') + appointment->Subject + appointment->Location;
         if (seen.insert(key).second)
-            kept.push_back(std::move(termin));
+            kept.push_back(std::move(appointment));
     }
     items_ = std::move(kept);
 }
 
-std::unique_ptr<TTermin> ItemToTermin(const ObjectRef &item) {
-    std::unique_ptr<TTermin> termin;
+std::unique_ptr<OutlookAppointment> ItemToAppointment(const ObjectRef &item) {
+    std::unique_ptr<OutlookAppointment> appointment;
     try {
-        termin = std::make_unique<TTermin>();
+        appointment = std::make_unique<OutlookAppointment>();
     } catch (const std::bad_alloc &) {
         throw std::runtime_error(QStringLiteral("Speicherüberlauf").toStdString());
     }
-    termin->Start = item->Get(QStringLiteral("Start")).ToDateTime();
-    termin->Stop = item->Get(QStringLiteral("End")).ToDateTime();
-    termin->Subject = item->Get(QStringLiteral("Subject")).ToText();
-    termin->Location = item->Get(QStringLiteral("Location")).ToText();
-    termin->AllDayEvent = item->Get(QStringLiteral("AllDayEvent")).ToInt() != 0;
-    return termin;
+    appointment->Start = item->Get(QStringLiteral("Start")).ToDateTime();
+    appointment->Stop = item->Get(QStringLiteral("End")).ToDateTime();
+    appointment->Subject = item->Get(QStringLiteral("Subject")).ToText();
+    appointment->Location = item->Get(QStringLiteral("Location")).ToText();
+    appointment->AllDayEvent = item->Get(QStringLiteral("AllDayEvent")).ToInt() != 0;
+    return appointment;
 }
 
-int CompareTerminStart(const TTermin &first, const TTermin &second) {
+int CompareAppointmentStart(const OutlookAppointment &first, const OutlookAppointment &second) {
     if (first.Start < second.Start)
         return -1;
     return first.Start == second.Start ? 0 : 1;
 }
 
-QString TerminLine(const TTermin &termin) {
-    const QString d = DateTimeText(termin.Start);
+QString AppointmentLine(const OutlookAppointment &appointment) {
+    const QString d = DateTimeText(appointment.Start);
     QString line = d.left(11);
-    if (!termin.AllDayEvent)
+    if (!appointment.AllDayEvent)
         line += QLatin1Char('@') + d.mid(11, 16);
-    line += QLatin1Char(' ') + termin.Subject;
-    if (!termin.Location.isEmpty())
-        line = TrimControl(line) + QStringLiteral(", ") + termin.Location;
-    if (!termin.AllDayEvent) {
-        const qint64 msecs = std::abs(WallClockMsecs(termin.Stop) - WallClockMsecs(termin.Start));
+    line += QLatin1Char(' ') + appointment.Subject;
+    if (!appointment.Location.isEmpty())
+        line = TrimControl(line) + QStringLiteral(", ") + appointment.Location;
+    if (!appointment.AllDayEvent) {
+        const qint64 msecs =
+            std::abs(WallClockMsecs(appointment.Stop) - WallClockMsecs(appointment.Start));
         line = TrimControl(line) + QStringLiteral(", Dauer: ") + QString::number(msecs / 60000) +
                QStringLiteral(" min");
     }
@@ -139,15 +141,15 @@ QString TerminLine(const TTermin &termin) {
 }
 
 void ReadOutlookAppointments(QStringList &list, const QDate &today, QStringList *skippedFiles) {
-    TTerminList termine(today);
-    const QDateTime von(today.addDays(-1), QTime(0, 0));
-    const QDateTime bis(today.addDays(3), QTime(0, 0));
-    if (termine.ReadOutlook(von, bis) >= 1) {
-        for (int i = 0; i < termine.Count(); ++i)
-            list << TerminLine(termine.GetItems(i));
+    OutlookAppointmentList appointments(today);
+    const QDateTime from(today.addDays(-1), QTime(0, 0));
+    const QDateTime until(today.addDays(3), QTime(0, 0));
+    if (appointments.ReadOutlook(from, until) >= 1) {
+        for (int i = 0; i < appointments.Count(); ++i)
+            list << AppointmentLine(appointments.At(i));
     }
     if (skippedFiles)
-        *skippedFiles << termine.SkippedFiles();
+        *skippedFiles << appointments.SkippedFiles();
 }
 
 } // namespace wfw

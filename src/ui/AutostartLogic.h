@@ -21,15 +21,15 @@ using FileExists = std::function<bool(const QString &)>;
 
 // The option boxes that the autostart entry carries.
 struct AutostartOptions {
-    bool useOutlook = false;         // CheckBox1
-    bool useBirthdayFile = false;    // CheckBox2
-    bool useAppointmentFile = false; // CheckBox3
-    bool soundOff = false;           // CheckBox6
-    bool roundBirthdays = false;     // CheckBox7
-    int roundBirthdayCounter = 0;    // UpDown1, 0 to 9
-    bool useIcs = false;             // CheckBox4
-    bool icsNotForBirthdays = false; // CheckBox5
-    QString icsFileName;             // the text of edICS
+    bool useOutlook = false;         // useOutlookBox
+    bool useBirthdayFile = false;    // useBirthdayFileBox
+    bool useAppointmentFile = false; // useAppointmentFileBox
+    bool soundOff = false;           // soundOffBox
+    bool roundBirthdays = false;     // roundBirthdaysBox
+    int roundBirthdayCounter = 0;    // roundBirthdaysCounter, 0 to 9
+    bool useIcs = false;             // useIcsFileBox
+    bool icsNotForBirthdays = false; // icsNotForBirthdaysBox
+    QString icsFileName;             // the text of icsFileEdit
 };
 
 // The program's parameters for the options, one word each as the reminder reads them:
@@ -45,18 +45,18 @@ QString ParameterText(const QStringList &parameters);
 // ticked when its option is there and unticked when it is not; the round-birthday
 // controls and "nicht für Geburtstage" stay as they are without their option.
 struct AutostartReadBack {
-    bool useOutlook = false;                 // CheckBox1
-    bool useBirthdayFile = false;            // CheckBox2
-    bool useAppointmentFile = false;         // CheckBox3
-    bool soundOff = false;                   // CheckBox6
-    std::optional<bool> roundBirthdays;      // CheckBox7
-    std::optional<int> roundBirthdayCounter; // UpDown1
-    std::optional<bool> icsNotForBirthdays;  // CheckBox5
-    // CheckBox4 is unticked first (its handler empties edICS and IcsFileName); where the
-    // named ICS file exists, edICS shows this name, IcsFileName takes it, CheckBox4 is
-    // ticked and CheckBox5 shown.
+    bool useOutlook = false;                 // useOutlookBox
+    bool useBirthdayFile = false;            // useBirthdayFileBox
+    bool useAppointmentFile = false;         // useAppointmentFileBox
+    bool soundOff = false;                   // soundOffBox
+    std::optional<bool> roundBirthdays;      // roundBirthdaysBox
+    std::optional<int> roundBirthdayCounter; // roundBirthdaysCounter
+    std::optional<bool> icsNotForBirthdays;  // icsNotForBirthdaysBox
+    // useIcsFileBox is unticked first (its handler empties icsFileEdit and IcsFileName); where the
+    // named ICS file exists, icsFileEdit shows this name, IcsFileName takes it, useIcsFileBox is
+    // ticked and icsNotForBirthdaysBox shown.
     std::optional<QString> icsFileName;
-    QStringList labelLines; // Label2, one line each
+    QStringList labelLines; // autostartSettingsLabel, one line each
 };
 
 // Reads parameters back as the reminder reads them: each word by the letter after its

@@ -9,9 +9,9 @@
 #include "platform/ShellFolders.h"
 #include "platform/StartProgram.h"
 #include "sources/ListFiles.h"
-#include "ui/TRichEdit.h"
-#include "ui/controls/TCheckBox.h"
-#include "ui/controls/TRadioGroup.h"
+#include "ui/RichTextEditor.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/RadioGroup.h"
 
 #include <QBoxLayout>
 #include <QClipboard>
@@ -27,23 +27,23 @@
 
 namespace wfw {
 
-void TForm1::BringEditorToFront() {
+void MainWindow::BringEditorToFront() {
     // The viewer's native window would stay above a sibling, so the hidden one is hidden.
-    Panel4->hide();
-    RichEdit1->show();
-    RichEdit1->raise();
+    helpPanel->hide();
+    dataEditor->show();
+    dataEditor->raise();
 }
 
-void TForm1::BringPanel4ToFront() {
-    RichEdit1->hide();
-    Panel4->show();
-    Panel4->raise();
+void MainWindow::BringHelpToFront() {
+    dataEditor->hide();
+    helpPanel->show();
+    helpPanel->raise();
 }
 
-bool TForm1::AskToSave(int oldItem) {
-    if (!MemoHasChanged)
+bool MainWindow::AskToSave(int oldItem) {
+    if (!editsUnsaved)
         return true;
-    const QString question = SaveQuestion(oldItem, RadioGroup1->Item(oldItem));
+    const QString question = SaveQuestion(oldItem, dataItemGroup->Item(oldItem));
     if (question.isEmpty())
         return true;
     switch (environment_.dialogs.Ask(question)) {
@@ -51,8 +51,8 @@ bool TForm1::AskToSave(int oldItem) {
         SaveItem(oldItem);
         return true;
     case Answer::No:
-        MemoHasChanged = false;
-        SpeedButton1->hide();
+        editsUnsaved = false;
+        saveButton->hide();
         return true;
     case Answer::Cancel:
         break;
@@ -60,31 +60,32 @@ bool TForm1::AskToSave(int oldItem) {
     return false; // dismissed: the edits stay where they are
 }
 
-void TForm1::SaveItem(int item) {
-    const QString target = SaveTargetFile(item, editorSource_, LoadedFile, !RichEdit1->PlainText());
+void MainWindow::SaveItem(int item) {
+    const QString target =
+        SaveTargetFile(item, editorSource_, shownListFile, !dataEditor->PlainText());
     if (!target.isEmpty())
-        RichEdit1->SaveToFile(ProgramFile(target));
-    MemoHasChanged = false;
-    SpeedButton1->hide();
+        dataEditor->SaveToFile(ProgramFile(target));
+    editsUnsaved = false;
+    saveButton->hide();
 }
 
-void TForm1::RadioGroup1Click() {
+void MainWindow::onDataItemClicked() {
     bool leave = false;
     try {
-        leave = AskToSave(OldItemIndex);
+        leave = AskToSave(shownItem);
     } catch (...) {
         // The edits could not be saved: stay on the item that holds them.
-        RadioGroup1->SetItemIndexQuietly(OldItemIndex);
+        dataItemGroup->SetItemIndexQuietly(shownItem);
         throw;
     }
     if (!leave) {
-        RadioGroup1->SetItemIndexQuietly(OldItemIndex);
+        dataItemGroup->SetItemIndexQuietly(shownItem);
         return;
     }
-    const int item = RadioGroup1->ItemIndex();
-    OldItemIndex = item;
-    SpeedButton2->show();
-    SpeedButton3->show();
+    const int item = dataItemGroup->ItemIndex();
+    shownItem = item;
+    copyButton->show();
+    printButton->show();
     if (item == HelpItem)
         ShowHelp();
     else if (item == BirthdayFileItem || item == AppointmentFileItem)
@@ -93,40 +94,40 @@ void TForm1::RadioGroup1Click() {
         ShowPrintableList(item);
 }
 
-void TForm1::ShowHelp() {
+void MainWindow::ShowHelp() {
     const QString pdf = ProgramFile(kHelpPdfName);
-    // On X11 the help viewer embeds itself in Panel4 and reuses a running instance; where
+    // On X11 the help viewer embeds itself in helpPanel and reuses a running instance; where
     // the window is no X11 window (a Wayland desktop without an X server) the window shows
     // the PDF itself. Where neither can, the built-in text is the help.
     const bool embedded = QGuiApplication::platformName() == QLatin1String("xcb");
-    if (QFileInfo(pdf).isFile() && (embedded || ShowPdfInPanel4(pdf))) {
-        BringPanel4ToFront();
+    if (QFileInfo(pdf).isFile() && (embedded || ShowPdfInHelpPanel(pdf))) {
+        BringHelpToFront();
         if (embedded)
             StartProgram(ProgramFile(kHelpViewerName),
-                         HelpViewerParameters(static_cast<quintptr>(Panel4->winId()), pdf), root,
-                         ShowCommand::Show, false, environment_.dialogs);
+                         HelpViewerParameters(static_cast<quintptr>(helpPanel->winId()), pdf), root,
+                         false, environment_.dialogs);
         editorSource_ = {};
-        RichEdit1->Clear();
-        SpeedButton2->hide();
-        SpeedButton3->hide();
+        dataEditor->Clear();
+        copyButton->hide();
+        printButton->hide();
         return;
     }
     BringEditorToFront();
-    RichEdit1->SetPlainText(true);
+    dataEditor->SetPlainText(true);
     editorSource_ = {};
-    RichEdit1->LoadLines(ResourceTextLines(QStringLiteral("TEXT"), QStringLiteral("HILFETXT")));
+    dataEditor->LoadLines(ResourceTextLines(QStringLiteral("TEXT"), QStringLiteral("HILFETXT")));
 }
 
-bool TForm1::ShowPdfInPanel4(const QString &pdf) {
+bool MainWindow::ShowPdfInHelpPanel(const QString &pdf) {
     if (!helpView_) {
         helpDocument_ = new QPdfDocument(this);
-        helpView_ = new QPdfView(Panel4);
-        helpView_->setObjectName(QStringLiteral("HelpView"));
+        helpView_ = new QPdfView(helpPanel);
+        helpView_->setObjectName(QStringLiteral("helpView"));
         helpView_->setAccessibleName(QStringLiteral("Hilfe"));
         helpView_->setDocument(helpDocument_);
         helpView_->setPageMode(QPdfView::PageMode::MultiPage);
         helpView_->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-        auto *layout = new QVBoxLayout(Panel4);
+        auto *layout = new QVBoxLayout(helpPanel);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(helpView_);
     }
@@ -139,73 +140,76 @@ bool TForm1::ShowPdfInPanel4(const QString &pdf) {
     return true;
 }
 
-void TForm1::CreateListFromTemplate(int item, const QString &templateName) {
+void MainWindow::CreateListFromTemplate(int item, const QString &templateName) {
     BringEditorToFront();
-    RichEdit1->SetPlainText(true);
+    dataEditor->SetPlainText(true);
     editorSource_ = {};
-    RichEdit1->LoadLines(ResourceTextLines(QStringLiteral("TEXT"), templateName));
+    dataEditor->LoadLines(ResourceTextLines(QStringLiteral("TEXT"), templateName));
     // The template goes into its own list file only.
     const QString file = ListFileOfItem(item);
-    RichEdit1->SaveToFile(ProgramFile(file));
+    dataEditor->SaveToFile(ProgramFile(file));
     editorSource_ = {item, file, false};
 }
 
-void TForm1::ShowListFile(int item) {
+void MainWindow::ShowListFile(int item) {
     const QString file = ListFileOfItem(item);
     if (!QFileInfo(ProgramFile(file)).isFile()) {
         if (!environment_.dialogs.Confirm(CreateQuestion(file))) {
-            RadioGroup1->SetItemIndex(HelpItem);
+            dataItemGroup->SetItemIndex(HelpItem);
             return;
         }
         CreateListFromTemplate(item, item == BirthdayFileItem ? QStringLiteral("GEBDATA")
                                                               : QStringLiteral("TERMDATA"));
     }
     BringEditorToFront();
-    RichEdit1->SetPlainText(true);
+    dataEditor->SetPlainText(true);
     editorSource_ = {};
-    RichEdit1->LoadFromFile(ProgramFile(file));
+    dataEditor->LoadFromFile(ProgramFile(file));
     editorSource_ = {item, file, false};
-    SpeedButton1->hide();
-    MemoHasChanged = false;
+    saveButton->hide();
+    editsUnsaved = false;
 }
 
-void TForm1::ShowPrintableList(int item) {
-    const PrintableList list = PrintableListFile(item, GebListIndex, RadioGroup2->ItemIndex());
+void MainWindow::ShowPrintableList(int item) {
+    const PrintableList list =
+        PrintableListFile(item, birthdayListItem, listFormatGroup->ItemIndex());
     BringEditorToFront();
-    RichEdit1->SetPlainText(!list.rtf);
+    dataEditor->SetPlainText(!list.rtf);
     if (QFileInfo(ProgramFile(list.fileName)).isFile()) {
         editorSource_ = {};
-        RichEdit1->LoadFromFile(ProgramFile(list.fileName));
+        dataEditor->LoadFromFile(ProgramFile(list.fileName));
         editorSource_ = {item, list.fileName, list.rtf};
-        LoadedFile = list.fileName;
+        shownListFile = list.fileName;
     } else {
         environment_.dialogs.ShowMessage(MissingListNote(list.fileName));
     }
     BringEditorToFront();
 }
 
-void TForm1::RichEdit1Change() {
-    if (!first) {
-        MemoHasChanged = true;
-        const int item = RadioGroup1->ItemIndex();
+void MainWindow::onEditorChanged() {
+    if (!nextChangeIsLoading) {
+        editsUnsaved = true;
+        const int item = dataItemGroup->ItemIndex();
         if (item == BirthdayFileItem || item == AppointmentFileItem)
-            SpeedButton1->show();
+            saveButton->show();
     }
-    first = false;
+    nextChangeIsLoading = false;
 }
 
-void TForm1::SpeedButton1Click() {
-    SaveItem(RadioGroup1->ItemIndex());
+void MainWindow::onSaveClicked() {
+    SaveItem(dataItemGroup->ItemIndex());
 }
 
-void TForm1::SpeedButton3Click(QObject *sender) {
-    const int item = RadioGroup1->ItemIndex();
+void MainWindow::onCopyClicked() {
+    if (dataItemGroup->ItemIndex() <= HelpItem)
+        return;
+    QGuiApplication::clipboard()->setText(dataEditor->Lines().join(QLatin1Char('\n')));
+}
+
+void MainWindow::onPrintClicked() {
+    const int item = dataItemGroup->ItemIndex();
     if (item <= HelpItem)
         return;
-    if (sender == SpeedButton2) {
-        QGuiApplication::clipboard()->setText(RichEdit1->Lines().join(QLatin1Char('\n')));
-        return;
-    }
     const bool listFile = item == BirthdayFileItem || item == AppointmentFileItem;
     QPrinter printer;
     printer.setPageMargins(
@@ -213,7 +217,7 @@ void TForm1::SpeedButton3Click(QObject *sender) {
         QPageLayout::Millimeter);
     // The print dialog offers the document's own name as the PDF file's name, in the
     // folder that is current while it is open: the documents folder.
-    printer.setDocName(listFile ? ListFileOfItem(item) : LoadedFile);
+    printer.setDocName(listFile ? ListFileOfItem(item) : shownListFile);
     const QString documents = ReadShellFolder(QStringLiteral("Personal")).folder;
     const QString current = QDir::currentPath();
     QDir::setCurrent(documents.isEmpty() || !QFileInfo(documents).isDir() ? QDir::homePath()
@@ -223,75 +227,75 @@ void TForm1::SpeedButton3Click(QObject *sender) {
     if (!confirmed)
         return;
     if (listFile)
-        RichEdit1->PrintLines(printer);
+        dataEditor->PrintLines(printer);
     else
-        RichEdit1->PrintDocument(printer, LoadedFile);
+        dataEditor->PrintDocument(printer, shownListFile);
 }
 
-void TForm1::Button4Click() {
+void MainWindow::onNewBirthdayFileClicked() {
     const QString file = kBirthdayFileName;
     if (QFileInfo(ProgramFile(file)).isFile()) {
         environment_.dialogs.ShowMessage(AlreadyExistsNote(file));
     } else {
         // Unsaved edits of the item shown are offered for saving before the template
         // takes the editor.
-        if (!AskToSave(OldItemIndex))
+        if (!AskToSave(shownItem))
             return;
         CreateListFromTemplate(BirthdayFileItem, QStringLiteral("GEBDATA"));
-        MemoHasChanged = false;
-        SpeedButton1->hide();
+        editsUnsaved = false;
+        saveButton->hide();
         environment_.dialogs.ShowMessage(CreatedNote(file));
     }
-    RadioGroup1->SetItemIndex(BirthdayFileItem);
-    PageControl1->setCurrentIndex(1);
+    dataItemGroup->SetItemIndex(BirthdayFileItem);
+    pages->setCurrentIndex(1);
 }
 
-void TForm1::Button5Click() {
+void MainWindow::onNewAppointmentFileClicked() {
     const QString file = kAppointmentFileName;
     if (QFileInfo(ProgramFile(file)).isFile()) {
         environment_.dialogs.ShowMessage(AlreadyExistsNote(file));
     } else {
-        if (!AskToSave(OldItemIndex))
+        if (!AskToSave(shownItem))
             return;
         CreateListFromTemplate(AppointmentFileItem, QStringLiteral("TERMDATA"));
-        MemoHasChanged = false;
-        SpeedButton1->hide();
+        editsUnsaved = false;
+        saveButton->hide();
         environment_.dialogs.ShowMessage(CreatedNote(file));
     }
-    RadioGroup1->SetItemIndex(AppointmentFileItem);
-    PageControl1->setCurrentIndex(1);
+    dataItemGroup->SetItemIndex(AppointmentFileItem);
+    pages->setCurrentIndex(1);
 }
 
-void TForm1::SpeedButton4Click() {
+void MainWindow::onCreateListClicked() {
     // One list at a time: the button comes back when the list is built or has failed.
-    SpeedButton4->setEnabled(false);
-    const auto again = qScopeGuard([this] { SpeedButton4->setEnabled(true); });
+    createListButton->setEnabled(false);
+    const auto again = qScopeGuard([this] { createListButton->setEnabled(true); });
     PrintableListRequest request;
-    request.kind = static_cast<ListKind>(RadioGroup3->ItemIndex());
-    request.format = static_cast<ListFormat>(qBound(0, RadioGroup2->ItemIndex(), 2));
-    request.twoColumns = RadioGroup4->ItemIndex() == 1;
-    request.withEmail = cbEMail->Checked();
-    request.useOutlook = CheckBox1->Checked();
-    request.useBirthdayFile = CheckBox2->Checked();
+    request.kind = static_cast<ListKind>(listKindGroup->ItemIndex());
+    request.format = static_cast<ListFormat>(qBound(0, listFormatGroup->ItemIndex(), 2));
+    request.twoColumns = columnsGroup->ItemIndex() == 1;
+    request.withEmail = withEmailBox->Checked();
+    request.useOutlook = useOutlookBox->Checked();
+    request.useBirthdayFile = useBirthdayFileBox->Checked();
     request.programDir = root;
     request.today = environment_.today();
-    for (int i = 0; i < RadioGroup1->Count(); ++i)
-        request.dataItems << RadioGroup1->Item(i);
+    for (int i = 0; i < dataItemGroup->Count(); ++i)
+        request.dataItems << dataItemGroup->Item(i);
     const PrintableListResult result = CreatePrintableList(request, environment_.outlookAvailable);
     environment_.dialogs.ShowMessage(result.message,
                                      result.error ? MessageKind::Error : MessageKind::Info);
     if (result.fileName.isEmpty())
         return; // nothing written: "Daten" stays as it is
     if (result.appendDataItem)
-        RadioGroup1->AddItem(result.dataCaption);
-    (result.kind == ListKind::BirthdayList ? GebListIndex : TelListIndex) = result.dataItem;
-    PageControl1->setCurrentIndex(1);
+        dataItemGroup->AddItem(result.dataCaption);
+    (result.kind == ListKind::BirthdayList ? birthdayListItem : phoneListItem) = result.dataItem;
+    pages->setCurrentIndex(1);
     // The list shows in the viewer, also when its item was selected already.
-    if (RadioGroup1->ItemIndex() == result.dataItem)
+    if (dataItemGroup->ItemIndex() == result.dataItem)
         ShowPrintableList(result.dataItem);
     else
-        RadioGroup1->SetItemIndex(result.dataItem);
-    MemoHasChanged = false;
+        dataItemGroup->SetItemIndex(result.dataItem);
+    editsUnsaved = false;
 }
 
 } // namespace wfw

@@ -59,7 +59,7 @@ struct EditorSource {
 
 // The file the save operation writes for an item, or empty when nothing may be written:
 // a list file only when the editor holds that file, a printable list only back into the
-// file it was loaded from (LoadedFile), in the mode it was loaded in.
+// file it was loaded from (shownListFile), in the mode it was loaded in.
 QString SaveTargetFile(int item, const EditorSource &source, const QString &loadedFile,
                        bool editorRtf);
 

@@ -78,9 +78,9 @@ class PanelButton : public QAbstractButton {
 
 } // namespace
 
-TForm2::TForm2(GenderEnvironment environment, QWidget *parent)
+GenderWindow::GenderWindow(GenderEnvironment environment, QWidget *parent)
     : QDialog(parent), environment_(std::move(environment)) {
-    setObjectName(QStringLiteral("Form2"));
+    setObjectName(QStringLiteral("GenderWindow"));
     setWindowTitle(QStringLiteral("Geschlechterkorrektur bei den Outlook-Daten"));
     setModal(true);
     CreateControls();
@@ -93,95 +93,103 @@ TForm2::TForm2(GenderEnvironment environment, QWidget *parent)
         resize(kFullSize.boundedTo(screen->availableGeometry().size() - frame)
                    .expandedTo(minimumSizeHint()));
     }
-    connect(Button1, &QPushButton::clicked, this,
-            [this] { Guarded([this] { Button1Click(Button1); }); });
-    connect(Button2, &QPushButton::clicked, this,
-            [this] { Guarded([this] { Button1Click(Button2); }); });
-    connect(Button3, &QPushButton::clicked, this,
-            [this] { Guarded([this] { Button1Click(Button3); }); });
-    connect(Panel1, &QAbstractButton::clicked, this,
-            [this] { Guarded([this] { Label1Click(); }); });
-    connect(Button4, &QPushButton::clicked, this, [this] { Guarded([this] { Button4Click(); }); });
+    connect(maleButton, &QPushButton::clicked, this,
+            [this] { Guarded([this] { onGenderClicked(QStringLiteral("2")); }); });
+    connect(femaleButton, &QPushButton::clicked, this,
+            [this] { Guarded([this] { onGenderClicked(QStringLiteral("1")); }); });
+    connect(noGenderButton, &QPushButton::clicked, this,
+            [this] { Guarded([this] { onGenderClicked(QStringLiteral("0")); }); });
+    connect(fromSalutationsButton, &QAbstractButton::clicked, this,
+            [this] { Guarded([this] { onFromSalutationsClicked(); }); });
+    connect(backButton, &QPushButton::clicked, this,
+            [this] { Guarded([this] { onBackClicked(); }); });
 }
 
-TForm2::~TForm2() = default;
+GenderWindow::~GenderWindow() = default;
 
-void TForm2::CreateControls() {
+void GenderWindow::CreateControls() {
     auto *windowLayout = new QHBoxLayout(this);
 
-    StringGrid1 = Named(new QTableWidget(0, 5, this), "StringGrid1");
-    StringGrid1->setAccessibleName(QStringLiteral("Kontakte"));
-    StringGrid1->setHorizontalHeaderLabels(
+    contactsGrid = Named(new QTableWidget(0, 5, this), "contactsGrid");
+    contactsGrid->setAccessibleName(QStringLiteral("Kontakte"));
+    contactsGrid->setHorizontalHeaderLabels(
         {QStringLiteral("Name"), QStringLiteral("Vorname"), QStringLiteral("Geschlecht"),
          QStringLiteral("Voller Name"), QStringLiteral("Suffix")});
-    StringGrid1->horizontalHeader()->setStretchLastSection(true);
-    StringGrid1->verticalHeader()->hide(); // no fixed column
-    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid1->setShowGrid(true);
-    StringGrid1->setWordWrap(false);
-    StringGrid1->setTabKeyNavigation(false); // Tab goes on to the buttons
-    windowLayout->addWidget(StringGrid1, 1);
+    contactsGrid->horizontalHeader()->setStretchLastSection(true);
+    contactsGrid->verticalHeader()->hide(); // no fixed column
+    contactsGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    contactsGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    contactsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    contactsGrid->setShowGrid(true);
+    contactsGrid->setWordWrap(false);
+    contactsGrid->setTabKeyNavigation(false); // Tab goes on to the buttons
+    windowLayout->addWidget(contactsGrid, 1);
 
     // The buttons stand in a column at the right. The texts break where the narrow column
     // of old broke them, so that the column is as wide as its longest line in any font.
     auto *column = new QVBoxLayout;
-    GroupBox1 = Named(new QGroupBox(QStringLiteral("Setze Geschlecht"), this), "GroupBox1");
-    auto *group = new QVBoxLayout(GroupBox1);
-    Label2 = Named(new QLabel(QStringLiteral("des ausgewählten\nKontaktes"), GroupBox1), "Label2");
-    Label2->setAccessibleName(QStringLiteral("des ausgewählten Kontaktes"));
-    group->addWidget(Label2);
-    Button3 = NewButton(GroupBox1, "Button3", QStringLiteral("&ohne"));
-    Button2 = NewButton(GroupBox1, "Button2", QStringLiteral("&weiblich"));
-    Button1 = NewButton(GroupBox1, "Button1", QStringLiteral("&männlich"));
-    for (QPushButton *button : {Button3, Button2, Button1})
+    setGenderGroup =
+        Named(new QGroupBox(QStringLiteral("Setze Geschlecht"), this), "setGenderGroup");
+    auto *group = new QVBoxLayout(setGenderGroup);
+    selectedContactLabel =
+        Named(new QLabel(QStringLiteral("des ausgewählten\nKontaktes"), setGenderGroup),
+              "selectedContactLabel");
+    selectedContactLabel->setAccessibleName(QStringLiteral("des ausgewählten Kontaktes"));
+    group->addWidget(selectedContactLabel);
+    noGenderButton = NewButton(setGenderGroup, "noGenderButton", QStringLiteral("&ohne"));
+    femaleButton = NewButton(setGenderGroup, "femaleButton", QStringLiteral("&weiblich"));
+    maleButton = NewButton(setGenderGroup, "maleButton", QStringLiteral("&männlich"));
+    for (QPushButton *button : {noGenderButton, femaleButton, maleButton})
         group->addWidget(button);
-    column->addWidget(GroupBox1);
+    column->addWidget(setGenderGroup);
 
     const QString automatic =
         QStringLiteral("Automatisches Setzen nach der Anrede für alle Kontakte");
-    Panel1 = Named(new PanelButton(this), "Panel1");
-    Panel1->setText(automatic); // the name a screen reader reads; Label1 shows it
-    Panel1->setFocusPolicy(Qt::StrongFocus);
-    auto *panel = new QVBoxLayout(Panel1);
+    fromSalutationsButton = Named(new PanelButton(this), "fromSalutationsButton");
+    fromSalutationsButton->setText(
+        automatic); // the name a screen reader reads; fromSalutationsLabel shows it
+    fromSalutationsButton->setFocusPolicy(Qt::StrongFocus);
+    auto *panel = new QVBoxLayout(fromSalutationsButton);
     panel->setContentsMargins(10, 10, 10, 10);
-    Label1 = Named(new QLabel(QStringLiteral("Automatisches Setzen\nnach der Anrede\nfür alle "
-                                             "Kontakte"),
-                              Panel1),
-                   "Label1");
-    Label1->setAccessibleName(automatic);
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setForegroundRole(QPalette::ButtonText);
-    Label1->setAttribute(Qt::WA_TransparentForMouseEvents); // a click on it presses the panel
-    panel->addWidget(Label1);
-    column->addWidget(Panel1);
+    fromSalutationsLabel =
+        Named(new QLabel(QStringLiteral("Automatisches Setzen\nnach der Anrede\nfür alle "
+                                        "Kontakte"),
+                         fromSalutationsButton),
+              "fromSalutationsLabel");
+    fromSalutationsLabel->setAccessibleName(automatic);
+    fromSalutationsLabel->setAlignment(Qt::AlignCenter);
+    fromSalutationsLabel->setForegroundRole(QPalette::ButtonText);
+    fromSalutationsLabel->setAttribute(
+        Qt::WA_TransparentForMouseEvents); // a click on it presses the panel
+    panel->addWidget(fromSalutationsLabel);
+    column->addWidget(fromSalutationsButton);
     column->addStretch();
 
-    Button4 = NewButton(this, "Button4", QStringLiteral("&zurück"));
-    column->addWidget(Button4, 0, Qt::AlignHCenter);
+    backButton = NewButton(this, "backButton", QStringLiteral("&zurück"));
+    column->addWidget(backButton, 0, Qt::AlignHCenter);
     windowLayout->addLayout(column);
-    const QList<QWidget *> order = {StringGrid1, Button3, Button2, Button1, Panel1, Button4};
+    const QList<QWidget *> order = {contactsGrid, noGenderButton,        femaleButton,
+                                    maleButton,   fromSalutationsButton, backButton};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
 }
 
-void TForm2::ShowModal() {
+void GenderWindow::ShowModal() {
     exec();
 }
 
-void TForm2::showEvent(QShowEvent *event) {
+void GenderWindow::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
+        Guarded([this] { onShown(); });
 }
 
-void TForm2::done(int result) {
-    Guarded([this] { FormClose(); });
+void GenderWindow::done(int result) {
+    Guarded([this] { CloseConnection(); });
     QDialog::done(result);
 }
 
-void TForm2::keyPressEvent(QKeyEvent *event) {
+void GenderWindow::keyPressEvent(QKeyEvent *event) {
     // Enter presses the focused button as Space does; elsewhere it does nothing.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (auto *button = qobject_cast<QAbstractButton *>(focusWidget()))
@@ -191,7 +199,7 @@ void TForm2::keyPressEvent(QKeyEvent *event) {
     QDialog::keyPressEvent(event);
 }
 
-void TForm2::Guarded(const std::function<void()> &handler) {
+void GenderWindow::Guarded(const std::function<void()> &handler) {
     // An error that a handler does not catch ends it and is shown; the window stays open.
     try {
         handler();
@@ -200,20 +208,20 @@ void TForm2::Guarded(const std::function<void()> &handler) {
     }
 }
 
-void TForm2::FormShow() {
+void GenderWindow::onShown() {
     // Each showing opens its own connection and reads the contacts as they are now.
-    FormClose();
-    StringGrid1->setRowCount(0);
-    StringGrid1->horizontalHeader()->hide();
+    CloseConnection();
+    contactsGrid->setRowCount(0);
+    contactsGrid->horizontalHeader()->hide();
     if (!environment_.outlookAvailable())
         return; // the grid stays empty, without headings
-    StringGrid1->horizontalHeader()->show();
+    contactsGrid->horizontalHeader()->show();
     outlook = environment_.createOutlook();
     NameSpace = outlook->Call(QStringLiteral("GetNameSpace"), {"MAPI"}).ToObject();
     Contacts = NameSpace->Call(QStringLiteral("GetDefaultFolder"), {olFolderContacts}).ToObject();
     const int count =
         Contacts->Get(QStringLiteral("Items")).ToObject()->Get(QStringLiteral("Count")).ToInt();
-    StringGrid1->setRowCount(count);
+    contactsGrid->setRowCount(count);
     rowContacts_.assign(size_t(count), nullptr);
     for (int r = 1; r <= count; ++r) {
         Contact = Contacts->Get(QStringLiteral("Items"))
@@ -227,50 +235,47 @@ void TForm2::FormShow() {
         ShowGender(r - 1, Contact);
     }
     if (count > 0)
-        StringGrid1->selectRow(0);
+        contactsGrid->selectRow(0);
     FitColumns();
 }
 
-void TForm2::FitColumns() {
+void GenderWindow::FitColumns() {
     // Each column as wide as its heading and texts; the window keeps room for the names and
     // the gender as far as the screen allows, the rest scrolls.
-    StringGrid1->resizeColumnsToContents();
-    auto *header = StringGrid1->horizontalHeader();
+    contactsGrid->resizeColumnsToContents();
+    auto *header = contactsGrid->horizontalHeader();
     const int padding = 2 * fontMetrics().averageCharWidth();
     for (int column = NameColumn; column < TitleColumn; ++column)
         header->resizeSection(column, header->sectionSize(column) + padding);
     header->setStretchLastSection(false); // sized to its texts above; fills the rest again
     header->setStretchLastSection(true);
     int needed =
-        StringGrid1->verticalScrollBar()->sizeHint().width() + 2 * StringGrid1->frameWidth();
+        contactsGrid->verticalScrollBar()->sizeHint().width() + 2 * contactsGrid->frameWidth();
     for (int column = NameColumn; column <= GenderColumn; ++column)
         needed += header->sectionSize(column);
     if (const QScreen *screen = this->screen()) {
         const QMargins margins = layout()->contentsMargins();
-        const int besides = qMax(GroupBox1->minimumSizeHint().width(),
-                                 Panel1->minimumSizeHint().width()) +
+        const int besides = qMax(setGenderGroup->minimumSizeHint().width(),
+                                 fromSalutationsButton->minimumSizeHint().width()) +
                             margins.left() + margins.right() + layout()->spacing() +
                             16; // the window's frame
         needed = qMin(needed, screen->availableGeometry().width() - besides);
     }
-    StringGrid1->setMinimumWidth(needed);
+    contactsGrid->setMinimumWidth(needed);
 }
 
-void TForm2::Button1Click(QObject *sender) {
+void GenderWindow::onGenderClicked(const QString &gender) {
     const int row = SelectedRow();
     if (!RowContact(row))
         return;
-    const QString gender = sender == Button1   ? QStringLiteral("2")
-                           : sender == Button2 ? QStringLiteral("1")
-                                               : QStringLiteral("0");
     Contact = rowContacts_[size_t(row)];
     Contact->Set(QStringLiteral("Gender"), gender);
     SaveContact(row);
 }
 
-void TForm2::Label1Click() {
+void GenderWindow::onFromSalutationsClicked() {
     QStringList gone;
-    for (int row = 0; row < StringGrid1->rowCount(); ++row) {
+    for (int row = 0; row < contactsGrid->rowCount(); ++row) {
         if (!RowContact(row))
             continue;
         const QString shownName = Cell(row, FullNameColumn)->text();
@@ -293,11 +298,11 @@ void TForm2::Label1Click() {
             gone.join(QStringLiteral("\r\n")));
 }
 
-void TForm2::Button4Click() {
+void GenderWindow::onBackClicked() {
     close();
 }
 
-void TForm2::FormClose() {
+void GenderWindow::CloseConnection() {
     rowContacts_.clear();
     Contact.reset();
     Contacts.reset();
@@ -305,40 +310,40 @@ void TForm2::FormClose() {
     outlook.reset();
 }
 
-ObjectRef TForm2::RowContact(int row) const {
+ObjectRef GenderWindow::RowContact(int row) const {
     return row >= 0 && size_t(row) < rowContacts_.size() ? rowContacts_[size_t(row)] : nullptr;
 }
 
-int TForm2::SelectedRow() const {
-    const QModelIndexList rows = StringGrid1->selectionModel()->selectedRows();
+int GenderWindow::SelectedRow() const {
+    const QModelIndexList rows = contactsGrid->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
-QTableWidgetItem *TForm2::Cell(int row, int column) {
-    QTableWidgetItem *item = StringGrid1->item(row, column);
+QTableWidgetItem *GenderWindow::Cell(int row, int column) {
+    QTableWidgetItem *item = contactsGrid->item(row, column);
     if (!item) {
         item = new QTableWidgetItem;
-        StringGrid1->setItem(row, column, item);
+        contactsGrid->setItem(row, column, item);
     }
     return item;
 }
 
-void TForm2::SetCell(int row, int column, const QString &text) {
+void GenderWindow::SetCell(int row, int column, const QString &text) {
     Cell(row, column)->setText(text);
 }
 
-void TForm2::ShowNames(int row, const ObjectRef &contact) {
+void GenderWindow::ShowNames(int row, const ObjectRef &contact) {
     SetCell(row, NameColumn, contact->Get(QStringLiteral("LastName")).ToText().trimmed());
     SetCell(row, FirstNameColumn, contact->Get(QStringLiteral("FirstName")).ToText().trimmed());
     SetCell(row, FullNameColumn, contact->Get(QStringLiteral("Fullname")).ToText());
     SetCell(row, TitleColumn, contact->Get(QStringLiteral("Title")).ToText().trimmed());
 }
 
-void TForm2::ShowGender(int row, const ObjectRef &contact) {
+void GenderWindow::ShowGender(int row, const ObjectRef &contact) {
     SetCell(row, GenderColumn, GenderText(contact->Get(QStringLiteral("Gender")).ToText()));
 }
 
-void TForm2::SaveContact(int row) {
+void GenderWindow::SaveContact(int row) {
     try {
         Contact->Call(QStringLiteral("Save"));
     } catch (const std::exception &) {
@@ -350,7 +355,7 @@ void TForm2::SaveContact(int row) {
     ShowGender(row, Contact);
 }
 
-bool TForm2::Reread(int row) {
+bool GenderWindow::Reread(int row) {
     try {
         const QString id = rowContacts_[size_t(row)]->Get(QStringLiteral("EntryID")).ToText();
         rowContacts_[size_t(row)] =
@@ -364,12 +369,12 @@ bool TForm2::Reread(int row) {
     return true;
 }
 
-void TForm2::MarkGone(int row) {
+void GenderWindow::MarkGone(int row) {
     // The row stays where it was, greyed, and no button acts on it any more.
     rowContacts_[size_t(row)].reset();
     SetCell(row, GenderColumn, kGoneText);
     const QBrush grey = palette().brush(QPalette::Disabled, QPalette::Text);
-    for (int column = 0; column < StringGrid1->columnCount(); ++column) {
+    for (int column = 0; column < contactsGrid->columnCount(); ++column) {
         QTableWidgetItem *item = Cell(row, column);
         QFont font = item->font();
         font.setItalic(true);

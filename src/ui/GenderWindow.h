@@ -28,11 +28,11 @@ struct GenderEnvironment {
 // The PIM store and the clock of this process.
 GenderEnvironment SystemGenderEnvironment(Dialogs &dialogs);
 
-class TForm2 : public QDialog {
+class GenderWindow : public QDialog {
     Q_OBJECT
   public:
-    explicit TForm2(GenderEnvironment environment, QWidget *parent = nullptr);
-    ~TForm2() override;
+    explicit GenderWindow(GenderEnvironment environment, QWidget *parent = nullptr);
+    ~GenderWindow() override;
 
     // Opens the connection, fills the grid and shows the window modally until it closes.
     void ShowModal();
@@ -50,22 +50,23 @@ class TForm2 : public QDialog {
 
   private:
     // The controls; each has its name as its objectName, by which tests find it.
-    QTableWidget *StringGrid1;
-    QGroupBox *GroupBox1;
-    QLabel *Label2;
-    QPushButton *Button3;
-    QPushButton *Button2;
-    QPushButton *Button1;
-    QAbstractButton *Panel1; // pressed like a button; shows Label1
-    QLabel *Label1;
-    QPushButton *Button4;
+    QTableWidget *contactsGrid;
+    QGroupBox *setGenderGroup;
+    QLabel *selectedContactLabel;
+    QPushButton *noGenderButton;
+    QPushButton *femaleButton;
+    QPushButton *maleButton;
+    QAbstractButton *fromSalutationsButton; // pressed like a button; shows fromSalutationsLabel
+    QLabel *fromSalutationsLabel;
+    QPushButton *backButton;
 
     // Handlers.
-    void FormShow(); // opens the connection and fills the grid, at every showing
-    void Button1Click(QObject *sender);
-    void Label1Click();
-    void Button4Click();
-    void FormClose();
+    void onShown(); // opens the connection and fills the grid, at every showing
+    // Sets the gender (its Outlook number as text) of the selected contact and saves it.
+    void onGenderClicked(const QString &gender);
+    void onFromSalutationsClicked();
+    void onBackClicked();
+    void CloseConnection();
 
     void CreateControls();
     void FitColumns();

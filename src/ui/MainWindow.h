@@ -25,13 +25,13 @@ namespace wfw {
 class Dialogs;
 class Sound;
 struct RunOptions;
-class TCheckBox;
-class TRadioGroup;
-class TRichEdit;
-class TUpDown;
+class CheckBox;
+class RadioGroup;
+class RichTextEditor;
+class UpDownCounter;
 
 // What the window asks of the system and works with; tests pass their own.
-struct FormEnvironment {
+struct MainWindowEnvironment {
     QString programDir;  // with trailing separator
     QString programFile; // what the autostart entry and the desktop launcher start
     std::function<bool()> outlookAvailable;
@@ -41,24 +41,25 @@ struct FormEnvironment {
     Sound &sound;
 };
 // The program folder, the PIM store and the clock of this process.
-FormEnvironment SystemFormEnvironment(RunOptions &options, Dialogs &dialogs, Sound &sound);
+MainWindowEnvironment SystemMainWindowEnvironment(RunOptions &options, Dialogs &dialogs,
+                                                  Sound &sound);
 
-class TForm1 : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit TForm1(FormEnvironment environment, QWidget *parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(MainWindowEnvironment environment, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // Fields of the window.
-    bool MemoHasChanged = false;
-    bool first = false;
-    int OldItemIndex = 0;
-    int GebListIndex = 0;
-    int TelListIndex = 0;
-    QString LoadedFile;
+    bool editsUnsaved = false;
+    bool nextChangeIsLoading = false; // the editor's next change is a file loading, no edit
+    int shownItem = 0;
+    int birthdayListItem = 0;
+    int phoneListItem = 0;
+    QString shownListFile;
     QString root;
 
-    // The gender window, shown modally by Button6 (installed by the entry point).
+    // The gender window, shown modally by genderButton (installed by the entry point).
     std::function<void()> ShowGenderWindow;
 
   protected:
@@ -69,78 +70,80 @@ class TForm1 : public QWidget {
 
   private:
     // The controls; each has its name as its objectName, by which tests find it.
-    QSplitter *Splitter1; // holds Panel1 and Panel2
-    QFrame *Panel1;
-    TRichEdit *RichEdit1;
-    QFrame *Panel4;
-    QFrame *Panel2;
-    QTabWidget *PageControl1;
-    QWidget *TabSheet1;
-    QGroupBox *GroupBox2;
-    TCheckBox *CheckBox1;
-    TCheckBox *CheckBox2;
-    TCheckBox *CheckBox3;
-    QPushButton *Button1;
-    TCheckBox *CheckBox4;
-    QLineEdit *edICS;
-    TCheckBox *CheckBox5;
-    TCheckBox *CheckBox6;
-    TCheckBox *CheckBox7;
-    QLabel *Label3;
-    TUpDown *UpDown1; // with its edit field Edit1
-    QLabel *Label4;
-    QLabel *Label2;
-    QGroupBox *GroupBox1;
-    QPushButton *Button2;
-    QLabel *Label1;
-    QPushButton *Button7;
-    QPushButton *Button3;
-    QPushButton *Button4;
-    QPushButton *Button5;
-    QPushButton *Button6;
-    QPushButton *Button8;
-    QWidget *TabSheet2;
-    QFrame *Panel3;
-    TRadioGroup *RadioGroup1;
-    QToolButton *SpeedButton2;
-    QToolButton *SpeedButton3;
-    QToolButton *SpeedButton1;
-    QGroupBox *GroupBox3;
-    TRadioGroup *RadioGroup3;
-    TCheckBox *cbEMail;
-    TRadioGroup *RadioGroup2;
-    TRadioGroup *RadioGroup4;
-    QToolButton *SpeedButton4;
+    QSplitter *splitter; // holds viewPanel and pagesPanel
+    QFrame *viewPanel;
+    RichTextEditor *dataEditor;
+    QFrame *helpPanel;
+    QFrame *pagesPanel;
+    QTabWidget *pages;
+    QWidget *testPage;
+    QGroupBox *testGroup;
+    CheckBox *useOutlookBox;
+    CheckBox *useBirthdayFileBox;
+    CheckBox *useAppointmentFileBox;
+    QPushButton *testButton;
+    CheckBox *useIcsFileBox;
+    QLineEdit *icsFileEdit;
+    CheckBox *icsNotForBirthdaysBox;
+    CheckBox *soundOffBox;
+    CheckBox *roundBirthdaysBox;
+    QLabel *roundBirthdaysLabel;
+    UpDownCounter *roundBirthdaysCounter; // with its edit field roundBirthdaysEdit
+    QLabel *daysLabel;
+    QLabel *autostartSettingsLabel;
+    QGroupBox *installationGroup;
+    QPushButton *autostartButton;
+    QLabel *autostartNoteLabel;
+    QPushButton *deleteAutostartButton;
+    QPushButton *desktopIconButton;
+    QPushButton *newBirthdayFileButton;
+    QPushButton *newAppointmentFileButton;
+    QPushButton *genderButton;
+    QPushButton *quitButton;
+    QWidget *dataPage;
+    QFrame *dataPanel;
+    RadioGroup *dataItemGroup;
+    QToolButton *copyButton;
+    QToolButton *printButton;
+    QToolButton *saveButton;
+    QGroupBox *listsGroup;
+    RadioGroup *listKindGroup;
+    CheckBox *withEmailBox;
+    RadioGroup *listFormatGroup;
+    RadioGroup *columnsGroup;
+    QToolButton *createListButton;
 
     // Handlers of the options, the test and the window.
-    void FormCreate();
-    void FormActivate();
-    void FormResize();
-    void FormClose();
-    void Button1Click();
-    void Button6Click();
-    void Button8Click();
+    void onCreated();
+    void onActivated();
+    void onResized();
+    void onClosing();
+    void onTestClicked();
+    void onGenderClicked();
+    void onQuitClicked();
 
     // Handlers of the autostart entry and the desktop launcher.
     bool FindAutostartLink();
-    void Button2Click(QObject *sender);
-    void Button3Click();
-    void CheckBox4Click();
-    void CheckBox7Click();
-    void UpDown1ChangingEx(qint16 newValue, bool &allowChange);
-    void RadioGroup2Click();
-    void RadioGroup3Click();
+    void onAutostartClicked();
+    void onDeleteAutostartClicked();
+    void onDesktopIconClicked();
+    void onUseIcsFileClicked();
+    void onRoundBirthdaysClicked();
+    void onRoundBirthdaysCounterChanging(qint16 newValue, bool &allowChange);
+    void onListFormatClicked();
+    void onListKindClicked();
 
     // Handlers of the data view.
-    void RadioGroup1Click();
-    void RichEdit1Change();
-    void SpeedButton1Click();
-    void SpeedButton3Click(QObject *sender);
-    void Button4Click();
-    void Button5Click();
+    void onDataItemClicked();
+    void onEditorChanged();
+    void onSaveClicked();
+    void onCopyClicked();
+    void onPrintClicked();
+    void onNewBirthdayFileClicked();
+    void onNewAppointmentFileClicked();
 
     // Handler of the printable lists.
-    void SpeedButton4Click();
+    void onCreateListClicked();
 
     // The save operation for the item whose text the editor holds.
     void SaveItem(int item);
@@ -152,25 +155,25 @@ class TForm1 : public QWidget {
     void PlaceOnScreen();
     // Runs a handler; an error it does not catch is shown and ends it, the window stays.
     void Guarded(const std::function<void()> &handler);
-    std::function<void()> Handler(void (TForm1::*handler)());
+    std::function<void()> Handler(void (MainWindow::*handler)());
 
     QString ProgramFile(const QString &name) const { return root + name; }
     void BringEditorToFront();
-    void BringPanel4ToFront();
+    void BringHelpToFront();
     // Offers unsaved edits of the item for saving; false when the user dismissed the question.
     bool AskToSave(int oldItem);
     void ShowListFile(int item);
     void CreateListFromTemplate(int item, const QString &templateName);
     void ShowPrintableList(int item);
     void ShowHelp();
-    // Shows the help PDF in Panel4 itself; false when it cannot be opened.
-    bool ShowPdfInPanel4(const QString &pdf);
+    // Shows the help PDF in helpPanel itself; false when it cannot be opened.
+    bool ShowPdfInHelpPanel(const QString &pdf);
     bool ActivationCounts(QWindow *previous);
 
     QPdfDocument *helpDocument_ = nullptr;
     QPdfView *helpView_ = nullptr;
     QString helpFile_;
-    FormEnvironment environment_;
+    MainWindowEnvironment environment_;
     EditorSource editorSource_;
     QPointer<QWindow> previousFocus_;
     int handlerDepth_ = 0;

@@ -6,10 +6,10 @@
 #include "platform/Dialogs.h"
 #include "platform/ProgramInfo.h"
 #include "platform/QtDialogs.h"
-#include "ui/TRichEdit.h"
-#include "ui/controls/TCheckBox.h"
-#include "ui/controls/TRadioGroup.h"
-#include "ui/controls/TUpDown.h"
+#include "ui/RichTextEditor.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/RadioGroup.h"
+#include "ui/controls/UpDownCounter.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -32,7 +32,8 @@
 
 namespace wfw {
 
-FormEnvironment SystemFormEnvironment(RunOptions &options, Dialogs &dialogs, Sound &sound) {
+MainWindowEnvironment SystemMainWindowEnvironment(RunOptions &options, Dialogs &dialogs,
+                                                  Sound &sound) {
     return {ProgramDirectory(),
             QCoreApplication::applicationFilePath(),
             OutlookAvailable,
@@ -108,156 +109,169 @@ QScrollArea *NewPage(QTabWidget *pages, const char *name, const QString &caption
 
 } // namespace
 
-TForm1::TForm1(FormEnvironment environment, QWidget *parent)
+MainWindow::MainWindow(MainWindowEnvironment environment, QWidget *parent)
     : QWidget(parent), environment_(std::move(environment)) {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(kApplicationTitle);
     setWindowIcon(QIcon(QStringLiteral(":/ICON/MAINICON")));
     CreateControls();
     ConnectHandlers();
     setMinimumSize(kMinimumSize);
     PlaceOnScreen();
-    Guarded([this] { FormCreate(); });
+    Guarded([this] { onCreated(); });
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focus) {
         if (!focus)
             return;
         const bool counts = focus == windowHandle() && ActivationCounts(previousFocus_);
         previousFocus_ = focus;
         if (counts)
-            Guarded([this] { FormActivate(); });
+            Guarded([this] { onActivated(); });
     });
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-void TForm1::CreateControls() {
+void MainWindow::CreateControls() {
     auto *windowLayout = new QHBoxLayout(this);
     windowLayout->setContentsMargins(0, 0, 0, 0);
     // The editor on the left, the pages on the right; the divider does not move.
-    Splitter1 = Named(new QSplitter(Qt::Horizontal, this), "Splitter1");
-    Splitter1->setChildrenCollapsible(false);
-    Splitter1->setHandleWidth(0);
-    windowLayout->addWidget(Splitter1);
+    splitter = Named(new QSplitter(Qt::Horizontal, this), "splitter");
+    splitter->setChildrenCollapsible(false);
+    splitter->setHandleWidth(0);
+    windowLayout->addWidget(splitter);
 
-    Panel1 = NewPanel(Splitter1, "Panel1");
-    auto *stack = new QGridLayout(Panel1);
+    viewPanel = NewPanel(splitter, "viewPanel");
+    auto *stack = new QGridLayout(viewPanel);
     stack->setContentsMargins(0, 0, 0, 0);
-    RichEdit1 = Named(new TRichEdit(Panel1), "RichEdit1");
-    RichEdit1->setAccessibleName(QStringLiteral("Datenansicht"));
+    dataEditor = Named(new RichTextEditor(viewPanel), "dataEditor");
+    dataEditor->setAccessibleName(QStringLiteral("Datenansicht"));
     // Tab leaves the editor, as in every other field of the window.
-    RichEdit1->setTabChangesFocus(true);
-    stack->addWidget(RichEdit1, 0, 0);
+    dataEditor->setTabChangesFocus(true);
+    stack->addWidget(dataEditor, 0, 0);
     // The help: the viewer embeds itself in this panel, or the panel shows the PDF itself.
-    Panel4 = NewPanel(Panel1, "Panel4");
-    Panel4->setAccessibleName(QStringLiteral("Hilfe"));
-    Panel4->hide();
-    stack->addWidget(Panel4, 0, 0);
-    Splitter1->addWidget(Panel1);
+    helpPanel = NewPanel(viewPanel, "helpPanel");
+    helpPanel->setAccessibleName(QStringLiteral("Hilfe"));
+    helpPanel->hide();
+    stack->addWidget(helpPanel, 0, 0);
+    splitter->addWidget(viewPanel);
 
-    Panel2 = NewPanel(Splitter1, "Panel2");
-    Panel2->setMinimumWidth(228);
-    auto *right = new QVBoxLayout(Panel2);
+    pagesPanel = NewPanel(splitter, "pagesPanel");
+    pagesPanel->setMinimumWidth(228);
+    auto *right = new QVBoxLayout(pagesPanel);
     right->setContentsMargins(0, 0, 0, 0);
-    PageControl1 = Named(new QTabWidget(Panel2), "PageControl1");
-    PageControl1->setUsesScrollButtons(true);
-    right->addWidget(PageControl1);
-    Splitter1->addWidget(Panel2);
-    Splitter1->handle(1)->setEnabled(false);
+    pages = Named(new QTabWidget(pagesPanel), "pages");
+    pages->setUsesScrollButtons(true);
+    right->addWidget(pages);
+    splitter->addWidget(pagesPanel);
+    splitter->handle(1)->setEnabled(false);
 
     CreateTestPage();
     CreateDataPage();
-    PageControl1->setCurrentIndex(0);
+    pages->setCurrentIndex(0);
 }
 
-void TForm1::CreateTestPage() {
+void MainWindow::CreateTestPage() {
     QVBoxLayout *page = nullptr;
-    TabSheet1 = NewPage(PageControl1, "TabSheet1", QStringLiteral("Test und Installation"), page);
-    QWidget *inner = static_cast<QScrollArea *>(TabSheet1)->widget();
+    testPage = NewPage(pages, "testPage", QStringLiteral("Test und Installation"), page);
+    QWidget *inner = static_cast<QScrollArea *>(testPage)->widget();
 
-    GroupBox2 =
-        Named(new QGroupBox(QStringLiteral("Erinnerungsfunktion testen"), inner), "GroupBox2");
-    auto *test = new QGridLayout(GroupBox2);
-    CheckBox1 = Named(new TCheckBox(QStringLiteral("Outlook einbeziehen"), GroupBox2), "CheckBox1");
-    CheckBox1->SetChecked(true);
-    Button1 = NewButton(GroupBox2, "Button1", QStringLiteral("&Test"));
-    MakeBold(Button1);
-    CheckBox2 =
-        Named(new TCheckBox(QStringLiteral("Geburtstagsliste verwenden"), GroupBox2), "CheckBox2");
-    CheckBox2->SetChecked(true);
-    CheckBox3 =
-        Named(new TCheckBox(QStringLiteral("Terminliste verwenden"), GroupBox2), "CheckBox3");
-    CheckBox3->SetChecked(true);
-    CheckBox4 = Named(new TCheckBox(QStringLiteral("ICS-Datei verwenden"), GroupBox2), "CheckBox4");
-    CheckBox5 =
-        Named(new TCheckBox(QStringLiteral("nicht für Geburtstage"), GroupBox2), "CheckBox5");
-    CheckBox5->SetChecked(true);
-    CheckBox5->hide();
-    edICS = Named(new QLineEdit(GroupBox2), "edICS");
-    edICS->setAccessibleName(QStringLiteral("ICS-Datei"));
-    CheckBox6 =
-        Named(new TCheckBox(QStringLiteral("Signalton abschalten"), GroupBox2), "CheckBox6");
-    CheckBox7 = Named(new TCheckBox(QStringLiteral("Ankündigung runder Geburtstage"), GroupBox2),
-                      "CheckBox7");
-    CheckBox7->SetChecked(true);
-    Label3 = Named(new QLabel(QStringLiteral(" 2 Monate vorher aller"), GroupBox2), "Label3");
-    UpDown1 = Named(new TUpDown(0, 9, 3, QStringLiteral("Edit1"), GroupBox2), "UpDown1");
-    UpDown1->SetAccessibleName(QStringLiteral("2 Monate vorher aller … Tage"));
-    Label3->setBuddy(UpDown1);
-    Label4 = Named(new QLabel(QStringLiteral("Tage"), GroupBox2), "Label4");
-    Label2 = Named(new QLabel(GroupBox2), "Label2");
-    Label2->setWordWrap(true);
-    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label2->hide();
+    testGroup =
+        Named(new QGroupBox(QStringLiteral("Erinnerungsfunktion testen"), inner), "testGroup");
+    auto *test = new QGridLayout(testGroup);
+    useOutlookBox =
+        Named(new CheckBox(QStringLiteral("Outlook einbeziehen"), testGroup), "useOutlookBox");
+    useOutlookBox->SetChecked(true);
+    testButton = NewButton(testGroup, "testButton", QStringLiteral("&Test"));
+    MakeBold(testButton);
+    useBirthdayFileBox =
+        Named(new CheckBox(QStringLiteral("Geburtstagsliste verwenden"), testGroup),
+              "useBirthdayFileBox");
+    useBirthdayFileBox->SetChecked(true);
+    useAppointmentFileBox = Named(new CheckBox(QStringLiteral("Terminliste verwenden"), testGroup),
+                                  "useAppointmentFileBox");
+    useAppointmentFileBox->SetChecked(true);
+    useIcsFileBox =
+        Named(new CheckBox(QStringLiteral("ICS-Datei verwenden"), testGroup), "useIcsFileBox");
+    icsNotForBirthdaysBox = Named(new CheckBox(QStringLiteral("nicht für Geburtstage"), testGroup),
+                                  "icsNotForBirthdaysBox");
+    icsNotForBirthdaysBox->SetChecked(true);
+    icsNotForBirthdaysBox->hide();
+    icsFileEdit = Named(new QLineEdit(testGroup), "icsFileEdit");
+    icsFileEdit->setAccessibleName(QStringLiteral("ICS-Datei"));
+    soundOffBox =
+        Named(new CheckBox(QStringLiteral("Signalton abschalten"), testGroup), "soundOffBox");
+    roundBirthdaysBox =
+        Named(new CheckBox(QStringLiteral("Ankündigung runder Geburtstage"), testGroup),
+              "roundBirthdaysBox");
+    roundBirthdaysBox->SetChecked(true);
+    roundBirthdaysLabel = Named(new QLabel(QStringLiteral(" 2 Monate vorher aller"), testGroup),
+                                "roundBirthdaysLabel");
+    roundBirthdaysCounter =
+        Named(new UpDownCounter(0, 9, 3, QStringLiteral("roundBirthdaysEdit"), testGroup),
+              "roundBirthdaysCounter");
+    roundBirthdaysCounter->SetAccessibleName(QStringLiteral("2 Monate vorher aller … Tage"));
+    roundBirthdaysLabel->setBuddy(roundBirthdaysCounter);
+    daysLabel = Named(new QLabel(QStringLiteral("Tage"), testGroup), "daysLabel");
+    autostartSettingsLabel = Named(new QLabel(testGroup), "autostartSettingsLabel");
+    autostartSettingsLabel->setWordWrap(true);
+    autostartSettingsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    autostartSettingsLabel->hide();
 
-    test->addWidget(CheckBox1, 0, 0);
-    test->addWidget(Button1, 0, 2, Qt::AlignRight | Qt::AlignTop);
-    test->addWidget(CheckBox2, 1, 0);
-    test->addWidget(CheckBox3, 2, 0);
+    test->addWidget(useOutlookBox, 0, 0);
+    test->addWidget(testButton, 0, 2, Qt::AlignRight | Qt::AlignTop);
+    test->addWidget(useBirthdayFileBox, 1, 0);
+    test->addWidget(useAppointmentFileBox, 2, 0);
     auto *ics = new QHBoxLayout;
-    ics->addWidget(CheckBox4);
-    ics->addWidget(CheckBox5);
+    ics->addWidget(useIcsFileBox);
+    ics->addWidget(icsNotForBirthdaysBox);
     ics->addStretch();
     test->addLayout(ics, 3, 0, 1, 3);
-    test->addWidget(edICS, 4, 0, 1, 2);
-    test->addWidget(CheckBox6, 5, 0);
-    test->addWidget(CheckBox7, 6, 0, 1, 2);
+    test->addWidget(icsFileEdit, 4, 0, 1, 2);
+    test->addWidget(soundOffBox, 5, 0);
+    test->addWidget(roundBirthdaysBox, 6, 0, 1, 2);
     auto *counter = new QHBoxLayout;
     counter->setContentsMargins(16, 0, 0, 0);
-    counter->addWidget(Label3);
-    counter->addWidget(UpDown1);
-    counter->addWidget(Label4);
+    counter->addWidget(roundBirthdaysLabel);
+    counter->addWidget(roundBirthdaysCounter);
+    counter->addWidget(daysLabel);
     counter->addStretch();
     test->addLayout(counter, 7, 0, 1, 3);
-    test->addWidget(Label2, 8, 0, 1, 3);
+    test->addWidget(autostartSettingsLabel, 8, 0, 1, 3);
     test->setColumnStretch(1, 1);
-    page->addWidget(GroupBox2);
+    page->addWidget(testGroup);
 
-    GroupBox1 = Named(new QGroupBox(QStringLiteral("Installation"), inner), "GroupBox1");
-    auto *installation = new QVBoxLayout(GroupBox1);
+    installationGroup =
+        Named(new QGroupBox(QStringLiteral("Installation"), inner), "installationGroup");
+    auto *installation = new QVBoxLayout(installationGroup);
     auto *buttons = new QVBoxLayout;
-    Button2 =
-        NewButton(GroupBox1, "Button2", QStringLiteral("Verknüpfung in &Autostartgruppe anlegen"));
-    MakeBold(Button2);
-    buttons->addWidget(Button2);
-    Label1 = Named(new QLabel(QStringLiteral("verwendet werden die Einstellungen, die oben im "
-                                             "Testblock eingestellt sind."),
-                              GroupBox1),
-                   "Label1");
-    Label1->setWordWrap(true);
-    Label1->setContentsMargins(12, 0, 0, 0);
-    buttons->addWidget(Label1);
-    Button7 =
-        NewButton(GroupBox1, "Button7", QStringLiteral("Verknüpfung in Autostartgruppe &löschen"));
-    MakeBold(Button7);
-    Button7->hide();
-    buttons->addWidget(Button7);
+    autostartButton = NewButton(installationGroup, "autostartButton",
+                                QStringLiteral("Verknüpfung in &Autostartgruppe anlegen"));
+    MakeBold(autostartButton);
+    buttons->addWidget(autostartButton);
+    autostartNoteLabel =
+        Named(new QLabel(QStringLiteral("verwendet werden die Einstellungen, die oben im "
+                                        "Testblock eingestellt sind."),
+                         installationGroup),
+              "autostartNoteLabel");
+    autostartNoteLabel->setWordWrap(true);
+    autostartNoteLabel->setContentsMargins(12, 0, 0, 0);
+    buttons->addWidget(autostartNoteLabel);
+    deleteAutostartButton = NewButton(installationGroup, "deleteAutostartButton",
+                                      QStringLiteral("Verknüpfung in Autostartgruppe &löschen"));
+    MakeBold(deleteAutostartButton);
+    deleteAutostartButton->hide();
+    buttons->addWidget(deleteAutostartButton);
     buttons->addSpacing(16);
-    Button3 = NewButton(GroupBox1, "Button3", QStringLiteral("&Desktop-Icon anlegen"));
-    Button4 = NewButton(GroupBox1, "Button4", QStringLiteral("&Geburtstagsliste neu anlegen"));
-    Button5 = NewButton(GroupBox1, "Button5", QStringLiteral("Ter&minliste neu anlegen"));
-    Button6 =
-        NewButton(GroupBox1, "Button6", QStringLiteral("&Outlook - Geschlechtsdaten bearbeiten"));
-    for (QPushButton *button : {Button3, Button4, Button5, Button6})
+    desktopIconButton =
+        NewButton(installationGroup, "desktopIconButton", QStringLiteral("&Desktop-Icon anlegen"));
+    newBirthdayFileButton = NewButton(installationGroup, "newBirthdayFileButton",
+                                      QStringLiteral("&Geburtstagsliste neu anlegen"));
+    newAppointmentFileButton = NewButton(installationGroup, "newAppointmentFileButton",
+                                         QStringLiteral("Ter&minliste neu anlegen"));
+    genderButton = NewButton(installationGroup, "genderButton",
+                             QStringLiteral("&Outlook - Geschlechtsdaten bearbeiten"));
+    for (QPushButton *button :
+         {desktopIconButton, newBirthdayFileButton, newAppointmentFileButton, genderButton})
         buttons->addWidget(button);
     auto *column = new QHBoxLayout;
     column->addLayout(buttons);
@@ -265,113 +279,116 @@ void TForm1::CreateTestPage() {
     installation->addLayout(column);
     auto *end = new QHBoxLayout;
     end->addStretch();
-    Button8 = NewButton(GroupBox1, "Button8", QStringLiteral("Programm &beenden"));
-    end->addWidget(Button8);
+    quitButton = NewButton(installationGroup, "quitButton", QStringLiteral("Programm &beenden"));
+    end->addWidget(quitButton);
     installation->addLayout(end);
-    page->addWidget(GroupBox1);
+    page->addWidget(installationGroup);
     page->addStretch();
 }
 
-void TForm1::CreateDataPage() {
+void MainWindow::CreateDataPage() {
     QVBoxLayout *page = nullptr;
-    TabSheet2 = NewPage(PageControl1, "TabSheet2", QStringLiteral("Daten und Listen"), page);
-    QWidget *inner = static_cast<QScrollArea *>(TabSheet2)->widget();
+    dataPage = NewPage(pages, "dataPage", QStringLiteral("Daten und Listen"), page);
+    QWidget *inner = static_cast<QScrollArea *>(dataPage)->widget();
 
-    Panel3 = NewPanel(inner, "Panel3");
-    auto *view = new QHBoxLayout(Panel3);
+    dataPanel = NewPanel(inner, "dataPanel");
+    auto *view = new QHBoxLayout(dataPanel);
     view->setContentsMargins(0, 0, 0, 0);
-    RadioGroup1 = Named(new TRadioGroup(QStringLiteral("Daten"),
-                                        {QStringLiteral("Hilfe-Datei ansehen"),
-                                         QStringLiteral("Geburtstagsdaten editieren"),
-                                         QStringLiteral("Termine editieren")},
-                                        1, Panel3),
-                        "RadioGroup1");
-    RadioGroup1->SetItemIndexQuietly(HelpItem);
-    view->addWidget(RadioGroup1, 0, Qt::AlignTop);
+    dataItemGroup = Named(new RadioGroup(QStringLiteral("Daten"),
+                                         {QStringLiteral("Hilfe-Datei ansehen"),
+                                          QStringLiteral("Geburtstagsdaten editieren"),
+                                          QStringLiteral("Termine editieren")},
+                                         1, dataPanel),
+                          "dataItemGroup");
+    dataItemGroup->SetItemIndexQuietly(HelpItem);
+    view->addWidget(dataItemGroup, 0, Qt::AlignTop);
     view->addStretch();
     auto *tools = new QVBoxLayout;
-    SpeedButton2 = NewToolButton(Panel3, "SpeedButton2", "edit-copy",
-                                 QStringLiteral("Datei in die Zwischenablage"));
-    SpeedButton3 =
-        NewToolButton(Panel3, "SpeedButton3", "document-print", QStringLiteral("Drucke Datei"));
-    SpeedButton1 = NewToolButton(Panel3, "SpeedButton1", "document-save",
-                                 QStringLiteral("Speichere Änderung"));
-    SpeedButton1->hide();
-    for (QToolButton *button : {SpeedButton2, SpeedButton3, SpeedButton1})
+    copyButton = NewToolButton(dataPanel, "copyButton", "edit-copy",
+                               QStringLiteral("Datei in die Zwischenablage"));
+    printButton =
+        NewToolButton(dataPanel, "printButton", "document-print", QStringLiteral("Drucke Datei"));
+    saveButton = NewToolButton(dataPanel, "saveButton", "document-save",
+                               QStringLiteral("Speichere Änderung"));
+    saveButton->hide();
+    for (QToolButton *button : {copyButton, printButton, saveButton})
         tools->addWidget(button);
     tools->addStretch();
     view->addLayout(tools);
-    page->addWidget(Panel3);
+    page->addWidget(dataPanel);
 
-    GroupBox3 =
-        Named(new QGroupBox(QStringLiteral("druckbare Listen anlegen"), inner), "GroupBox3");
-    auto *lists = new QHBoxLayout(GroupBox3);
+    listsGroup =
+        Named(new QGroupBox(QStringLiteral("druckbare Listen anlegen"), inner), "listsGroup");
+    auto *lists = new QHBoxLayout(listsGroup);
     auto *choices = new QVBoxLayout;
-    RadioGroup3 = Named(new TRadioGroup(QStringLiteral("Art der Liste"),
-                                        {kBirthdayListName, kPhoneListName}, 1, GroupBox3),
-                        "RadioGroup3");
-    choices->addWidget(RadioGroup3);
-    cbEMail = Named(new TCheckBox(QStringLiteral("E-Mail-Adressen berücksichtigen"), GroupBox3),
-                    "cbEMail");
-    cbEMail->hide();
-    choices->addWidget(cbEMail);
-    RadioGroup2 =
-        Named(new TRadioGroup(QStringLiteral("Format"),
-                              {QStringLiteral("txt"), QStringLiteral("rtf"), QStringLiteral("tex")},
-                              3, GroupBox3),
-              "RadioGroup2");
-    RadioGroup2->SetItemIndexQuietly(0);
-    choices->addWidget(RadioGroup2);
-    RadioGroup4 =
-        Named(new TRadioGroup(QStringLiteral("Spalten"),
-                              {QStringLiteral("einspaltig"), QStringLiteral("zweispaltig")}, 2,
-                              GroupBox3),
-              "RadioGroup4");
-    RadioGroup4->SetItemIndexQuietly(0);
-    RadioGroup4->hide();
-    choices->addWidget(RadioGroup4);
+    listKindGroup = Named(new RadioGroup(QStringLiteral("Art der Liste"),
+                                         {kBirthdayListName, kPhoneListName}, 1, listsGroup),
+                          "listKindGroup");
+    choices->addWidget(listKindGroup);
+    withEmailBox =
+        Named(new CheckBox(QStringLiteral("E-Mail-Adressen berücksichtigen"), listsGroup),
+              "withEmailBox");
+    withEmailBox->hide();
+    choices->addWidget(withEmailBox);
+    listFormatGroup =
+        Named(new RadioGroup(QStringLiteral("Format"),
+                             {QStringLiteral("txt"), QStringLiteral("rtf"), QStringLiteral("tex")},
+                             3, listsGroup),
+              "listFormatGroup");
+    listFormatGroup->SetItemIndexQuietly(0);
+    choices->addWidget(listFormatGroup);
+    columnsGroup =
+        Named(new RadioGroup(QStringLiteral("Spalten"),
+                             {QStringLiteral("einspaltig"), QStringLiteral("zweispaltig")}, 2,
+                             listsGroup),
+              "columnsGroup");
+    columnsGroup->SetItemIndexQuietly(0);
+    columnsGroup->hide();
+    choices->addWidget(columnsGroup);
     choices->addStretch();
     lists->addLayout(choices);
     lists->addStretch();
-    SpeedButton4 = Named(new QToolButton(GroupBox3), "SpeedButton4");
-    SpeedButton4->setText(QStringLiteral("a&nlegen"));
-    SpeedButton4->setFocusPolicy(Qt::StrongFocus);
-    SpeedButton4->setMinimumSize(72, 46);
-    lists->addWidget(SpeedButton4, 0, Qt::AlignTop);
-    page->addWidget(GroupBox3);
+    createListButton = Named(new QToolButton(listsGroup), "createListButton");
+    createListButton->setText(QStringLiteral("a&nlegen"));
+    createListButton->setFocusPolicy(Qt::StrongFocus);
+    createListButton->setMinimumSize(72, 46);
+    lists->addWidget(createListButton, 0, Qt::AlignTop);
+    page->addWidget(listsGroup);
     page->addStretch();
 }
 
-void TForm1::ConnectHandlers() {
-    connect(Button1, &QPushButton::clicked, this, Handler(&TForm1::Button1Click));
-    connect(Button6, &QPushButton::clicked, this, Handler(&TForm1::Button6Click));
-    connect(Button8, &QPushButton::clicked, this, Handler(&TForm1::Button8Click));
-    connect(Button2, &QPushButton::clicked, this,
-            [this] { Guarded([this] { Button2Click(Button2); }); });
-    connect(Button7, &QPushButton::clicked, this,
-            [this] { Guarded([this] { Button2Click(Button7); }); });
-    connect(Button3, &QPushButton::clicked, this, Handler(&TForm1::Button3Click));
-    connect(Button4, &QPushButton::clicked, this, Handler(&TForm1::Button4Click));
-    connect(Button5, &QPushButton::clicked, this, Handler(&TForm1::Button5Click));
-    connect(CheckBox4, &TCheckBox::Click, this, Handler(&TForm1::CheckBox4Click));
-    connect(CheckBox7, &TCheckBox::Click, this, Handler(&TForm1::CheckBox7Click));
-    UpDown1->OnChangingEx = [this](qint16 newValue, bool &allowChange) {
-        Guarded([&] { UpDown1ChangingEx(newValue, allowChange); });
+void MainWindow::ConnectHandlers() {
+    connect(testButton, &QPushButton::clicked, this, Handler(&MainWindow::onTestClicked));
+    connect(genderButton, &QPushButton::clicked, this, Handler(&MainWindow::onGenderClicked));
+    connect(quitButton, &QPushButton::clicked, this, Handler(&MainWindow::onQuitClicked));
+    connect(autostartButton, &QPushButton::clicked, this, Handler(&MainWindow::onAutostartClicked));
+    connect(deleteAutostartButton, &QPushButton::clicked, this,
+            Handler(&MainWindow::onDeleteAutostartClicked));
+    connect(desktopIconButton, &QPushButton::clicked, this,
+            Handler(&MainWindow::onDesktopIconClicked));
+    connect(newBirthdayFileButton, &QPushButton::clicked, this,
+            Handler(&MainWindow::onNewBirthdayFileClicked));
+    connect(newAppointmentFileButton, &QPushButton::clicked, this,
+            Handler(&MainWindow::onNewAppointmentFileClicked));
+    connect(useIcsFileBox, &CheckBox::Click, this, Handler(&MainWindow::onUseIcsFileClicked));
+    connect(roundBirthdaysBox, &CheckBox::Click, this,
+            Handler(&MainWindow::onRoundBirthdaysClicked));
+    roundBirthdaysCounter->OnChangingEx = [this](qint16 newValue, bool &allowChange) {
+        Guarded([&] { onRoundBirthdaysCounterChanging(newValue, allowChange); });
     };
-    connect(RadioGroup2, &TRadioGroup::Click, this, Handler(&TForm1::RadioGroup2Click));
-    connect(RadioGroup3, &TRadioGroup::Click, this, Handler(&TForm1::RadioGroup3Click));
-    connect(RadioGroup1, &TRadioGroup::Click, this, Handler(&TForm1::RadioGroup1Click));
-    connect(RadioGroup1, &TRadioGroup::Exit, this, Handler(&TForm1::RadioGroup1Click));
-    connect(RichEdit1, &TRichEdit::Change, this, Handler(&TForm1::RichEdit1Change));
-    connect(SpeedButton1, &QToolButton::clicked, this, Handler(&TForm1::SpeedButton1Click));
-    connect(SpeedButton4, &QToolButton::clicked, this, Handler(&TForm1::SpeedButton4Click));
-    connect(SpeedButton2, &QToolButton::clicked, this,
-            [this] { Guarded([this] { SpeedButton3Click(SpeedButton2); }); });
-    connect(SpeedButton3, &QToolButton::clicked, this,
-            [this] { Guarded([this] { SpeedButton3Click(SpeedButton3); }); });
+    connect(listFormatGroup, &RadioGroup::Click, this, Handler(&MainWindow::onListFormatClicked));
+    connect(listKindGroup, &RadioGroup::Click, this, Handler(&MainWindow::onListKindClicked));
+    connect(dataItemGroup, &RadioGroup::Click, this, Handler(&MainWindow::onDataItemClicked));
+    connect(dataItemGroup, &RadioGroup::Exit, this, Handler(&MainWindow::onDataItemClicked));
+    connect(dataEditor, &RichTextEditor::Change, this, Handler(&MainWindow::onEditorChanged));
+    connect(saveButton, &QToolButton::clicked, this, Handler(&MainWindow::onSaveClicked));
+    connect(createListButton, &QToolButton::clicked, this,
+            Handler(&MainWindow::onCreateListClicked));
+    connect(copyButton, &QToolButton::clicked, this, Handler(&MainWindow::onCopyClicked));
+    connect(printButton, &QToolButton::clicked, this, Handler(&MainWindow::onPrintClicked));
 }
 
-void TForm1::PlaceOnScreen() {
+void MainWindow::PlaceOnScreen() {
     // The full size where the screen's free area holds it (with room for the window's frame),
     // else as much of that area as there is; centred.
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -387,11 +404,11 @@ void TForm1::PlaceOnScreen() {
     move(placed.topLeft());
 }
 
-std::function<void()> TForm1::Handler(void (TForm1::*handler)()) {
+std::function<void()> MainWindow::Handler(void (MainWindow::*handler)()) {
     return [this, handler] { Guarded([this, handler] { (this->*handler)(); }); };
 }
 
-void TForm1::Guarded(const std::function<void()> &handler) {
+void MainWindow::Guarded(const std::function<void()> &handler) {
     // A handler that runs nested inside another passes its error on, so that the outer
     // handler ends too; the outermost one shows it.
     if (handlerDepth_ > 0) {
@@ -409,18 +426,18 @@ void TForm1::Guarded(const std::function<void()> &handler) {
     handlerDepth_ = 0;
 }
 
-void TForm1::FormResize() {
+void MainWindow::onResized() {
     const int outerWidth = frameGeometry().width();
     const int left = LeftPanelWidth(outerWidth, width());
-    Splitter1->setSizes({left, qMax(0, width() - left)});
+    splitter->setSizes({left, qMax(0, width() - left)});
 }
 
-void TForm1::resizeEvent(QResizeEvent *event) {
+void MainWindow::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    Guarded([this] { FormResize(); });
+    Guarded([this] { onResized(); });
 }
 
-void TForm1::keyPressEvent(QKeyEvent *event) {
+void MainWindow::keyPressEvent(QKeyEvent *event) {
     // Enter presses the focused tool button as it presses a push button.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (auto *button = qobject_cast<QToolButton *>(focusWidget())) {
@@ -431,23 +448,23 @@ void TForm1::keyPressEvent(QKeyEvent *event) {
     QWidget::keyPressEvent(event);
 }
 
-bool TForm1::event(QEvent *event) {
+bool MainWindow::event(QEvent *event) {
     if (event->type() == QEvent::Show) {
-        Guarded([this] { FormResize(); });
+        Guarded([this] { onResized(); });
         // The first showing activates the window even where no window manager hands it
         // the focus; the focus arriving later then does not count again.
         if (!activatedOnce_) {
             activatedOnce_ = true;
             QMetaObject::invokeMethod(
-                this, [this] { Guarded([this] { FormActivate(); }); }, Qt::QueuedConnection);
+                this, [this] { Guarded([this] { onActivated(); }); }, Qt::QueuedConnection);
         }
     }
     return QWidget::event(event);
 }
 
-void TForm1::closeEvent(QCloseEvent *event) {
+void MainWindow::closeEvent(QCloseEvent *event) {
     closeRefused_ = false;
-    Guarded([this] { FormClose(); });
+    Guarded([this] { onClosing(); });
     // Closing is not cancelled, except when the edits the user wanted saved could not be.
     if (closeRefused_)
         event->ignore();
@@ -455,7 +472,7 @@ void TForm1::closeEvent(QCloseEvent *event) {
         event->accept();
 }
 
-bool TForm1::ActivationCounts(QWindow *previous) {
+bool MainWindow::ActivationCounts(QWindow *previous) {
     // The window counts as activated when first shown and when it takes over from another
     // window of the program; not when a message box or a file or print dialog closes (they
     // are gone by then), and not when the desktop switches back from another program.

@@ -11,10 +11,10 @@
 #include "reminder/ReminderRun.h"
 #include "sources/ListFiles.h"
 #include "ui/AutostartLogic.h"
-#include "ui/TRichEdit.h"
-#include "ui/controls/TCheckBox.h"
-#include "ui/controls/TRadioGroup.h"
-#include "ui/controls/TUpDown.h"
+#include "ui/RichTextEditor.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/RadioGroup.h"
+#include "ui/controls/UpDownCounter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,12 +26,12 @@
 
 namespace wfw {
 
-void TForm1::FormCreate() {
-    root = AddBackslash(environment_.programDir);
+void MainWindow::onCreated() {
+    root = WithTrailingSlash(environment_.programDir);
     // Without a contacts store the birthday list can still be built from the list file;
     // the phone list says that the store is missing.
     if (!environment_.outlookAvailable())
-        Button6->setEnabled(false);
+        genderButton->setEnabled(false);
     FindAutostartLink();
 }
 
@@ -51,92 +51,100 @@ QString WithMnemonic(QString caption, const QString &word) {
 
 } // namespace
 
-bool TForm1::FindAutostartLink() {
-    Button2->setText(WithMnemonic(kAutostartCreateCaption, QStringLiteral("Autostart")));
-    Button7->hide();
-    Label2->hide();
+bool MainWindow::FindAutostartLink() {
+    autostartButton->setText(WithMnemonic(kAutostartCreateCaption, QStringLiteral("Autostart")));
+    deleteAutostartButton->hide();
+    autostartSettingsLabel->hide();
     const std::optional<AutostartReadBack> entry = FindAutostartEntry(IsFile);
     if (!entry)
         return false;
-    CheckBox1->SetChecked(entry->useOutlook);
-    CheckBox2->SetChecked(entry->useBirthdayFile);
-    CheckBox3->SetChecked(entry->useAppointmentFile);
-    CheckBox6->SetChecked(entry->soundOff);
+    useOutlookBox->SetChecked(entry->useOutlook);
+    useBirthdayFileBox->SetChecked(entry->useBirthdayFile);
+    useAppointmentFileBox->SetChecked(entry->useAppointmentFile);
+    soundOffBox->SetChecked(entry->soundOff);
     if (entry->roundBirthdays)
-        CheckBox7->SetChecked(*entry->roundBirthdays);
+        roundBirthdaysBox->SetChecked(*entry->roundBirthdays);
     if (entry->roundBirthdayCounter)
-        UpDown1->SetPosition(*entry->roundBirthdayCounter);
-    CheckBox4->SetChecked(false); // empties edICS and IcsFileName
+        roundBirthdaysCounter->SetPosition(*entry->roundBirthdayCounter);
+    useIcsFileBox->SetChecked(false); // empties icsFileEdit and IcsFileName
     if (entry->icsNotForBirthdays)
-        CheckBox5->SetChecked(*entry->icsNotForBirthdays);
+        icsNotForBirthdaysBox->SetChecked(*entry->icsNotForBirthdays);
     if (entry->icsFileName) {
-        edICS->setText(*entry->icsFileName);
+        icsFileEdit->setText(*entry->icsFileName);
         environment_.options.IcsFileName = *entry->icsFileName;
-        CheckBox4->SetChecked(true); // the file exists: no dialog
-        CheckBox5->show();
+        useIcsFileBox->SetChecked(true); // the file exists: no dialog
+        icsNotForBirthdaysBox->show();
     }
-    Button2->setText(WithMnemonic(kAutostartChangeCaption, QStringLiteral("Autostart")));
-    Button7->show();
-    Label2->setText(entry->labelLines.join(QLatin1Char('\n')));
-    Label2->show();
+    autostartButton->setText(WithMnemonic(kAutostartChangeCaption, QStringLiteral("Autostart")));
+    deleteAutostartButton->show();
+    autostartSettingsLabel->setText(entry->labelLines.join(QLatin1Char('\n')));
+    autostartSettingsLabel->show();
     return true;
 }
 
-void TForm1::Button2Click(QObject *sender) {
-    if (sender == Button2) {
-        const AutostartOptions options{
-            CheckBox1->Checked(), CheckBox2->Checked(), CheckBox3->Checked(),
-            CheckBox6->Checked(), CheckBox7->Checked(), UpDown1->Position(),
-            CheckBox4->Checked(), CheckBox5->Checked(), edICS->text()};
-        const bool created = CreateAutostartEntry(environment_.programFile, root,
-                                                  AutostartParameters(options, IsFile));
-        environment_.dialogs.ShowMessage(created ? kLinkCreatedText : kLinkFailedText);
-    } else if (sender == Button7) {
-        DeleteAutostartEntry();
-    }
+void MainWindow::onAutostartClicked() {
+    const AutostartOptions options{useOutlookBox->Checked(),
+                                   useBirthdayFileBox->Checked(),
+                                   useAppointmentFileBox->Checked(),
+                                   soundOffBox->Checked(),
+                                   roundBirthdaysBox->Checked(),
+                                   roundBirthdaysCounter->Position(),
+                                   useIcsFileBox->Checked(),
+                                   icsNotForBirthdaysBox->Checked(),
+                                   icsFileEdit->text()};
+    const bool created =
+        CreateAutostartEntry(environment_.programFile, root, AutostartParameters(options, IsFile));
+    environment_.dialogs.ShowMessage(created ? kLinkCreatedText : kLinkFailedText);
     FindAutostartLink();
 }
 
-void TForm1::Button3Click() {
+void MainWindow::onDeleteAutostartClicked() {
+    DeleteAutostartEntry();
+    FindAutostartLink();
+}
+
+void MainWindow::onDesktopIconClicked() {
     environment_.dialogs.ShowMessage(
         CreateDesktopLauncher(environment_.programFile, root) ? kLinkCreatedText : kLinkFailedText);
 }
 
-void TForm1::FormActivate() {
-    MemoHasChanged = false;
-    SpeedButton1->hide();
-    first = true;
-    OldItemIndex = HelpItem;
+void MainWindow::onActivated() {
+    editsUnsaved = false;
+    saveButton->hide();
+    nextChangeIsLoading = true;
+    shownItem = HelpItem;
     // The help is shown even when it was selected already; unsaved edits are dropped.
-    RadioGroup1->SetItemIndex(HelpItem);
-    RadioGroup1Click();
-    LoadedFile.clear();
+    dataItemGroup->SetItemIndex(HelpItem);
+    onDataItemClicked();
+    shownListFile.clear();
     if (!environment_.outlookAvailable()) {
-        CheckBox1->SetChecked(false);
-        CheckBox1->setEnabled(false);
-        Button6->hide();
+        useOutlookBox->SetChecked(false);
+        useOutlookBox->setEnabled(false);
+        genderButton->hide();
     }
-    edICS->setText(environment_.options.IcsFileName);
-    PageControl1->setCurrentIndex(0);
+    icsFileEdit->setText(environment_.options.IcsFileName);
+    pages->setCurrentIndex(0);
 }
 
-void TForm1::Button1Click() {
+void MainWindow::onTestClicked() {
     RunOptions &options = environment_.options;
     const ParseEnvironment parseEnvironment{root,
                                             [](const QString &path) { return IsRegularFile(path); },
                                             environment_.outlookAvailable};
     // With no source ticked there is nothing to test; say so rather than do nothing.
-    if (!CheckBox1->Checked() && !CheckBox2->Checked() && !CheckBox3->Checked() &&
-        !CheckBox4->Checked()) {
+    if (!useOutlookBox->Checked() && !useBirthdayFileBox->Checked() &&
+        !useAppointmentFileBox->Checked() && !useIcsFileBox->Checked()) {
         environment_.dialogs.ShowMessage(kNoSourceNote);
         return;
     }
     // The test uses the chosen ICS file, not what the edit box shows.
     const QString icsFileName = options.IcsFileName;
-    if (!CheckTestParameters(CheckBox1->Checked(), CheckBox2->Checked(), CheckBox3->Checked(),
-                             CheckBox4->Checked(), !CheckBox5->Checked(), !CheckBox6->Checked(),
+    if (!CheckTestParameters(useOutlookBox->Checked(), useBirthdayFileBox->Checked(),
+                             useAppointmentFileBox->Checked(), useIcsFileBox->Checked(),
+                             !icsNotForBirthdaysBox->Checked(), !soundOffBox->Checked(),
                              icsFileName,
-                             TestRoundBirthdayInterval(CheckBox7->Checked(), UpDown1->Position()),
+                             TestRoundBirthdayInterval(roundBirthdaysBox->Checked(),
+                                                       roundBirthdaysCounter->Position()),
                              parseEnvironment, options, environment_.dialogs))
         return;
     if (!RunReminder(options, environment_.today(), environment_.dialogs, environment_.sound))
@@ -144,14 +152,14 @@ void TForm1::Button1Click() {
             QStringLiteral("Keine Ereignisse zwischen Vorgestern und Überübermorgen!"));
 }
 
-void TForm1::CheckBox4Click() {
+void MainWindow::onUseIcsFileClicked() {
     RunOptions &options = environment_.options;
     const auto backHome = qScopeGuard([this] {
         // The file dialog may change the current folder; the program's folder is home.
         QDir::setCurrent(root);
     });
-    if (!CheckBox4->Checked()) {
-        edICS->clear();
+    if (!useIcsFileBox->Checked()) {
+        icsFileEdit->clear();
         options.IcsFileName.clear();
         return;
     }
@@ -159,37 +167,37 @@ void TForm1::CheckBox4Click() {
         return;
     const ShellFolder documents = ReadShellFolder(QStringLiteral("Personal"));
     const QString picked = environment_.dialogs.OpenFileName(
-        QString(), AddBackslash(documents.folder), IcsFileFilter());
+        QString(), WithTrailingSlash(documents.folder), IcsFileFilter());
     if (!picked.isEmpty())
         options.IcsFileName = QFileInfo(picked).absoluteFilePath();
     if (QFileInfo(options.IcsFileName).isFile()) {
-        edICS->setText(options.IcsFileName);
-        CheckBox5->show();
+        icsFileEdit->setText(options.IcsFileName);
+        icsNotForBirthdaysBox->show();
     } else {
-        CheckBox4->SetChecked(false);
-        CheckBox5->hide();
+        useIcsFileBox->SetChecked(false);
+        icsNotForBirthdaysBox->hide();
     }
 }
 
-void TForm1::CheckBox7Click() {
-    UpDown1->SetPosition(CheckBox7->Checked() ? 3 : 0);
+void MainWindow::onRoundBirthdaysClicked() {
+    roundBirthdaysCounter->SetPosition(roundBirthdaysBox->Checked() ? 3 : 0);
 }
 
-void TForm1::UpDown1ChangingEx(qint16 newValue, bool &allowChange) {
-    CheckBox7->SetChecked(newValue > 0);
+void MainWindow::onRoundBirthdaysCounterChanging(qint16 newValue, bool &allowChange) {
+    roundBirthdaysBox->SetChecked(newValue > 0);
     allowChange = true;
 }
 
-void TForm1::RadioGroup2Click() {
-    const int format = RadioGroup2->ItemIndex();
-    RadioGroup4->setVisible(format == 1 || format == 2);
+void MainWindow::onListFormatClicked() {
+    const int format = listFormatGroup->ItemIndex();
+    columnsGroup->setVisible(format == 1 || format == 2);
 }
 
-void TForm1::RadioGroup3Click() {
-    cbEMail->setVisible(RadioGroup3->ItemIndex() == 1);
+void MainWindow::onListKindClicked() {
+    withEmailBox->setVisible(listKindGroup->ItemIndex() == 1);
 }
 
-void TForm1::Button6Click() {
+void MainWindow::onGenderClicked() {
     if (!environment_.outlookAvailable()) {
         environment_.dialogs.ShowMessage(
             QStringLiteral("Outlook ist nicht oder nicht korrekt installiert!"));
@@ -199,23 +207,23 @@ void TForm1::Button6Click() {
         ShowGenderWindow();
 }
 
-void TForm1::Button8Click() {
+void MainWindow::onQuitClicked() {
     close();
 }
 
-void TForm1::FormClose() {
-    const QString question = MemoHasChanged ? CloseQuestion(OldItemIndex) : QString();
+void MainWindow::onClosing() {
+    const QString question = editsUnsaved ? CloseQuestion(shownItem) : QString();
     if (!question.isEmpty()) {
         switch (environment_.dialogs.Ask(question)) {
         case Answer::Yes:
             // A failed save keeps the window open, so that the edits are not lost.
             closeRefused_ = true;
-            SaveItem(OldItemIndex);
+            SaveItem(shownItem);
             closeRefused_ = false;
             break;
         case Answer::No:
-            MemoHasChanged = false;
-            SpeedButton1->hide();
+            editsUnsaved = false;
+            saveButton->hide();
             break;
         case Answer::Cancel:
             closeRefused_ = true; // dismissed: the window stays open with the edits

@@ -47,10 +47,10 @@ TEST(TextHelpers, SysErrorTextSpeaksGermanWhateverTheSystemLanguage) {
     EXPECT_GT(SysErrorText(EXDEV).size(), 1);
 }
 
-TEST(TextHelpers, AddBackslashAppendsOneSeparator) {
-    EXPECT_EQ(AddBackslash("/opt/Wiegenfestwacht"), "/opt/Wiegenfestwacht/");
-    EXPECT_EQ(AddBackslash("/"), "/");
-    EXPECT_EQ(AddBackslash(""), "");
+TEST(TextHelpers, WithTrailingSlashAppendsOneSeparator) {
+    EXPECT_EQ(WithTrailingSlash("/opt/Wiegenfestwacht"), "/opt/Wiegenfestwacht/");
+    EXPECT_EQ(WithTrailingSlash("/"), "/");
+    EXPECT_EQ(WithTrailingSlash(""), "");
 }
 
 TEST(TextHelpers, TrimControlRemovesBlanksAndControlsAtBothEnds) {

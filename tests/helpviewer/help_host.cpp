@@ -1,5 +1,5 @@
 // A stand-in for the main window in the viewer tests: a window with a native panel whose
-// X11 window id it prints, as the program passes Panel4's to the help viewer.
+// X11 window id it prints, as the program passes helpPanel's to the help viewer.
 #include <QApplication>
 #include <QWidget>
 #include <cstdio>
@@ -10,7 +10,7 @@ int main(int argc, char **argv) {
     window.setWindowTitle(QStringLiteral("Gastgeber"));
     window.resize(900, 700);
     auto *panel = new QWidget(&window);
-    panel->setObjectName(QStringLiteral("Panel4"));
+    panel->setObjectName(QStringLiteral("helpPanel"));
     panel->setAttribute(Qt::WA_NativeWindow);
     panel->setGeometry(10, 10, 600, 500);
     window.show();

@@ -64,23 +64,21 @@ class StartProgramTest : public ::testing::Test {
 };
 
 TEST_F(StartProgramTest, WaitsAndPassesQuotedArgumentsInTheProgramsFolder) {
-    EXPECT_TRUE(StartProgram(script, QStringLiteral("-x \"eine Datei.pdf\" 'b'"), QString(),
-                             ShowCommand::Show, true, dialogs));
+    EXPECT_TRUE(StartProgram(script, QStringLiteral("-x \"eine Datei.pdf\" 'b'"), QString(), true,
+                             dialogs));
     EXPECT_EQ(Output(), (QStringList{QDir(folder).canonicalPath(), QStringLiteral("-x"),
                                      QStringLiteral("eine Datei.pdf"), QStringLiteral("'b'")}));
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(StartProgramTest, RunsInTheGivenFolderWithoutAShell) {
-    EXPECT_TRUE(StartProgram(script, QStringLiteral("$HOME;echo"), dir.path(), ShowCommand::Show,
-                             true, dialogs));
+    EXPECT_TRUE(StartProgram(script, QStringLiteral("$HOME;echo"), dir.path(), true, dialogs));
     EXPECT_EQ(Output(),
               (QStringList{QDir(dir.path()).canonicalPath(), QStringLiteral("$HOME;echo")}));
 }
 
 TEST_F(StartProgramTest, DoesNotWaitUnlessAsked) {
-    EXPECT_TRUE(
-        StartProgram(script, QStringLiteral("los"), QString(), ShowCommand::Show, false, dialogs));
+    EXPECT_TRUE(StartProgram(script, QStringLiteral("los"), QString(), false, dialogs));
     QStringList output;
     for (int i = 0; i < 500 && output.size() < 2; ++i) {
         QThread::msleep(10);
@@ -90,8 +88,8 @@ TEST_F(StartProgramTest, DoesNotWaitUnlessAsked) {
 }
 
 TEST_F(StartProgramTest, FailureShowsTheErrorCodeAndText) {
-    EXPECT_FALSE(StartProgram(folder + QStringLiteral("fehlt"), QString(), QString(),
-                              ShowCommand::Show, false, dialogs));
+    EXPECT_FALSE(
+        StartProgram(folder + QStringLiteral("fehlt"), QString(), QString(), false, dialogs));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     // The code, the reason in German, and which program it was.
     EXPECT_EQ(dialogs.messages[0].text,
@@ -100,8 +98,8 @@ TEST_F(StartProgramTest, FailureShowsTheErrorCodeAndText) {
                   .arg(folder));
 
     dialogs.messages.clear();
-    EXPECT_FALSE(StartProgram(script, QString(), folder + QStringLiteral("kein Ordner"),
-                              ShowCommand::Show, true, dialogs));
+    EXPECT_FALSE(
+        StartProgram(script, QString(), folder + QStringLiteral("kein Ordner"), true, dialogs));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.startsWith(QStringLiteral("2 ")));
 }

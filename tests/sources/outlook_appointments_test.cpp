@@ -110,7 +110,7 @@ TEST(OutlookAppointments, ErrorOfAFolderEndsTheReadingBeforeAnyLine) {
 
 struct LineCase {
     const char *name;
-    TTermin termin;
+    OutlookAppointment appointment;
     const char *line;
 };
 
@@ -147,33 +147,33 @@ TEST(OutlookAppointments, LineForms) {
     };
     for (const LineCase &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(TerminLine(c.termin), QString::fromUtf8(c.line));
+        EXPECT_EQ(AppointmentLine(c.appointment), QString::fromUtf8(c.line));
     }
 }
 
 TEST(OutlookAppointments, ListIndexOutsideTheEntriesIsAnError) {
-    TTerminList list(kToday);
-    list.Add(
-        std::make_unique<TTermin>(TTermin{At(15, 9), At(15, 10), QStringLiteral("a"), {}, false}));
-    list.Add(
-        std::make_unique<TTermin>(TTermin{At(15, 9), At(15, 10), QStringLiteral("b"), {}, false}));
-    EXPECT_EQ(list.GetItems(1).Subject, QStringLiteral("b"));
+    OutlookAppointmentList list(kToday);
+    list.Add(std::make_unique<OutlookAppointment>(
+        OutlookAppointment{At(15, 9), At(15, 10), QStringLiteral("a"), {}, false}));
+    list.Add(std::make_unique<OutlookAppointment>(
+        OutlookAppointment{At(15, 9), At(15, 10), QStringLiteral("b"), {}, false}));
+    EXPECT_EQ(list.At(1).Subject, QStringLiteral("b"));
     try {
-        list.GetItems(2);
+        list.At(2);
         FAIL() << "no error";
     } catch (const std::out_of_range &error) {
         EXPECT_STREQ(error.what(), "Index (2) outside range 1..1");
     }
-    EXPECT_THROW(list.GetItems(-1), std::out_of_range);
+    EXPECT_THROW(list.At(-1), std::out_of_range);
     EXPECT_THROW(list.Delete(5), std::out_of_range);
     EXPECT_EQ(list.Count(), 2);
 }
 
 TEST(OutlookAppointments, KillDuplicatesKeepsTheFrontmostOfEachGroupInPlace) {
-    TTerminList list(kToday);
+    OutlookAppointmentList list(kToday);
     auto add = [&](const QString &subject, const QString &location, int hour) {
-        list.Add(std::make_unique<TTermin>(
-            TTermin{At(15, hour), At(15, hour + 1), subject, location, false}));
+        list.Add(std::make_unique<OutlookAppointment>(
+            OutlookAppointment{At(15, hour), At(15, hour + 1), subject, location, false}));
     };
     add(QStringLiteral("A"), {}, 9);
     add(QStringLiteral("B"), {}, 8);
@@ -185,8 +185,8 @@ TEST(OutlookAppointments, KillDuplicatesKeepsTheFrontmostOfEachGroupInPlace) {
     list.KillDuplicates();
     QStringList left;
     for (int i = 0; i < list.Count(); ++i)
-        left << list.GetItems(i).Subject + list.GetItems(i).Location +
-                    QString::number(list.GetItems(i).Start.time().hour());
+        left << list.At(i).Subject + list.At(i).Location +
+                    QString::number(list.At(i).Start.time().hour());
     EXPECT_EQ(left, QStringList({QStringLiteral("A9"), QStringLiteral("B8"), QStringLiteral("Ax9"),
                                  QStringLiteral("A10"), QStringLiteral("a9")}));
 }

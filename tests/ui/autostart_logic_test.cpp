@@ -206,7 +206,7 @@ TEST_F(AutostartTest, ReadBackOfParametersWrittenElsewhere) {
     EXPECT_EQ(back.roundBirthdays, true);
     EXPECT_EQ(back.roundBirthdayCounter, 5);
     EXPECT_FALSE(back.icsFileName.has_value());
-    EXPECT_FALSE(back.icsNotForBirthdays.has_value()) << "CheckBox5 keeps its state";
+    EXPECT_FALSE(back.icsNotForBirthdays.has_value()) << "icsNotForBirthdaysBox keeps its state";
     EXPECT_EQ(back.labelLines.last(), " /g /r5");
 
     // Letters in either case, the rest of the word ignored, the first /r counting.

@@ -1,6 +1,6 @@
 // The window's autostart entry and desktop launcher: the buttons, their captions and the
 // label follow the entry on disk, and the entry carries the ticked options.
-#include "form1_fixture.h"
+#include "main_window_fixture.h"
 
 #include "ui/AutostartLogic.h"
 
@@ -10,10 +10,10 @@
 namespace wfw {
 namespace {
 
-class AutostartWindowTest : public Form1Test {
+class AutostartWindowTest : public MainWindowTest {
   protected:
     void SetUp() override {
-        Form1Test::SetUp();
+        MainWindowTest::SetUp();
         // A new account: no autostart folder, no desktop folder yet.
         qputenv("HOME", folder.path().toUtf8());
         qputenv("XDG_DATA_HOME", (folder.path() + QStringLiteral("/data")).toUtf8());
@@ -38,35 +38,36 @@ class AutostartWindowTest : public Form1Test {
 TEST_F(AutostartWindowTest, CreateChangeAndDeleteTheEntry) {
     outlook = false;
     Open();
-    EXPECT_EQ(Caption("Button2"), kAutostartCreateCaption);
-    EXPECT_FALSE(Shown("Button7"));
-    EXPECT_FALSE(Shown("Label2"));
+    EXPECT_EQ(Caption("autostartButton"), kAutostartCreateCaption);
+    EXPECT_FALSE(Shown("deleteAutostartButton"));
+    EXPECT_FALSE(Shown("autostartSettingsLabel"));
 
-    Click("Button2");
+    Click("autostartButton");
     EXPECT_EQ(Messages(), QStringList{kLinkCreatedText});
     ASSERT_TRUE(QFile::exists(entry));
     EXPECT_EQ(Exec(), QStringLiteral("\"%1wiegenfestwacht\" /g /t /r3").arg(root));
-    EXPECT_EQ(Caption("Button2"), kAutostartChangeCaption);
-    EXPECT_TRUE(Shown("Button7"));
-    EXPECT_TRUE(Shown("Label2"));
-    EXPECT_EQ(Control<QLabel>("Label2")->text(),
+    EXPECT_EQ(Caption("autostartButton"), kAutostartChangeCaption);
+    EXPECT_TRUE(Shown("deleteAutostartButton"));
+    EXPECT_TRUE(Shown("autostartSettingsLabel"));
+    EXPECT_EQ(Control<QLabel>("autostartSettingsLabel")->text(),
               QStringLiteral("Es gibt bereits einen Link in der Autostartgruppe\n"
                              "mit den Optionen\n /g /t /r3"));
 
     // Changed options: "ändern" writes them.
-    Tick("CheckBox3", false);
-    Tick("CheckBox6", true);
-    Click("Button2");
+    Tick("useAppointmentFileBox", false);
+    Tick("soundOffBox", true);
+    Click("autostartButton");
     EXPECT_EQ(Exec(), QStringLiteral("\"%1wiegenfestwacht\" /g /n /r3").arg(root));
-    EXPECT_TRUE(Control<QLabel>("Label2")->text().endsWith(QStringLiteral(" /g /n /r3")));
+    EXPECT_TRUE(
+        Control<QLabel>("autostartSettingsLabel")->text().endsWith(QStringLiteral(" /g /n /r3")));
 
     dialogs.messages.clear();
-    Click("Button7");
+    Click("deleteAutostartButton");
     EXPECT_FALSE(QFile::exists(entry));
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_EQ(Caption("Button2"), kAutostartCreateCaption);
-    EXPECT_FALSE(Shown("Button7"));
-    EXPECT_FALSE(Shown("Label2"));
+    EXPECT_EQ(Caption("autostartButton"), kAutostartCreateCaption);
+    EXPECT_FALSE(Shown("deleteAutostartButton"));
+    EXPECT_FALSE(Shown("autostartSettingsLabel"));
 }
 
 TEST_F(AutostartWindowTest, NextStartReadsTheOptionsBack) {
@@ -76,25 +77,26 @@ TEST_F(AutostartWindowTest, NextStartReadsTheOptionsBack) {
         root + QStringLiteral("wiegenfestwacht"), root,
         {QStringLiteral("/g"), QStringLiteral("/r5"), QStringLiteral("/i+:") + calendar}));
     Open();
-    EXPECT_FALSE(Control<QAbstractButton>("CheckBox3")->isChecked());
-    EXPECT_TRUE(Control<QAbstractButton>("CheckBox2")->isChecked());
-    EXPECT_TRUE(Control<QAbstractButton>("CheckBox7")->isChecked());
-    EXPECT_EQ(Control<QLineEdit>("Edit1")->text(), QStringLiteral("5"));
-    EXPECT_TRUE(Control<QAbstractButton>("CheckBox4")->isChecked());
-    EXPECT_EQ(Control<QLineEdit>("edICS")->text(), calendar); // its case kept
+    EXPECT_FALSE(Control<QAbstractButton>("useAppointmentFileBox")->isChecked());
+    EXPECT_TRUE(Control<QAbstractButton>("useBirthdayFileBox")->isChecked());
+    EXPECT_TRUE(Control<QAbstractButton>("roundBirthdaysBox")->isChecked());
+    EXPECT_EQ(Control<QLineEdit>("roundBirthdaysEdit")->text(), QStringLiteral("5"));
+    EXPECT_TRUE(Control<QAbstractButton>("useIcsFileBox")->isChecked());
+    EXPECT_EQ(Control<QLineEdit>("icsFileEdit")->text(), calendar); // its case kept
     EXPECT_EQ(options.IcsFileName, calendar);
-    EXPECT_TRUE(Shown("CheckBox5"));
-    EXPECT_FALSE(Control<QAbstractButton>("CheckBox5")->isChecked()); // "+": for birthdays too
+    EXPECT_TRUE(Shown("icsNotForBirthdaysBox"));
+    EXPECT_FALSE(
+        Control<QAbstractButton>("icsNotForBirthdaysBox")->isChecked()); // "+": for birthdays too
     EXPECT_TRUE(dialogs.fileDialogFolders.isEmpty());
-    EXPECT_EQ(Caption("Button2"), kAutostartChangeCaption);
+    EXPECT_EQ(Caption("autostartButton"), kAutostartChangeCaption);
 }
 
 TEST_F(AutostartWindowTest, DesktopLauncherNeedsTheDesktopFolder) {
     Open();
-    Click("Button3");
+    Click("desktopIconButton");
     EXPECT_EQ(Messages(), QStringList{kLinkFailedText});
     ASSERT_TRUE(QDir().mkpath(folder.path() + QStringLiteral("/Desktop")));
-    Click("Button3");
+    Click("desktopIconButton");
     EXPECT_EQ(Messages().last(), kLinkCreatedText);
     const QFileInfo launcher(folder.path() + QStringLiteral("/Desktop/Wiegenfestwacht.desktop"));
     EXPECT_TRUE(launcher.isExecutable());

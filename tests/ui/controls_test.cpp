@@ -1,5 +1,5 @@
 // The controls whose events follow every change, also from code.
-#include "form1_fixture.h"
+#include "main_window_fixture.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -8,12 +8,12 @@
 namespace wfw {
 namespace {
 
-TEST(TRadioGroup, ClickFollowsEveryChangeOfTheSelection) {
+TEST(RadioGroup, ClickFollowsEveryChangeOfTheSelection) {
     TestApplication();
-    TRadioGroup group(QStringLiteral("Daten"),
-                      {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    RadioGroup group(QStringLiteral("Daten"),
+                     {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     QList<int> seen;
-    QObject::connect(&group, &TRadioGroup::Click, [&] { seen << group.ItemIndex(); });
+    QObject::connect(&group, &RadioGroup::Click, [&] { seen << group.ItemIndex(); });
     EXPECT_EQ(group.ItemIndex(), -1);
     group.SetItemIndex(1);
     group.SetItemIndex(1);    // the same item again: nothing
@@ -30,12 +30,12 @@ TEST(TRadioGroup, ClickFollowsEveryChangeOfTheSelection) {
     EXPECT_EQ(group.Item(3), QStringLiteral("d"));
 }
 
-TEST(TRadioGroup, ClickRunsNestedWhenTheHandlerSelectsAgain) {
+TEST(RadioGroup, ClickRunsNestedWhenTheHandlerSelectsAgain) {
     TestApplication();
-    TRadioGroup group(QStringLiteral("Daten"), {QStringLiteral("a"), QStringLiteral("b")});
+    RadioGroup group(QStringLiteral("Daten"), {QStringLiteral("a"), QStringLiteral("b")});
     group.SetItemIndexQuietly(0);
     QList<int> seen;
-    QObject::connect(&group, &TRadioGroup::Click, [&] {
+    QObject::connect(&group, &RadioGroup::Click, [&] {
         seen << group.ItemIndex();
         if (group.ItemIndex() == 1)
             group.SetItemIndex(0); // declined: back to the first item
@@ -46,11 +46,11 @@ TEST(TRadioGroup, ClickRunsNestedWhenTheHandlerSelectsAgain) {
     EXPECT_FALSE(group.Button(1)->isChecked());
 }
 
-TEST(TCheckBox, ClickFollowsTheTickAlsoFromCode) {
+TEST(CheckBox, ClickFollowsTheTickAlsoFromCode) {
     TestApplication();
-    TCheckBox box(QStringLiteral("x"));
+    CheckBox box(QStringLiteral("x"));
     int clicks = 0;
-    QObject::connect(&box, &TCheckBox::Click, [&] { ++clicks; });
+    QObject::connect(&box, &CheckBox::Click, [&] { ++clicks; });
     box.SetChecked(true);
     box.SetChecked(true);
     box.click();
@@ -58,10 +58,10 @@ TEST(TCheckBox, ClickFollowsTheTickAlsoFromCode) {
     EXPECT_FALSE(box.Checked());
 }
 
-TEST(TUpDown, ChangingSeesTheNewValueAndMayForbidIt) {
+TEST(UpDownCounter, ChangingSeesTheNewValueAndMayForbidIt) {
     TestApplication();
-    TUpDown counter(0, 9, 3, QStringLiteral("Edit1"));
-    auto *edit = counter.findChild<QLineEdit *>(QStringLiteral("Edit1"));
+    UpDownCounter counter(0, 9, 3, QStringLiteral("roundBirthdaysEdit"));
+    auto *edit = counter.findChild<QLineEdit *>(QStringLiteral("roundBirthdaysEdit"));
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->text(), QStringLiteral("3"));
     QList<int> announced;
@@ -83,28 +83,28 @@ TEST(TUpDown, ChangingSeesTheNewValueAndMayForbidIt) {
     EXPECT_EQ(counter.Position(), 9);
 }
 
-TEST(TUpDown, TakesOnlyDigitsInRange) {
+TEST(UpDownCounter, TakesOnlyDigitsInRange) {
     TestApplication();
-    TUpDown counter(0, 9, 3, QStringLiteral("Edit1"));
-    auto *edit = counter.findChild<QLineEdit *>(QStringLiteral("Edit1"));
+    UpDownCounter counter(0, 9, 3, QStringLiteral("roundBirthdaysEdit"));
+    auto *edit = counter.findChild<QLineEdit *>(QStringLiteral("roundBirthdaysEdit"));
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("x"));
     QTest::keyClicks(edit, QStringLiteral("12"));
     EXPECT_EQ(counter.Position(), 1) << edit->text().toStdString();
 }
 
-TEST(TRadioGroup, EveryWayOfCheckingAnItemLeavesExactlyOneAndClicksOnce) {
+TEST(RadioGroup, EveryWayOfCheckingAnItemLeavesExactlyOneAndClicksOnce) {
     TestApplication();
     QWidget window;
-    auto *group = new TRadioGroup(QStringLiteral("Daten"),
-                                  {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
-                                  1, &window);
+    auto *group =
+        new RadioGroup(QStringLiteral("Daten"),
+                       {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, 1, &window);
     group->SetItemIndexQuietly(0);
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QList<int> seen;
-    QObject::connect(group, &TRadioGroup::Click, [&] { seen << group->ItemIndex(); });
+    QObject::connect(group, &RadioGroup::Click, [&] { seen << group->ItemIndex(); });
     const auto checked = [&] {
         QList<int> items;
         for (int i = 0; i < group->Count(); ++i)

@@ -1,7 +1,7 @@
 // The "Daten" view: switching with save questions, creating list files, printable lists,
 // the help, save, print and clipboard.
-#include "form1_fixture.h"
 #include "full_disk.h"
+#include "main_window_fixture.h"
 
 #include "common/TextCodec.h"
 #include "ui/DataViewLogic.h"
@@ -35,17 +35,17 @@ QByteArray TemplateBytes(const char *name) {
     return bytes;
 }
 
-TEST_F(Form1Test, SwitchingWithYesSavesTheItemShownBefore) {
+TEST_F(MainWindowTest, SwitchingWithYesSavesTheItemShownBefore) {
     WriteFile(QStringLiteral("Wiegenfestwacht.dat"), kBirthdays);
     WriteFile(QStringLiteral("Termine.dat"), kAppointments);
     Open();
-    Select("RadioGroup1", 1);
-    EXPECT_FALSE(Shown("SpeedButton1"));
+    Select("dataItemGroup", 1);
+    EXPECT_FALSE(Shown("saveButton"));
     Type(QStringLiteral("ü"));
-    EXPECT_TRUE(Shown("SpeedButton1"));
+    EXPECT_TRUE(Shown("saveButton"));
 
     dialogs.answers = {Answer::Yes};
-    Select("RadioGroup1", 2);
+    Select("dataItemGroup", 2);
     EXPECT_EQ(dialogs.questions,
               QStringList{
                   QStringLiteral("Möchten Sie die Änderungen an Wiegenfestwacht.dat speichern?")});
@@ -53,91 +53,91 @@ TEST_F(Form1Test, SwitchingWithYesSavesTheItemShownBefore) {
               QStringLiteral("01.06.1980 Herr Max Mustermannü\r\n").toUtf8());
     EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), kAppointments);
     EXPECT_EQ(EditorText(), QStringLiteral("01.05.0000 Kampftag"));
-    EXPECT_FALSE(form->MemoHasChanged);
-    EXPECT_FALSE(Shown("SpeedButton1"));
+    EXPECT_FALSE(form->editsUnsaved);
+    EXPECT_FALSE(Shown("saveButton"));
 }
 
-TEST_F(Form1Test, SwitchingWithNoDropsTheEdits) {
+TEST_F(MainWindowTest, SwitchingWithNoDropsTheEdits) {
     WriteFile(QStringLiteral("Termine.dat"), kAppointments);
     Open();
-    Select("RadioGroup1", 2);
+    Select("dataItemGroup", 2);
     Type(QStringLiteral("x"));
     dialogs.answers = {Answer::No};
-    Select("RadioGroup1", 0);
+    Select("dataItemGroup", 0);
     EXPECT_EQ(dialogs.questions,
               QStringList{QStringLiteral("Möchten Sie die Änderungen an Termine.dat speichern?")});
     EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), kAppointments);
-    EXPECT_TRUE(Shown("RichEdit1"));
-    EXPECT_FALSE(Shown("SpeedButton1"));
+    EXPECT_TRUE(Shown("dataEditor"));
+    EXPECT_FALSE(Shown("saveButton"));
 }
 
-TEST_F(Form1Test, MissingListFileDeclinedGoesBackToTheHelp) {
+TEST_F(MainWindowTest, MissingListFileDeclinedGoesBackToTheHelp) {
     Open();
-    Select("RadioGroup1", 1);
+    Select("dataItemGroup", 1);
     EXPECT_EQ(dialogs.questions,
               QStringList{QStringLiteral("Die Datei Wiegenfestwacht.dat existiert nicht!\r\n"
                                          "Soll sie angelegt werden?")});
-    EXPECT_EQ(Selected("RadioGroup1"), 0);
-    EXPECT_EQ(form->OldItemIndex, 0);
+    EXPECT_EQ(Selected("dataItemGroup"), 0);
+    EXPECT_EQ(form->shownItem, 0);
     EXPECT_FALSE(QFile::exists(root + QStringLiteral("Wiegenfestwacht.dat")));
 }
 
-TEST_F(Form1Test, MissingListFileAcceptedIsCreatedFromTheTemplate) {
+TEST_F(MainWindowTest, MissingListFileAcceptedIsCreatedFromTheTemplate) {
     Open();
     dialogs.answers = {Answer::Yes};
-    Select("RadioGroup1", 2);
+    Select("dataItemGroup", 2);
     EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), TemplateBytes("TERMDATA"));
     EXPECT_TRUE(EditorText().startsWith(QStringLiteral("; Terminliste")));
-    EXPECT_FALSE(Shown("SpeedButton1"));
-    EXPECT_FALSE(form->MemoHasChanged);
+    EXPECT_FALSE(Shown("saveButton"));
+    EXPECT_FALSE(form->editsUnsaved);
 }
 
-TEST_F(Form1Test, NewListButtonWritesThePlainTemplateAndShowsIt) {
+TEST_F(MainWindowTest, NewListButtonWritesThePlainTemplateAndShowsIt) {
     Open(); // the help is shown
-    Click("Button4");
+    Click("newBirthdayFileButton");
     EXPECT_EQ(ReadFile(QStringLiteral("Wiegenfestwacht.dat")), TemplateBytes("GEBDATA"));
     EXPECT_EQ(Messages(),
               QStringList{QStringLiteral("Die Datei Wiegenfestwacht.dat wurde neu angelegt.\r\n"
                                          "Editieren Sie sie gegebenenfalls?")});
-    EXPECT_EQ(Selected("RadioGroup1"), 1);
-    EXPECT_EQ(Control<QTabWidget>("PageControl1")->currentIndex(), 1);
+    EXPECT_EQ(Selected("dataItemGroup"), 1);
+    EXPECT_EQ(Control<QTabWidget>("pages")->currentIndex(), 1);
     EXPECT_TRUE(EditorText().startsWith(QStringLiteral("; Geburtstagsliste")));
 
-    Click("Button4");
+    Click("newBirthdayFileButton");
     EXPECT_EQ(Messages().last(),
               QStringLiteral("Die Datei Wiegenfestwacht.dat existiert bereis!\r\n"
                              "Editieren Sie sie gegebenenfalls?"));
 }
 
-TEST_F(Form1Test, NewListButtonAsksAboutUnsavedEditsFirst) {
+TEST_F(MainWindowTest, NewListButtonAsksAboutUnsavedEditsFirst) {
     WriteFile(QStringLiteral("Termine.dat"), kAppointments);
     Open();
-    Select("RadioGroup1", 2);
+    Select("dataItemGroup", 2);
     Type(QStringLiteral("ß"));
     dialogs.answers = {Answer::Yes};
-    Click("Button4");
+    Click("newBirthdayFileButton");
     // The edits went into their own file, the template only into its own.
     EXPECT_EQ(dialogs.questions,
               QStringList{QStringLiteral("Möchten Sie die Änderungen an Termine.dat speichern?")});
     EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")),
               QStringLiteral("01.05.0000 Kampftagß\r\n").toUtf8());
     EXPECT_EQ(ReadFile(QStringLiteral("Wiegenfestwacht.dat")), TemplateBytes("GEBDATA"));
-    EXPECT_EQ(Selected("RadioGroup1"), 1);
+    EXPECT_EQ(Selected("dataItemGroup"), 1);
 }
 
-TEST_F(Form1Test, NewListButtonWithEditsDeclinedWritesOnlyTheTemplate) {
+TEST_F(MainWindowTest, NewListButtonWithEditsDeclinedWritesOnlyTheTemplate) {
     WriteFile(QStringLiteral("Wiegenfestwacht.dat"), kBirthdays);
     Open();
-    Select("RadioGroup1", 1);
+    Select("dataItemGroup", 1);
     Type(QStringLiteral("z"));
     dialogs.answers = {Answer::No};
-    Click("Button5");
+    Click("newAppointmentFileButton");
     EXPECT_EQ(ReadFile(QStringLiteral("Wiegenfestwacht.dat")), kBirthdays);
     EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), TemplateBytes("TERMDATA"));
     EXPECT_EQ(dialogs.questions.size(), 1);
 }
 
-TEST_F(Form1Test, SaveButtonKeepsTheFilesEncoding) {
+TEST_F(MainWindowTest, SaveButtonKeepsTheFilesEncoding) {
     // UTF-16 little endian with byte-order mark, and Windows-1252 without.
     QByteArray utf16 =
         ByteOrderMark(TextEncoding::Utf16LE) +
@@ -146,42 +146,42 @@ TEST_F(Form1Test, SaveButtonKeepsTheFilesEncoding) {
     WriteFile(QStringLiteral("Termine.dat"), "01.05.0000 Grillfest M\xfc"
                                              "hle\r\n");
     Open();
-    Select("RadioGroup1", 1);
+    Select("dataItemGroup", 1);
     Type(QStringLiteral("ä"));
-    Click("SpeedButton1");
+    Click("saveButton");
     EXPECT_EQ(
         ReadFile(QStringLiteral("Wiegenfestwacht.dat")),
         ByteOrderMark(TextEncoding::Utf16LE) +
             *EncodeText(QStringLiteral("01.06.1980 Frau Jürgensä\r\n"), TextEncoding::Utf16LE));
-    EXPECT_FALSE(Shown("SpeedButton1"));
+    EXPECT_FALSE(Shown("saveButton"));
 
-    Select("RadioGroup1", 2);
+    Select("dataItemGroup", 2);
     EXPECT_EQ(EditorText(), QStringLiteral("01.05.0000 Grillfest Mühle"));
     Type(QStringLiteral("!"));
-    Click("SpeedButton1");
+    Click("saveButton");
     EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), "01.05.0000 Grillfest M\xfchle!\r\n");
 }
 
-TEST_F(Form1Test, EditsOfTheHelpShowNoSaveButton) {
+TEST_F(MainWindowTest, EditsOfTheHelpShowNoSaveButton) {
     Open();
     Type(QStringLiteral("x"));
-    EXPECT_TRUE(form->MemoHasChanged);
-    EXPECT_FALSE(Shown("SpeedButton1"));
+    EXPECT_TRUE(form->editsUnsaved);
+    EXPECT_FALSE(Shown("saveButton"));
     EXPECT_EQ(QDir(root).entryList(QDir::Files), QStringList{});
 }
 
-TEST_F(Form1Test, UnwritableFileLeavesItIntactAndTheWindowOpen) {
+TEST_F(MainWindowTest, UnwritableFileLeavesItIntactAndTheWindowOpen) {
     WriteFile(QStringLiteral("Wiegenfestwacht.dat"), kBirthdays);
     WriteFile(QStringLiteral("Termine.dat"), kAppointments);
     Open();
-    Select("RadioGroup1", 1);
+    Select("dataItemGroup", 1);
     Type(QStringLiteral(" und noch viel mehr Text"));
     bool closed = true;
     {
         const FullDisk full;
-        Click("SpeedButton1");
+        Click("saveButton");
         dialogs.answers = {Answer::Yes, Answer::Yes}; // save when switching, and when closing
-        Select("RadioGroup1", 2);
+        Select("dataItemGroup", 2);
         closed = form->close();
     }
 
@@ -190,19 +190,19 @@ TEST_F(Form1Test, UnwritableFileLeavesItIntactAndTheWindowOpen) {
     EXPECT_EQ(dialogs.messages[0].kind, MessageKind::Error);
     EXPECT_EQ(ReadFile(QStringLiteral("Wiegenfestwacht.dat")), kBirthdays);
     // The view stays on the item with the unsaved edits, and closing does not lose them.
-    EXPECT_EQ(Selected("RadioGroup1"), 1);
-    EXPECT_TRUE(form->MemoHasChanged);
+    EXPECT_EQ(Selected("dataItemGroup"), 1);
+    EXPECT_TRUE(form->editsUnsaved);
     EXPECT_FALSE(closed);
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(EditorText().endsWith(QStringLiteral("viel mehr Text")));
 }
 
-class PrintableListTest : public Form1Test {
+class PrintableListTest : public MainWindowTest {
   protected:
     // The list builder's part: the entry "Geburtstagsliste" at index 3.
     void AddBirthdayListEntry() {
-        Control<TRadioGroup>("RadioGroup1")->AddItem(kBirthdayListName);
-        form->GebListIndex = 3;
+        Control<RadioGroup>("dataItemGroup")->AddItem(kBirthdayListName);
+        form->birthdayListItem = 3;
     }
 };
 
@@ -210,25 +210,25 @@ TEST_F(PrintableListTest, MissingFormatKeepsTheTextAndWritesNothing) {
     WriteFile(QStringLiteral("Geburtstagsliste.txt"), "Geburtstage\r\n");
     Open();
     AddBirthdayListEntry();
-    Select("RadioGroup1", 3);
+    Select("dataItemGroup", 3);
     EXPECT_EQ(EditorText(), QStringLiteral("Geburtstage"));
-    EXPECT_EQ(form->LoadedFile, QStringLiteral("Geburtstagsliste.txt"));
+    EXPECT_EQ(form->shownListFile, QStringLiteral("Geburtstagsliste.txt"));
 
     // Another format, and back: the rtf list does not exist.
-    Select("RadioGroup2", 1);
+    Select("listFormatGroup", 1);
     EXPECT_EQ(EditorText(), QStringLiteral("Geburtstage")); // nothing until selected again
     dialogs.answers = {Answer::No};
-    Select("RadioGroup1", 0);
+    Select("dataItemGroup", 0);
     dialogs.messages.clear();
-    Select("RadioGroup1", 3);
+    Select("dataItemGroup", 3);
     EXPECT_EQ(Messages(),
               QStringList{QStringLiteral("\"Geburtstagsliste.rtf\" existiert noch nicht")});
-    EXPECT_EQ(form->LoadedFile, QStringLiteral("Geburtstagsliste.txt"));
+    EXPECT_EQ(form->shownListFile, QStringLiteral("Geburtstagsliste.txt"));
 
     // Leaving asks, but the shown text (the help) is never written into the txt list.
     dialogs.questions.clear();
     dialogs.answers = {Answer::Yes};
-    Select("RadioGroup1", 0);
+    Select("dataItemGroup", 0);
     EXPECT_EQ(dialogs.questions,
               QStringList{QStringLiteral("Möchten Sie die Geburtstagsliste speichern?")});
     EXPECT_EQ(ReadFile(QStringLiteral("Geburtstagsliste.txt")), "Geburtstage\r\n");
@@ -239,12 +239,12 @@ TEST_F(PrintableListTest, ShownListIsWrittenBackToItsFile) {
     WriteFile(QStringLiteral("Geburtstagsliste.tex"), "\\section{Geburtstage}\r\n");
     Open();
     AddBirthdayListEntry();
-    Select("RadioGroup2", 2);
-    Select("RadioGroup1", 3);
+    Select("listFormatGroup", 2);
+    Select("dataItemGroup", 3);
     Type(QStringLiteral("%"));
-    EXPECT_FALSE(Shown("SpeedButton1")); // lists save through the question only
+    EXPECT_FALSE(Shown("saveButton")); // lists save through the question only
     dialogs.answers = {Answer::Yes};
-    Select("RadioGroup1", 0);
+    Select("dataItemGroup", 0);
     EXPECT_EQ(ReadFile(QStringLiteral("Geburtstagsliste.tex")), "\\section{Geburtstage}%\r\n");
 }
 
@@ -253,10 +253,10 @@ TEST_F(PrintableListTest, RtfListShowsFormattedAndIsSavedAsRtf) {
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     WriteFile(QStringLiteral("Telefonliste.rtf"), source.readAll());
     Open();
-    Control<TRadioGroup>("RadioGroup1")->AddItem(kPhoneListName);
-    form->TelListIndex = 3;
-    Select("RadioGroup2", 1);
-    Select("RadioGroup1", 3);
+    Control<RadioGroup>("dataItemGroup")->AddItem(kPhoneListName);
+    form->phoneListItem = 3;
+    Select("listFormatGroup", 1);
+    Select("dataItemGroup", 3);
     EXPECT_FALSE(Editor()->PlainText());
     EXPECT_TRUE(EditorText().contains(QStringLiteral("dienstlich")));
     // A table and bold text, not the RTF source.
@@ -268,65 +268,65 @@ TEST_F(PrintableListTest, RtfListShowsFormattedAndIsSavedAsRtf) {
     const QString before = EditorText();
 
     dialogs.answers = {Answer::Yes};
-    Select("RadioGroup1", 0);
+    Select("dataItemGroup", 0);
     EXPECT_EQ(dialogs.questions,
               QStringList{QStringLiteral("Möchten Sie die Telefonliste speichern?")});
     const QByteArray saved = ReadFile(QStringLiteral("Telefonliste.rtf"));
     EXPECT_TRUE(saved.startsWith("{\\rtf1"));
     // Shown again, it reads as before.
-    Select("RadioGroup1", 3);
+    Select("dataItemGroup", 3);
     EXPECT_EQ(EditorText(), before);
 }
 
-TEST_F(Form1Test, HelpTextIsShownWithoutThePdf) {
+TEST_F(MainWindowTest, HelpTextIsShownWithoutThePdf) {
     Open();
     EXPECT_TRUE(EditorText().startsWith(QStringLiteral("Wiegenfestwacht\n")));
     EXPECT_TRUE(EditorText().contains(QStringLiteral("Zum Schluss")));
-    EXPECT_FALSE(form->MemoHasChanged);
+    EXPECT_FALSE(form->editsUnsaved);
 }
 
-TEST_F(Form1Test, PdfHelpIsShownInTheWindowWhereItIsNoX11Window) {
+TEST_F(MainWindowTest, PdfHelpIsShownInTheWindowWhereItIsNoX11Window) {
     // Not an X11 window (here offscreen, as on a Wayland desktop without an X server): the
     // window shows the PDF itself; no viewer program is needed.
     ASSERT_TRUE(QFile::copy(QStringLiteral(WFW_BIN_DIR "/") + kHelpPdfName, root + kHelpPdfName));
     WriteFile(QStringLiteral("Wiegenfestwacht.dat"), kBirthdays);
     Open();
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_TRUE(Shown("Panel4"));
-    EXPECT_FALSE(Shown("RichEdit1"));
-    auto *view = Control<QPdfView>("HelpView");
+    EXPECT_TRUE(Shown("helpPanel"));
+    EXPECT_FALSE(Shown("dataEditor"));
+    auto *view = Control<QPdfView>("helpView");
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->isVisible());
     EXPECT_GT(view->document()->pageCount(), 1);
-    EXPECT_FALSE(Shown("SpeedButton2"));
+    EXPECT_FALSE(Shown("copyButton"));
 
-    Select("RadioGroup1", 1);
-    EXPECT_TRUE(Shown("RichEdit1"));
-    EXPECT_TRUE(Shown("SpeedButton2"));
-    Select("RadioGroup1", 0);
+    Select("dataItemGroup", 1);
+    EXPECT_TRUE(Shown("dataEditor"));
+    EXPECT_TRUE(Shown("copyButton"));
+    Select("dataItemGroup", 0);
     EXPECT_TRUE(view->isVisible());
 }
 
-TEST_F(Form1Test, UnreadablePdfHelpGivesTheBuiltInText) {
+TEST_F(MainWindowTest, UnreadablePdfHelpGivesTheBuiltInText) {
     WriteFile(kHelpPdfName, "%PDF-1.4\n");
     Open();
-    EXPECT_TRUE(Shown("RichEdit1"));
+    EXPECT_TRUE(Shown("dataEditor"));
     EXPECT_TRUE(EditorText().startsWith(QStringLiteral("Wiegenfestwacht\n")));
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(Form1Test, ClipboardAndPrintWorkOnListsOnly) {
+TEST_F(MainWindowTest, ClipboardAndPrintWorkOnListsOnly) {
     WriteFile(QStringLiteral("Termine.dat"),
               "01.05.0000 Maifeier in Köln\r\n24.12.0000 Bescherung\r\n");
     Open();
     QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
-    Click("SpeedButton2"); // help shown: nothing
-    Click("SpeedButton3");
+    Click("copyButton"); // help shown: nothing
+    Click("printButton");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("vorher"));
     EXPECT_EQ(dialogs.printDialogs, 0);
 
-    Select("RadioGroup1", 2);
-    Click("SpeedButton2");
+    Select("dataItemGroup", 2);
+    Click("copyButton");
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QStringLiteral("01.05.0000 Maifeier in Köln\n24.12.0000 Bescherung"));
 
@@ -344,14 +344,14 @@ TEST_F(Form1Test, ClipboardAndPrintWorkOnListsOnly) {
     const QString pdf = folder.path() + QStringLiteral("/druck.pdf");
     dialogs.printAnswers.push_back(PrintIntoPdf(pdf));
     const QString before = QDir::currentPath();
-    Click("SpeedButton3");
+    Click("printButton");
     EXPECT_FALSE(QFile::exists(pdf));
     for (const qreal margin : {margins.left(), margins.top(), margins.right(), margins.bottom()})
         EXPECT_GE(margin, 15.0);
     EXPECT_EQ(docName, QStringLiteral("Termine.dat"));
     EXPECT_EQ(offeredFolder, documents);
     EXPECT_EQ(QDir::currentPath(), before); // and back where it was afterwards
-    Click("SpeedButton3");
+    Click("printButton");
     EXPECT_EQ(dialogs.printDialogs, 2);
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
@@ -362,13 +362,13 @@ TEST_F(Form1Test, ClipboardAndPrintWorkOnListsOnly) {
         << text.toStdString();
 }
 
-TEST_F(Form1Test, LeavingTheGroupShowsTheItemAgain) {
+TEST_F(MainWindowTest, LeavingTheGroupShowsTheItemAgain) {
     WriteFile(QStringLiteral("Wiegenfestwacht.dat"), kBirthdays);
     Open();
     form->activateWindow();
-    Control<QTabWidget>("PageControl1")->setCurrentIndex(1);
-    Select("RadioGroup1", 1);
-    Control<TRadioGroup>("RadioGroup1")->Button(1)->setFocus();
+    Control<QTabWidget>("pages")->setCurrentIndex(1);
+    Select("dataItemGroup", 1);
+    Control<RadioGroup>("dataItemGroup")->Button(1)->setFocus();
     WriteFile(QStringLiteral("Wiegenfestwacht.dat"), "02.02.1990 Frau Neu\r\n");
     Editor()->setFocus(); // the group loses the focus: reloaded from disk
     EXPECT_EQ(EditorText(), QStringLiteral("02.02.1990 Frau Neu"));

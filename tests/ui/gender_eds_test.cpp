@@ -1,12 +1,12 @@
 // The gender window over the desktop's address book service, as the program opens it: on a
 // private session bus of its own (tests/support/on_eds_bus.sh) with the service started there.
 #include "eds_support.h"
-#include "form2_fixture.h"
+#include "gender_window_fixture.h"
 
 namespace wfw {
 namespace {
 
-class GenderEds : public Form2Test {
+class GenderEds : public GenderWindowTest {
   protected:
     void SetUp() override {
         ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
@@ -25,7 +25,7 @@ class GenderEds : public Form2Test {
         EdsFill({QStringLiteral("contacts"), cards});
     }
     void OpenOverTheDesktop() {
-        form = std::make_unique<TForm2>(SystemGenderEnvironment(dialogs));
+        form = std::make_unique<GenderWindow>(SystemGenderEnvironment(dialogs));
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -43,9 +43,9 @@ TEST_F(GenderEds, ButtonsWriteTheGenderIntoTheContactAndNothingElse) {
         const char *shown;
         const char *line; // empty: none
     } steps[] = {
-        {"Button2", "weiblich", "X-GENDER:Female"},
-        {"Button1", "männlich", "X-GENDER:Male"},
-        {"Button3", "-", ""},
+        {"femaleButton", "weiblich", "X-GENDER:Female"},
+        {"maleButton", "männlich", "X-GENDER:Male"},
+        {"noGenderButton", "-", ""},
     };
     for (const auto &step : steps) {
         SCOPED_TRACE(step.button);
@@ -63,7 +63,7 @@ TEST_F(GenderEds, ButtonsWriteTheGenderIntoTheContactAndNothingElse) {
 
     // A new showing reads the contacts afresh.
     Choose(anna);
-    Click("Button2");
+    Click("femaleButton");
     form.reset();
     OpenOverTheDesktop();
     EXPECT_EQ(GenderShown(anna), QStringLiteral("weiblich"));

@@ -1,7 +1,7 @@
 // Contacts kept on a CardDAV server (Radicale on this machine) and synced into the store with
 // vdirsyncer: the reminder names them, and a gender set in the window goes back to the server
 // with nothing else of the card changed.
-#include "form2_fixture.h"
+#include "gender_window_fixture.h"
 #include "program_run.h"
 
 #include <QEventLoop>
@@ -22,7 +22,7 @@ const QByteArray kAnna = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:anna-schmidt\r\nFN:A
                          "GmbH\r\nNOTE:Eine Notiz\\, lang genug\\, dass der Server sie auf zwei "
                          "Zeilen faltet und so zurückgibt\r\nEND:VCARD\r\n";
 
-class Sync : public Form2Test {
+class Sync : public GenderWindowTest {
   protected:
     void SetUp() override {
         SetUpFolders();
@@ -42,7 +42,7 @@ class Sync : public Form2Test {
         if (!server.waitForFinished(10000))
             server.kill();
         server.waitForFinished();
-        Form2Test::TearDown();
+        GenderWindowTest::TearDown();
     }
 
     // Radicale on a free port of 127.0.0.1, its collections in the test's folder.
@@ -155,8 +155,8 @@ TEST_F(Sync, GenderSetInTheWindowReachesTheServerAndNothingElseChanges) {
 
     Open();
     Choose(QStringLiteral("Anna Schmidt"));
-    Click("Button2");
-    Click("Button4");
+    Click("femaleButton");
+    Click("backButton");
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('\n').toStdString();
 
     Vdirsyncer({QStringLiteral("sync")});

@@ -1,7 +1,7 @@
 // The gender window on a real desktop of a given size and scale (run through on_desktop.sh):
 // at its full size where the screen holds it, every control inside the window and beside its
 // siblings, no caption or wrapped text cut off, also at its smallest size; screenshots of both.
-#include "form2_fixture.h"
+#include "gender_window_fixture.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -12,10 +12,10 @@
 namespace wfw {
 namespace {
 
-class GenderWindowFit : public Form2Test {
+class GenderWindowFit : public GenderWindowTest {
   protected:
     void SetUp() override {
-        Form2Test::SetUp();
+        GenderWindowTest::SetUp();
         ASSERT_EQ(QGuiApplication::platformName(), QLatin1String("xcb"))
             << "runs through on_desktop.sh";
     }

@@ -1,7 +1,7 @@
 // The gender window over a store that khard wrote: the grid, the three buttons, the
 // automatic setting from salutations, and what happens when the cards change under it.
 #include "../sources/outlook_fakes.h"
-#include "form2_fixture.h"
+#include "gender_window_fixture.h"
 #include "program_run.h"
 
 #include <QTimer>
@@ -10,7 +10,7 @@
 namespace wfw {
 namespace {
 
-TEST_F(Form2Test, GridShowsEveryContactOfTheFolder) {
+TEST_F(GenderWindowTest, GridShowsEveryContactOfTheFolder) {
     Open();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Geschlechterkorrektur bei den Outlook-Daten"));
     QStringList headings;
@@ -38,7 +38,7 @@ TEST_F(Form2Test, GridShowsEveryContactOfTheFolder) {
     EXPECT_EQ(Grid()->item(0, 0)->text(), cell);
 }
 
-TEST_F(Form2Test, EachButtonWritesOnlyTheGenderOfTheChosenCard) {
+TEST_F(GenderWindowTest, EachButtonWritesOnlyTheGenderOfTheChosenCard) {
     Open();
     const QString anna = QStringLiteral("Anna Schmidt");
     const QString file = FileOf(anna);
@@ -55,9 +55,9 @@ TEST_F(Form2Test, EachButtonWritesOnlyTheGenderOfTheChosenCard) {
         QByteArray line;
         const char *khard; // what khard shows of the gender
     } steps[] = {
-        {"Button1", "männlich", "2", "X-GENDER:Male", "Gender: Male"},
-        {"Button2", "weiblich", "1", "X-GENDER:Female", "Gender: Female"},
-        {"Button3", "-", "0", "", "Gender:\n"},
+        {"maleButton", "männlich", "2", "X-GENDER:Male", "Gender: Male"},
+        {"femaleButton", "weiblich", "1", "X-GENDER:Female", "Gender: Female"},
+        {"noGenderButton", "-", "0", "", "Gender:\n"},
     };
     for (const auto &step : steps) {
         SCOPED_TRACE(step.button);
@@ -77,7 +77,7 @@ TEST_F(Form2Test, EachButtonWritesOnlyTheGenderOfTheChosenCard) {
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('\n').toStdString();
 }
 
-TEST_F(Form2Test, AutomaticSettingFollowsTheSalutations) {
+TEST_F(GenderWindowTest, AutomaticSettingFollowsTheSalutations) {
     Open();
     const struct {
         const char *fullName;
@@ -99,7 +99,7 @@ TEST_F(Form2Test, AutomaticSettingFollowsTheSalutations) {
         const QString file = FileOf(QString::fromUtf8(c.fullName));
         before[c.fullName] = {file, StateOf(file)};
     }
-    Click("Panel1");
+    Click("fromSalutationsButton");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.fullName);
         const auto &[file, old] = before[c.fullName];
@@ -113,25 +113,26 @@ TEST_F(Form2Test, AutomaticSettingFollowsTheSalutations) {
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('\n').toStdString();
     // A click on the label in the panel sets them too; all is set now, nothing is written.
     const QMap<QString, FileState> set = Folder();
-    QTest::mouseClick(Control("Label1"), Qt::LeftButton);
+    QTest::mouseClick(Control("fromSalutationsLabel"), Qt::LeftButton);
     EXPECT_EQ(Folder(), set);
 }
 
-TEST_F(Form2Test, WithoutStoreTheGridStaysEmptyWithoutHeadings) {
+TEST_F(GenderWindowTest, WithoutStoreTheGridStaysEmptyWithoutHeadings) {
     outlook = false;
     Open();
     EXPECT_EQ(Grid()->rowCount(), 0);
     EXPECT_FALSE(Grid()->horizontalHeader()->isVisible());
-    for (const char *button : {"Button1", "Button2", "Button3", "Panel1"})
+    for (const char *button :
+         {"maleButton", "femaleButton", "noGenderButton", "fromSalutationsButton"})
         Click(button);
     EXPECT_TRUE(Messages().isEmpty());
     EXPECT_EQ(form->outlook, nullptr);
 }
 
-TEST_F(Form2Test, ConnectionIsOpenedAfreshAtEveryShowing) {
+TEST_F(GenderWindowTest, ConnectionIsOpenedAfreshAtEveryShowing) {
     Open();
     EXPECT_NE(form->NameSpace, nullptr);
-    Click("Button4");
+    Click("backButton");
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->outlook, nullptr);
     EXPECT_EQ(form->NameSpace, nullptr);
@@ -145,7 +146,7 @@ TEST_F(Form2Test, ConnectionIsOpenedAfreshAtEveryShowing) {
     form->show();
     EXPECT_EQ(Grid()->rowCount(), kKhardContacts.size() + 1);
     Choose(QStringLiteral("Berta Neu"));
-    Click("Button2");
+    Click("femaleButton");
     EXPECT_EQ(StoredGender(QStringLiteral("Berta Neu")), QStringLiteral("1"));
     // Escape closes the window as "zurück" does.
     QTest::keyClick(Grid(), Qt::Key_Escape);
@@ -153,7 +154,7 @@ TEST_F(Form2Test, ConnectionIsOpenedAfreshAtEveryShowing) {
     EXPECT_EQ(form->outlook, nullptr);
 }
 
-TEST_F(Form2Test, RowsKeepTheirContactWhenTheFolderChanges) {
+TEST_F(GenderWindowTest, RowsKeepTheirContactWhenTheFolderChanges) {
     Open();
     const QMap<QString, FileState> filled = Folder();
     // A card that sorts first comes in, Max's card goes: every row below moves in the folder.
@@ -166,7 +167,7 @@ TEST_F(Form2Test, RowsKeepTheirContactWhenTheFolderChanges) {
     const QString anna = QStringLiteral("Anna Schmidt");
     const QString annaFile = FileOf(anna);
     Choose(anna);
-    Click("Button2");
+    Click("femaleButton");
     EXPECT_EQ(StateOf(annaFile).bytes,
               WithGenderLine(filled[QFileInfo(annaFile).fileName()].bytes, "X-GENDER:Female"));
     EXPECT_EQ(StateOf(folder + QStringLiteral("/0000.vcf")).bytes, first);
@@ -175,7 +176,7 @@ TEST_F(Form2Test, RowsKeepTheirContactWhenTheFolderChanges) {
     const QMap<QString, FileState> beforeGone = Folder();
     const int maxRow = RowOf(QStringLiteral("Herr Max Mustermann"));
     Choose(QStringLiteral("Herr Max Mustermann"));
-    Click("Button1");
+    Click("maleButton");
     ASSERT_EQ(Messages().size(), 1);
     EXPECT_TRUE(Messages().at(0).contains(QStringLiteral("Herr Max Mustermann")));
     EXPECT_TRUE(Messages().at(0).contains(QStringLiteral("nicht mehr im Adressbuch")));
@@ -183,14 +184,14 @@ TEST_F(Form2Test, RowsKeepTheirContactWhenTheFolderChanges) {
     EXPECT_TRUE(Grid()->item(maxRow, 0)->font().italic());
     EXPECT_EQ(Folder(), beforeGone);
     // The marked row is no contact any more: the buttons do nothing for it.
-    Click("Button3");
-    Click("Button2");
+    Click("noGenderButton");
+    Click("femaleButton");
     EXPECT_EQ(Messages().size(), 1);
     EXPECT_EQ(Folder(), beforeGone);
 
     // The automatic setting names the contacts gone meanwhile and sets the others.
     QFile::remove(FileOf(QStringLiteral("Liebe Oma")));
-    Click("Panel1");
+    Click("fromSalutationsButton");
     ASSERT_EQ(Messages().size(), 2);
     EXPECT_EQ(Messages().at(1),
               QStringLiteral("Diese Kontakte sind nicht mehr im Adressbuch:\r\nLiebe Oma"));
@@ -200,7 +201,7 @@ TEST_F(Form2Test, RowsKeepTheirContactWhenTheFolderChanges) {
     EXPECT_EQ(StateOf(folder + QStringLiteral("/0000.vcf")).bytes, first);
 }
 
-TEST_F(Form2Test, ReadOnlyCardKeepsTheWindowOpenAndLosesNothing) {
+TEST_F(GenderWindowTest, ReadOnlyCardKeepsTheWindowOpenAndLosesNothing) {
     Open();
     const QString anna = QStringLiteral("Anna Schmidt");
     const QString file = FileOf(anna);
@@ -208,7 +209,7 @@ TEST_F(Form2Test, ReadOnlyCardKeepsTheWindowOpenAndLosesNothing) {
     // No write bit at all: the store leaves the card alone, also for the administrator.
     ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     Choose(anna);
-    Click("Button1");
+    Click("maleButton");
     ASSERT_EQ(Messages().size(), 1);
     EXPECT_TRUE(Messages().at(0).contains(QStringLiteral("schreibgeschützt")))
         << Messages().at(0).toStdString();
@@ -221,12 +222,12 @@ TEST_F(Form2Test, ReadOnlyCardKeepsTheWindowOpenAndLosesNothing) {
 
     // Writable again, the same press goes through.
     ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    Click("Button1");
+    Click("maleButton");
     EXPECT_EQ(GenderShown(anna), QStringLiteral("männlich"));
     EXPECT_EQ(StateOf(file).bytes, WithGenderLine(before.bytes, "X-GENDER:Male"));
 }
 
-TEST_F(Form2Test, CardChangedOnDiskIsReadAgainAndNotOverwritten) {
+TEST_F(GenderWindowTest, CardChangedOnDiskIsReadAgainAndNotOverwritten) {
     Open();
     const QString anna = QStringLiteral("Anna Schmidt");
     const QString file = FileOf(anna);
@@ -237,7 +238,7 @@ TEST_F(Form2Test, CardChangedOnDiskIsReadAgainAndNotOverwritten) {
     changed = WithGenderLine(changed, "X-GENDER:Female");
     Choose(anna);
     WriteBytes(file, changed);
-    Click("Button1");
+    Click("maleButton");
     ASSERT_EQ(Messages().size(), 1);
     EXPECT_TRUE(Messages().at(0).contains(QStringLiteral("inzwischen geändert")))
         << Messages().at(0).toStdString();
@@ -248,14 +249,14 @@ TEST_F(Form2Test, CardChangedOnDiskIsReadAgainAndNotOverwritten) {
     EXPECT_EQ(Grid()->selectionModel()->selectedRows().value(0).row(), row);
 
     // Pressed again, the gender is set and the synced change stays.
-    Click("Button1");
+    Click("maleButton");
     EXPECT_EQ(Messages().size(), 1);
     EXPECT_EQ(Grid()->item(row, 2)->text(), QStringLiteral("männlich"));
     EXPECT_EQ(StateOf(file).bytes, WithGenderLine(changed, "X-GENDER:Male"));
     EXPECT_TRUE(Khard(QStringLiteral("Schmidt-Berg")).contains(QLatin1String("0171 999")));
 }
 
-TEST_F(Form2Test, ButtonsDoNothingWithoutAChosenContact) {
+TEST_F(GenderWindowTest, ButtonsDoNothingWithoutAChosenContact) {
     // A folder whose first item is a distribution list (no contact), the second a contact.
     QString gender = QStringLiteral("0");
     QString pending;
@@ -287,27 +288,27 @@ TEST_F(Form2Test, ButtonsDoNothingWithoutAChosenContact) {
     const fake::ObjectPtr application = fake::New();
     application->With(QStringLiteral("GetNameSpace"), ObjectRef(mapi));
 
-    form = std::make_unique<TForm2>(
+    form = std::make_unique<GenderWindow>(
         GenderEnvironment{[] { return true; }, [&] { return ObjectRef(application); }, dialogs});
     form->show();
     EXPECT_EQ(Rows(), QStringList({"||||", "Alt|Otto|-|Herr Otto Alt|"}));
     // The list's row is chosen (the first row is, at opening): the buttons do nothing.
     ASSERT_EQ(Grid()->selectionModel()->selectedRows().value(0).row(), 0);
-    for (const char *button : {"Button1", "Button2", "Button3"})
+    for (const char *button : {"maleButton", "femaleButton", "noGenderButton"})
         Click(button);
     // No row chosen at all: nothing either.
     Grid()->clearSelection();
-    for (const char *button : {"Button1", "Button2", "Button3"})
+    for (const char *button : {"maleButton", "femaleButton", "noGenderButton"})
         Click(button);
     EXPECT_EQ(saves, 0);
     // The automatic setting passes the list by and sets the contact.
-    Click("Panel1");
+    Click("fromSalutationsButton");
     EXPECT_EQ(Rows(), QStringList({"||||", "Alt|Otto|männlich|Herr Otto Alt|"}));
     EXPECT_EQ(saves, 1);
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('\n').toStdString();
 }
 
-TEST_F(Form2Test, KeyboardChoosesTheRowAndPressesTheButtons) {
+TEST_F(GenderWindowTest, KeyboardChoosesTheRowAndPressesTheButtons) {
     Open();
     Grid()->setFocus();
     QTest::keyClick(Grid(), Qt::Key_Home);
@@ -325,21 +326,22 @@ TEST_F(Form2Test, KeyboardChoosesTheRowAndPressesTheButtons) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order << QApplication::focusWidget()->objectName();
     }
-    EXPECT_EQ(order, QStringList({"Button3", "Button2", "Button1", "Panel1", "Button4"}));
+    EXPECT_EQ(order, QStringList({"noGenderButton", "femaleButton", "maleButton",
+                                  "fromSalutationsButton", "backButton"}));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    ASSERT_EQ(QApplication::focusWidget(), Control("Button1"));
+    ASSERT_EQ(QApplication::focusWidget(), Control("maleButton"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(StoredGender(second), QStringLiteral("2"));
     EXPECT_NE(StoredGender(first), QStringLiteral("2")) << "the first row stays as it was";
     // The panel of the automatic setting by Tab and Space.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), Control("Panel1"));
+    ASSERT_EQ(QApplication::focusWidget(), Control("fromSalutationsButton"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_EQ(StoredGender(QStringLiteral("Lieber Opa")), QStringLiteral("2"));
 }
 
-TEST_F(Form2Test, ReminderAfterSettingWeiblichSaysIhren) {
+TEST_F(GenderWindowTest, ReminderAfterSettingWeiblichSaysIhren) {
     ProgramFolder program;
     const QMap<QString, QString> store{{QStringLiteral("WIEGENFESTWACHT_PIM_DIR"), root}};
     const ProgramResult before =
@@ -349,7 +351,7 @@ TEST_F(Form2Test, ReminderAfterSettingWeiblichSaysIhren) {
 
     Open();
     Choose(QStringLiteral("Anna Schmidt"));
-    Click("Button2");
+    Click("femaleButton");
     const ProgramResult after =
         program.run({QStringLiteral("/o")}, QStringLiteral("2025-12-14"), store);
     EXPECT_EQ(after.exitCode, 0) << after.err.toStdString();
@@ -360,38 +362,38 @@ TEST_F(Form2Test, ReminderAfterSettingWeiblichSaysIhren) {
         QStringLiteral("Heute, am 14.12.2025, hat Herr Max Mustermann seinen 45. Geburtstag !")));
 }
 
-// The main window shows the gender window modally through Button6; closing it activates
+// The main window shows the gender window modally through genderButton; closing it activates
 // the main window again, which shows the help and drops unsaved edits.
-TEST_F(Form1Test, GenderWindowIsModalAndItsClosingActivatesTheMainWindow) {
+TEST_F(MainWindowTest, GenderWindowIsModalAndItsClosingActivatesTheMainWindow) {
     const QString store = folder.path() + QStringLiteral("/pim");
     WriteBytes(store + QStringLiteral("/kontakte/max.vcf"),
                "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:max\r\nFN:Herr Max Mustermann\r\nEND:VCARD\r\n");
     WriteFile(QStringLiteral("Termine.dat"), "01.05.0000 Kampftag\r\n");
     Open();
-    TForm2 *gender =
-        new TForm2(GenderEnvironment{
-                       [] { return true; },
-                       [store] { return CreateOutlookApplication(store, QDateTime()); }, dialogs},
-                   form.get());
+    GenderWindow *gender = new GenderWindow(
+        GenderEnvironment{[] { return true; },
+                          [store] { return CreateOutlookApplication(store, QDateTime()); },
+                          dialogs},
+        form.get());
     form->ShowGenderWindow = [gender] { gender->ShowModal(); };
-    Select("RadioGroup1", AppointmentFileItem);
+    Select("dataItemGroup", AppointmentFileItem);
     Type(QStringLiteral("x"));
-    ASSERT_TRUE(form->MemoHasChanged);
+    ASSERT_TRUE(form->editsUnsaved);
 
     bool wasModal = false;
     bool genderActive = false;
     QStringList shownRows;
     QTimer::singleShot(0, gender, [&] {
         wasModal = QApplication::activeModalWidget() == gender;
-        auto *grid = gender->findChild<QTableWidget *>(QStringLiteral("StringGrid1"));
+        auto *grid = gender->findChild<QTableWidget *>(QStringLiteral("contactsGrid"));
         for (int row = 0; row < grid->rowCount(); ++row)
             shownRows << grid->item(row, 3)->text();
         // As a window manager does: the modal window takes the focus, and gives it back.
         gender->activateWindow();
         genderActive = QTest::qWaitForWindowActive(gender);
-        Press(gender->findChild<QAbstractButton *>(QStringLiteral("Button4")));
+        Press(gender->findChild<QAbstractButton *>(QStringLiteral("backButton")));
     });
-    Click("Button6");
+    Click("genderButton");
     EXPECT_TRUE(wasModal);
     EXPECT_EQ(shownRows, QStringList{QStringLiteral("Herr Max Mustermann")});
     EXPECT_FALSE(gender->property(kPassingDialogProperty).isValid());
@@ -401,8 +403,8 @@ TEST_F(Form1Test, GenderWindowIsModalAndItsClosingActivatesTheMainWindow) {
     form->windowHandle()->requestActivate();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == form->windowHandle(); }));
-    EXPECT_EQ(Selected("RadioGroup1"), HelpItem);
-    EXPECT_FALSE(Shown("SpeedButton1"));
+    EXPECT_EQ(Selected("dataItemGroup"), HelpItem);
+    EXPECT_FALSE(Shown("saveButton"));
     EXPECT_TRUE(dialogs.questions.isEmpty());
     EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), "01.05.0000 Kampftag\r\n");
 }

@@ -1,6 +1,6 @@
 // The configuration window on a real X display (run under Xvfb): size, screenshot,
-// printing, clipboard and the help viewer inside Panel4.
-#include "form1_fixture.h"
+// printing, clipboard and the help viewer inside helpPanel.
+#include "main_window_fixture.h"
 
 #include "ui/DataViewLogic.h"
 
@@ -25,10 +25,10 @@ QString Output(const QString &program, const QStringList &arguments) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-class DisplayTest : public Form1Test {
+class DisplayTest : public MainWindowTest {
   protected:
     void SetUp() override {
-        Form1Test::SetUp();
+        MainWindowTest::SetUp();
         ASSERT_EQ(QGuiApplication::platformName(), QLatin1String("xcb"))
             << "runs under xvfb-run with QT_QPA_PLATFORM=xcb";
     }
@@ -52,14 +52,14 @@ TEST_F(DisplayTest, OpensAtItsFullSizeAndCanBePhotographed) {
 
 TEST_F(DisplayTest, ShowingActivatesEvenWithoutAWindowManager) {
     // Xvfb runs no window manager: nobody hands the window the focus.
-    form = std::make_unique<TForm1>(
-        FormEnvironment{root, root + QStringLiteral("wiegenfestwacht"), [] { return false; },
-                        [] { return QDate(2025, 12, 14); }, options, dialogs, silent});
+    form = std::make_unique<MainWindow>(
+        MainWindowEnvironment{root, root + QStringLiteral("wiegenfestwacht"), [] { return false; },
+                              [] { return QDate(2025, 12, 14); }, options, dialogs, silent});
     form->show();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return EditorText().startsWith(QStringLiteral("Wiegenfestwacht")); }, 5000))
         << "the help is shown";
-    EXPECT_FALSE(Control("CheckBox1")->isEnabled());
+    EXPECT_FALSE(Control("useOutlookBox")->isEnabled());
 }
 
 TEST_F(DisplayTest, PrintDialogOffersTheFilesNameInTheDocumentsFolder) {
@@ -67,7 +67,7 @@ TEST_F(DisplayTest, PrintDialogOffersTheFilesNameInTheDocumentsFolder) {
     const QString documents = UseDocumentsFolder();
     WriteFile(QStringLiteral("Termine.dat"), "01.05.0000 Kampftag\r\n");
     Open();
-    Select("RadioGroup1", 2);
+    Select("dataItemGroup", 2);
     // The real print dialog, as the user gets it.
     QString offered;
     dialogs.printAnswers.push_back([&](QPrinter &printer) {
@@ -81,7 +81,7 @@ TEST_F(DisplayTest, PrintDialogOffersTheFilesNameInTheDocumentsFolder) {
         });
         return QtDialogs().PrintSetup(printer);
     });
-    Click("SpeedButton3");
+    Click("printButton");
     EXPECT_EQ(offered, documents + QStringLiteral("/Termine.pdf"));
 }
 
@@ -90,17 +90,17 @@ TEST_F(DisplayTest, PrintsTheLinesWithUmlautsAndCopiesThem) {
               QStringLiteral("03.05.1980 Frau Erika Fleißig\r\n29.02.1972 Herr Jörg Größer\r\n")
                   .toUtf8());
     Open();
-    Select("RadioGroup1", 1);
+    Select("dataItemGroup", 1);
     const QString pdf = folder.path() + QStringLiteral("/druck.pdf");
     dialogs.printAnswers.push_back(PrintIntoPdf(pdf));
-    Click("SpeedButton3");
+    Click("printButton");
     const QString text = Output(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
                              .normalized(QString::NormalizationForm_KC);
     EXPECT_TRUE(
         text.contains(QStringLiteral("03.05.1980 Frau Erika Fleißig\n29.02.1972 Herr Jörg Größer")))
         << text.toStdString();
 
-    Click("SpeedButton2");
+    Click("copyButton");
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QStringLiteral("03.05.1980 Frau Erika Fleißig\n29.02.1972 Herr Jörg Größer"));
 }
@@ -111,9 +111,9 @@ TEST_F(DisplayTest, OnlyAnotherWindowOfTheProgramActivatesAgain) {
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return QGuiApplication::focusWindow() == form->windowHandle(); }, 5000));
-    Select("RadioGroup1", 2);
+    Select("dataItemGroup", 2);
     Type(QStringLiteral("x"));
-    ASSERT_TRUE(form->MemoHasChanged);
+    ASSERT_TRUE(form->editsUnsaved);
 
     // A real message box comes and goes: no activation.
     QtDialogs real;
@@ -124,8 +124,8 @@ TEST_F(DisplayTest, OnlyAnotherWindowOfTheProgramActivatesAgain) {
     real.ShowMessage(QStringLiteral("Hallo"));
     form->activateWindow();
     QTest::qWait(300);
-    EXPECT_TRUE(form->MemoHasChanged);
-    EXPECT_EQ(Selected("RadioGroup1"), 2);
+    EXPECT_TRUE(form->editsUnsaved);
+    EXPECT_EQ(Selected("dataItemGroup"), 2);
 
     // Another window of the program (as the gender window) takes over and closes: the
     // window activates again and drops the edits.
@@ -137,14 +137,14 @@ TEST_F(DisplayTest, OnlyAnotherWindowOfTheProgramActivatesAgain) {
         [&] { return QGuiApplication::focusWindow() == other.windowHandle(); }, 5000));
     other.close();
     form->activateWindow();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Selected("RadioGroup1") == 0; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Selected("dataItemGroup") == 0; }, 5000))
         << "the help is selected again";
     EXPECT_TRUE(EditorText().startsWith(QStringLiteral("Wiegenfestwacht")));
     EXPECT_TRUE(dialogs.questions.isEmpty());
     EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), "01.05.0000 Kampftag\r\n");
 }
 
-TEST_F(DisplayTest, PdfHelpStartsTheViewerInsidePanel4) {
+TEST_F(DisplayTest, PdfHelpStartsTheViewerInsideTheHelpPanel) {
     // A stand-in viewer that writes down its arguments, one per line.
     const QString record = root + QStringLiteral("arguments.txt");
     WriteFile(kHelpViewerName,
@@ -154,10 +154,10 @@ TEST_F(DisplayTest, PdfHelpStartsTheViewerInsidePanel4) {
     WriteFile(kHelpPdfName, "%PDF-1.4\n");
     WriteFile(QStringLiteral("Wiegenfestwacht.dat"), "01.06.1980 Herr Max Mustermann\r\n");
     Open();
-    EXPECT_FALSE(Shown("SpeedButton2"));
-    EXPECT_FALSE(Shown("SpeedButton3"));
-    EXPECT_TRUE(Shown("Panel4"));
-    EXPECT_FALSE(Shown("RichEdit1"));
+    EXPECT_FALSE(Shown("copyButton"));
+    EXPECT_FALSE(Shown("printButton"));
+    EXPECT_TRUE(Shown("helpPanel"));
+    EXPECT_FALSE(Shown("dataEditor"));
     // The viewer is not waited for: wait for its record.
     QStringList arguments;
     for (int i = 0; i < 500 && arguments.size() < 4; ++i) {
@@ -169,13 +169,13 @@ TEST_F(DisplayTest, PdfHelpStartsTheViewerInsidePanel4) {
     }
     EXPECT_EQ(arguments,
               (QStringList{QStringLiteral("-reuse-instance"), QStringLiteral("-plugin"),
-                           QString::number(Control("Panel4")->winId()), root + kHelpPdfName}));
+                           QString::number(Control("helpPanel")->winId()), root + kHelpPdfName}));
     EXPECT_TRUE(dialogs.messages.empty());
 
-    Select("RadioGroup1", 1);
-    EXPECT_TRUE(Shown("SpeedButton2"));
-    EXPECT_TRUE(Shown("SpeedButton3"));
-    EXPECT_TRUE(Shown("RichEdit1"));
+    Select("dataItemGroup", 1);
+    EXPECT_TRUE(Shown("copyButton"));
+    EXPECT_TRUE(Shown("printButton"));
+    EXPECT_TRUE(Shown("dataEditor"));
 }
 
 TEST_F(DisplayTest, PdfHelpWithoutViewerReportsTheError) {
@@ -183,11 +183,11 @@ TEST_F(DisplayTest, PdfHelpWithoutViewerReportsTheError) {
     Open();
     ASSERT_FALSE(dialogs.messages.empty());
     EXPECT_TRUE(dialogs.messages[0].text.startsWith(QStringLiteral("2 ")));
-    EXPECT_FALSE(Shown("SpeedButton2"));
-    EXPECT_TRUE(Shown("Panel4"));
+    EXPECT_FALSE(Shown("copyButton"));
+    EXPECT_TRUE(Shown("helpPanel"));
 }
 
-TEST_F(DisplayTest, HelpViewerShowsInsidePanel4) {
+TEST_F(DisplayTest, HelpViewerShowsInsideTheHelpPanel) {
     const QString bin = QStringLiteral(WFW_BIN_DIR "/");
     for (const QString &name : {kHelpViewerName, kHelpPdfName})
         ASSERT_TRUE(QFile::copy(bin + name, root + name));
@@ -197,7 +197,7 @@ TEST_F(DisplayTest, HelpViewerShowsInsidePanel4) {
                 QByteArray::number(QCoreApplication::applicationPid()));
     Open();
     ASSERT_TRUE(dialogs.messages.empty());
-    const QString panel = QString::number(Control("Panel4")->winId());
+    const QString panel = QString::number(Control("helpPanel")->winId());
     QString children;
     for (int i = 0; i < 100 && !children.contains(QStringLiteral("1 child")); ++i) {
         QTest::qWait(100);

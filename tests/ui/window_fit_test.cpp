@@ -1,7 +1,7 @@
 // The window on a real desktop of a given size and scale (run through on_desktop.sh): it
 // fits the screen, every control lies inside its parent and beside its siblings, every
 // control can be brought into view, no text is shrunk; also at the smallest window size.
-#include "form1_fixture.h"
+#include "main_window_fixture.h"
 
 #include <QAbstractSpinBox>
 #include <QGroupBox>
@@ -31,10 +31,10 @@ bool IsPartOfAnother(const QWidget *widget) {
     return qobject_cast<const QAbstractSpinBox *>(widget->parentWidget()) != nullptr;
 }
 
-class WindowFit : public Form1Test {
+class WindowFit : public MainWindowTest {
   protected:
     void SetUp() override {
-        Form1Test::SetUp();
+        MainWindowTest::SetUp();
         ASSERT_EQ(QGuiApplication::platformName(), QLatin1String("xcb"))
             << "runs through on_desktop.sh";
         WriteFile(QStringLiteral("Wiegenfestwacht.dat"), "14.12.1980 Herr Max Mustermann\r\n");
@@ -86,7 +86,7 @@ class WindowFit : public Form1Test {
     }
 
     void CheckBothPages() {
-        auto *pages = Control<QTabWidget>("PageControl1");
+        auto *pages = Control<QTabWidget>("pages");
         for (int i = 0; i < pages->count(); ++i) {
             pages->setCurrentIndex(i);
             QCoreApplication::processEvents();

@@ -11,10 +11,10 @@ class QPrinter;
 
 namespace wfw {
 
-class TRichEdit : public QTextEdit {
+class RichTextEditor : public QTextEdit {
     Q_OBJECT
   public:
-    explicit TRichEdit(QWidget *parent = nullptr);
+    explicit RichTextEditor(QWidget *parent = nullptr);
 
     bool PlainText() const { return plainText_; }
     void SetPlainText(bool plain);

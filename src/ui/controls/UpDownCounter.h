@@ -10,10 +10,11 @@ namespace wfw {
 // through the changing event, which receives the new value and may forbid the step; only
 // digits in range can be typed. Its edit field is named editName, so that it can be found
 // like the counter's buddy edit box.
-class TUpDown : public QSpinBox {
+class UpDownCounter : public QSpinBox {
     Q_OBJECT
   public:
-    TUpDown(int min, int max, int position, const QString &editName, QWidget *parent = nullptr);
+    UpDownCounter(int min, int max, int position, const QString &editName,
+                  QWidget *parent = nullptr);
 
     // The name a screen reader announces, for the counter and its edit field.
     void SetAccessibleName(const QString &name);

@@ -1,6 +1,6 @@
 // The shared editor: plain-text or RTF mode, keeps a loaded file's encoding, one change
 // event per load, clear or edit.
-#include "ui/TRichEdit.h"
+#include "ui/RichTextEditor.h"
 
 #include "common/TextFile.h"
 #include "ui/rtf/RtfReader.h"
@@ -13,7 +13,7 @@
 
 namespace wfw {
 
-TRichEdit::TRichEdit(QWidget *parent) : QTextEdit(parent) {
+RichTextEditor::RichTextEditor(QWidget *parent) : QTextEdit(parent) {
     setAcceptRichText(false);
     setLineWrapMode(QTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -24,12 +24,12 @@ TRichEdit::TRichEdit(QWidget *parent) : QTextEdit(parent) {
     });
 }
 
-void TRichEdit::SetPlainText(bool plain) {
+void RichTextEditor::SetPlainText(bool plain) {
     plainText_ = plain;
     setAcceptRichText(!plain);
 }
 
-void TRichEdit::Replace(const std::function<void()> &fill) {
+void RichTextEditor::Replace(const std::function<void()> &fill) {
     loading_ = true;
     try {
         fill();
@@ -41,7 +41,7 @@ void TRichEdit::Replace(const std::function<void()> &fill) {
     emit Change();
 }
 
-void TRichEdit::LoadFromFile(const QString &path) {
+void RichTextEditor::LoadFromFile(const QString &path) {
     const TextFileContent content = ReadTextFile(path);
     if (plainText_) {
         Replace([&] {
@@ -58,7 +58,7 @@ void TRichEdit::LoadFromFile(const QString &path) {
     });
 }
 
-void TRichEdit::LoadLines(const QStringList &lines) {
+void RichTextEditor::LoadLines(const QStringList &lines) {
     Replace([&] {
         setPlainText(lines.join(QLatin1Char('\n')));
         encoding_ = TextEncoding::Utf8;
@@ -66,11 +66,11 @@ void TRichEdit::LoadLines(const QStringList &lines) {
     });
 }
 
-void TRichEdit::Clear() {
+void RichTextEditor::Clear() {
     Replace([&] { clear(); });
 }
 
-QStringList TRichEdit::Lines() const {
+QStringList RichTextEditor::Lines() const {
     QStringList lines;
     const QTextDocument *doc = document();
     if (doc->isEmpty())
@@ -80,7 +80,7 @@ QStringList TRichEdit::Lines() const {
     return lines;
 }
 
-void TRichEdit::SaveToFile(const QString &path) const {
+void RichTextEditor::SaveToFile(const QString &path) const {
     // The purge of the appointment file waits while the editor replaces it, and the other
     // way round.
     const FileLock lock(path);
@@ -90,7 +90,7 @@ void TRichEdit::SaveToFile(const QString &path) const {
         WriteFileAtomic(path, WriteRtf(*document()));
 }
 
-void TRichEdit::PrintLines(QPrinter &printer) const {
+void RichTextEditor::PrintLines(QPrinter &printer) const {
     QPainter painter;
     if (!painter.begin(&printer))
         return;
@@ -114,7 +114,7 @@ void TRichEdit::PrintLines(QPrinter &printer) const {
     painter.end();
 }
 
-void TRichEdit::PrintDocument(QPrinter &printer, const QString &title) const {
+void RichTextEditor::PrintDocument(QPrinter &printer, const QString &title) const {
     printer.setDocName(title);
     document()->print(&printer);
 }

@@ -5,10 +5,10 @@
 
 namespace wfw {
 
-class TCheckBox : public QCheckBox {
+class CheckBox : public QCheckBox {
     Q_OBJECT
   public:
-    explicit TCheckBox(const QString &caption, QWidget *parent = nullptr);
+    explicit CheckBox(const QString &caption, QWidget *parent = nullptr);
 
     bool Checked() const { return isChecked(); }
     // Changes the tick; the click event runs when the tick changes.

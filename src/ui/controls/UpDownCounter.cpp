@@ -1,24 +1,25 @@
 // An up-down counter with its own edit field; its changing event sees the new value first.
-#include "ui/controls/TUpDown.h"
+#include "ui/controls/UpDownCounter.h"
 
 #include <QLineEdit>
 
 namespace wfw {
 
-TUpDown::TUpDown(int min, int max, int position, const QString &editName, QWidget *parent)
+UpDownCounter::UpDownCounter(int min, int max, int position, const QString &editName,
+                             QWidget *parent)
     : QSpinBox(parent) {
     setRange(min, max);
     setValue(position);
     lineEdit()->setObjectName(editName);
 }
 
-void TUpDown::SetAccessibleName(const QString &name) {
+void UpDownCounter::SetAccessibleName(const QString &name) {
     // The edit field is what a screen reader lands on: it carries the name too.
     setAccessibleName(name);
     lineEdit()->setAccessibleName(name);
 }
 
-void TUpDown::stepBy(int steps) {
+void UpDownCounter::stepBy(int steps) {
     const int newValue = value() + steps;
     if (steps == 0 || newValue < minimum() || newValue > maximum())
         return;

@@ -1,5 +1,5 @@
 // A captioned group of radio buttons whose click event follows every change of the selection.
-#include "ui/controls/TRadioGroup.h"
+#include "ui/controls/RadioGroup.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -8,26 +8,26 @@
 
 namespace wfw {
 
-TRadioGroup::TRadioGroup(const QString &caption, const QStringList &items, int columns,
-                         QWidget *parent)
+RadioGroup::RadioGroup(const QString &caption, const QStringList &items, int columns,
+                       QWidget *parent)
     : QGroupBox(caption, parent), group_(new QButtonGroup(this)), grid_(new QGridLayout(this)),
       columns_(columns < 1 ? 1 : columns) {
     // One exclusive group: arrow keys move the selection, Tab stops once, and whatever
     // checks an item (a click, a key, an accessibility action) unchecks the others.
     group_->setExclusive(true);
     setAccessibleName(caption);
-    connect(group_, &QButtonGroup::idToggled, this, &TRadioGroup::Toggled);
+    connect(group_, &QButtonGroup::idToggled, this, &RadioGroup::Toggled);
     for (const QString &item : items)
         AddItem(item);
-    connect(qApp, &QApplication::focusChanged, this, &TRadioGroup::FocusChanged);
+    connect(qApp, &QApplication::focusChanged, this, &RadioGroup::FocusChanged);
 }
 
-QString TRadioGroup::Item(int index) const {
+QString RadioGroup::Item(int index) const {
     const QRadioButton *button = buttons_.value(index);
     return button ? button->text() : QString();
 }
 
-void TRadioGroup::AddItem(const QString &caption) {
+void RadioGroup::AddItem(const QString &caption) {
     auto *button = new QRadioButton(caption, this);
     const int index = Count();
     buttons_.append(button);
@@ -35,15 +35,15 @@ void TRadioGroup::AddItem(const QString &caption) {
     grid_->addWidget(button, index / columns_, index % columns_);
 }
 
-void TRadioGroup::SetItemIndex(int index) {
+void RadioGroup::SetItemIndex(int index) {
     Select(index, true);
 }
 
-void TRadioGroup::SetItemIndexQuietly(int index) {
+void RadioGroup::SetItemIndexQuietly(int index) {
     Select(index, false);
 }
 
-void TRadioGroup::Select(int index, bool runClick) {
+void RadioGroup::Select(int index, bool runClick) {
     if (index < -1 || index >= Count())
         index = -1;
     if (index == itemIndex_)
@@ -65,7 +65,7 @@ void TRadioGroup::Select(int index, bool runClick) {
     quiet_ = wasQuiet;
 }
 
-void TRadioGroup::Toggled(int index, bool checked) {
+void RadioGroup::Toggled(int index, bool checked) {
     if (!checked || index == itemIndex_)
         return;
     itemIndex_ = index;
@@ -73,7 +73,7 @@ void TRadioGroup::Toggled(int index, bool checked) {
         emit Click();
 }
 
-void TRadioGroup::FocusChanged(QWidget *old, QWidget *now) {
+void RadioGroup::FocusChanged(QWidget *old, QWidget *now) {
     if (!old || !now || !isAncestorOf(old) || isAncestorOf(now))
         return;
     // Only a move to another control of the same window counts, not a dialog opening.

@@ -16,11 +16,11 @@ namespace wfw {
 // every change of the selected item; selecting the selected item again emits nothing. Exit
 // is emitted when the input focus leaves the group for another control of the same window.
 // The items stand in the given number of columns, row by row.
-class TRadioGroup : public QGroupBox {
+class RadioGroup : public QGroupBox {
     Q_OBJECT
   public:
-    explicit TRadioGroup(const QString &caption, const QStringList &items, int columns = 1,
-                         QWidget *parent = nullptr);
+    explicit RadioGroup(const QString &caption, const QStringList &items, int columns = 1,
+                        QWidget *parent = nullptr);
 
     int ItemIndex() const { return itemIndex_; }
     // Selects an item (-1: none) and runs the click event if the selection changes.

@@ -6,10 +6,10 @@
 #include "platform/Sound.h"
 #include "reminder/RunOptions.h"
 #include "ui/MainWindow.h"
-#include "ui/TRichEdit.h"
-#include "ui/controls/TCheckBox.h"
-#include "ui/controls/TRadioGroup.h"
-#include "ui/controls/TUpDown.h"
+#include "ui/RichTextEditor.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/RadioGroup.h"
+#include "ui/controls/UpDownCounter.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -49,7 +49,7 @@ inline QApplication &TestApplication() {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
-    static char name[] = "form1_test";
+    static char name[] = "main_window_test";
     static char *argv[] = {name, nullptr};
     static QApplication *app = new QApplication(argc, argv);
     return *app;
@@ -72,7 +72,7 @@ inline void Press(QAbstractButton *button) {
                       indicator ? QPoint(6, button->height() / 2) : button->rect().center());
 }
 
-class Form1Test : public ::testing::Test {
+class MainWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         TestApplication();
@@ -86,14 +86,14 @@ class Form1Test : public ::testing::Test {
 
     // Creates and shows the window; showing activates it.
     void Open() {
-        FormEnvironment environment{root,
-                                    root + QStringLiteral("wiegenfestwacht"),
-                                    [this] { return outlook; },
-                                    [] { return QDate(2025, 12, 14); },
-                                    options,
-                                    dialogs,
-                                    silent};
-        form = std::make_unique<TForm1>(environment);
+        MainWindowEnvironment environment{root,
+                                          root + QStringLiteral("wiegenfestwacht"),
+                                          [this] { return outlook; },
+                                          [] { return QDate(2025, 12, 14); },
+                                          options,
+                                          dialogs,
+                                          silent};
+        form = std::make_unique<MainWindow>(environment);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         QCoreApplication::processEvents(); // the activation of the first showing
@@ -113,17 +113,17 @@ class Form1Test : public ::testing::Test {
             Press(box);
     }
     // Clicks an item of a radio group.
-    void Select(const char *group, int item) { Press(Control<TRadioGroup>(group)->Button(item)); }
-    int Selected(const char *group) { return Control<TRadioGroup>(group)->ItemIndex(); }
+    void Select(const char *group, int item) { Press(Control<RadioGroup>(group)->Button(item)); }
+    int Selected(const char *group) { return Control<RadioGroup>(group)->ItemIndex(); }
     bool Shown(const char *name) { return !Control(name)->isHidden(); }
     // The round-birthday counter's arrow keys.
     void StepCounter(int direction) {
-        auto *counter = Control<TUpDown>("UpDown1");
+        auto *counter = Control<UpDownCounter>("roundBirthdaysCounter");
         counter->setFocus();
         QTest::keyClick(counter, direction > 0 ? Qt::Key_Up : Qt::Key_Down);
     }
 
-    TRichEdit *Editor() { return Control<TRichEdit>("RichEdit1"); }
+    RichTextEditor *Editor() { return Control<RichTextEditor>("dataEditor"); }
     // Types at the end of the editor, as the user does.
     void Type(const QString &text) {
         Editor()->setFocus();
@@ -167,7 +167,7 @@ class Form1Test : public ::testing::Test {
     RunOptions options;
     SilentSound silent;
     ScriptedDialogs dialogs;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 };
 
 } // namespace wfw

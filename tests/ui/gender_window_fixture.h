@@ -2,7 +2,7 @@
 // controls are found by their object names and pressed as the user presses them.
 #pragma once
 
-#include "form1_fixture.h"
+#include "main_window_fixture.h"
 #include "outlook/Outlook.h"
 #include "platform/QtDialogs.h"
 #include "ui/GenderWindow.h"
@@ -124,7 +124,7 @@ inline QByteArray WithGenderLine(QByteArray card, const QByteArray &line) {
     return card;
 }
 
-class Form2Test : public ::testing::Test {
+class GenderWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         SetUpFolders();
@@ -144,7 +144,7 @@ class Form2Test : public ::testing::Test {
 
     // The window over the store, shown; showing opens the connection and fills the grid.
     void Open(QWidget *parent = nullptr) {
-        form = std::make_unique<TForm2>(Environment(), parent);
+        form = std::make_unique<GenderWindow>(Environment(), parent);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -163,7 +163,7 @@ class Form2Test : public ::testing::Test {
         return control;
     }
     void Click(const char *name) { Press(Control<QAbstractButton>(name)); }
-    QTableWidget *Grid() { return Control<QTableWidget>("StringGrid1"); }
+    QTableWidget *Grid() { return Control<QTableWidget>("contactsGrid"); }
 
     // Each row as "Name|Vorname|Geschlecht|Voller Name|Suffix".
     QStringList Rows() {
@@ -247,7 +247,7 @@ class Form2Test : public ::testing::Test {
     QString home;
     bool outlook = true;
     ScriptedDialogs dialogs;
-    std::unique_ptr<TForm2> form;
+    std::unique_ptr<GenderWindow> form;
 };
 
 } // namespace wfw
