@@ -1,6 +1,7 @@
 // "Outlook.Application" over the PIM store, and the availability probe.
 #include "outlook/Outlook.h"
 
+#include "common/ReminderSpan.h"
 #include "outlook/EdsStore.h"
 #include "outlook/OutlookObjects.h"
 #include "outlook/PimStore.h"
@@ -65,8 +66,8 @@ ObjectRef CreateOutlookApplication(const QDate &today) {
     const QString root = PimStoreRoot();
     const bool desktopFallback =
         qEnvironmentVariableIsEmpty("WIEGENFESTWACHT_PIM_DIR") && !QFileInfo::exists(root);
-    return std::make_shared<OutlookApplication>(root, QDateTime(today.addDays(-1), QTime(0, 0)),
-                                                desktopFallback);
+    return std::make_shared<OutlookApplication>(
+        root, QDateTime(kAppointmentDays.FirstDay(today), QTime(0, 0)), desktopFallback);
 }
 
 ScopedOutlookFactory::ScopedOutlookFactory(OutlookFactory factory)

@@ -2,6 +2,7 @@
 #include "reminder/AppointmentRules.h"
 
 #include "common/DateHelpers.h"
+#include "common/ReminderSpan.h"
 #include "common/TextHelpers.h"
 #include "reminder/DayWords.h"
 #include "sources/ListFiles.h"
@@ -15,9 +16,9 @@ namespace wfw {
 namespace {
 
 // The label of an occurrence d days from today; nothing when that day gives no line. A day
-// outside the window has no label.
+// without a day word has an empty label.
 std::optional<QString> DayLabel(qint64 d, const QDate &today) {
-    if (d < -3 || d > 3)
+    if (!kNamedDays.Contains(d))
         return QString();
     const std::optional<QString> word = DayWord(d, today);
     return word ? std::optional(*word + QStringLiteral(": ")) : std::nullopt;

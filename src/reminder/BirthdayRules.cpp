@@ -2,6 +2,7 @@
 #include "reminder/BirthdayRules.h"
 
 #include "common/DateHelpers.h"
+#include "common/ReminderSpan.h"
 #include "common/TextHelpers.h"
 #include "reminder/DayWords.h"
 
@@ -13,9 +14,6 @@
 namespace wfw {
 namespace {
 
-constexpr int kFirstDayOffset = -3;
-constexpr int kLastDayOffset = 3;
-constexpr int kLastPrewarnOffset = 60; // the round birthdays follow the days, up to here
 constexpr std::array kRoundAges = {20, 25, 30, 40, 50, 60, 65, 70, 75, 80, 85, 90, 95, 100};
 
 const QString kLeapDayNote = QStringLiteral("\tEigentlicher Geburtstag ist der 29.02.!\r");
@@ -91,13 +89,14 @@ bool PrewarningDay(const QDate &today, int roundBirthdayInterval) {
 QStringList BuildBirthdayReminders(const QStringList &records, const QDate &today,
                                    int roundBirthdayInterval) {
     const bool prewarning = PrewarningDay(today, roundBirthdayInterval);
-    const int lastOffset = prewarning ? kLastPrewarnOffset : kLastDayOffset;
+    // The round birthdays follow the days of the reminder, up to their own last day.
+    const int lastOffset = prewarning ? kRoundBirthdayLastOffset : kBirthdayDays.last;
 
     // The days of the window, and for each "DD.MM" the days it falls on. 29 February
     // falls on 1 March in a year without it, with the note.
     std::vector<WindowDay> days;
     std::array<std::vector<Match>, 32 * 13> matches; // by day * 13 + month
-    for (int offset = kFirstDayOffset; offset <= lastOffset; ++offset) {
+    for (int offset = kBirthdayDays.first; offset <= lastOffset; ++offset) {
         const QDate date = today.addDays(offset);
         days.push_back({offset, date, FormatDateDMY(date)});
         const int index = int(days.size()) - 1;
@@ -135,7 +134,7 @@ QStringList BuildBirthdayReminders(const QStringList &records, const QDate &toda
         for (const Match &match : *found) {
             const WindowDay &day = days[match.dayIndex];
             const int age = day.date.year() - birthYear;
-            if (day.offset <= kLastDayOffset) {
+            if (kBirthdayDays.Contains(day.offset)) {
                 QString opening = Opening(day.offset, today, day.text);
                 if (opening.isEmpty())
                     continue;
@@ -173,9 +172,9 @@ QStringList BuildBirthdayReminders(const QStringList &records, const QDate &toda
 
 BirthdayDays BirthdayReminderDays(const QDate &today, int roundBirthdayInterval) {
     const int lastOffset =
-        PrewarningDay(today, roundBirthdayInterval) ? kLastPrewarnOffset : kLastDayOffset;
+        PrewarningDay(today, roundBirthdayInterval) ? kRoundBirthdayLastOffset : kBirthdayDays.last;
     BirthdayDays days;
-    for (int offset = kFirstDayOffset; offset <= lastOffset; ++offset)
+    for (int offset = kBirthdayDays.first; offset <= lastOffset; ++offset)
         days.Add(today.addDays(offset));
     return days;
 }

@@ -2,10 +2,12 @@
 #include "reminder/DayWords.h"
 
 #include "common/DateHelpers.h"
+#include "common/ReminderSpan.h"
 
 namespace wfw {
 
 std::optional<QString> DayWord(qint64 offset, const QDate &today) {
+    static_assert(kNamedDays.first == -3 && kNamedDays.last == 3, "a word for each named day");
     switch (offset) {
     case -3:
         return IsMonday(today) ? std::optional(QStringLiteral("Vorvorgestern")) : std::nullopt;

@@ -2,6 +2,7 @@
 #include "sources/IcsReader.h"
 
 #include "common/DateHelpers.h"
+#include "common/ReminderSpan.h"
 #include "common/TextFile.h"
 #include "common/TextHelpers.h"
 #include "outlook/CalendarEvents.h"
@@ -57,10 +58,10 @@ std::optional<QString> BirthdayRecord(const CalendarEvent &event, const Birthday
 }
 
 QDateTime LowerBound(const QDate &today) {
-    return QDateTime(today.addDays(-1), QTime(0, 0), Qt::UTC);
+    return QDateTime(kAppointmentDays.FirstDay(today), QTime(0, 0), Qt::UTC);
 }
 QDateTime UpperBound(const QDate &today) {
-    return QDateTime(today.addDays(3), QTime(0, 0), Qt::UTC);
+    return QDateTime(kAppointmentDays.LastDay(today), QTime(0, 0), Qt::UTC);
 }
 
 // The spans in which the appointments' first occurrences are looked for; birthdays get none.

@@ -2,6 +2,7 @@
 #include "sources/ListFiles.h"
 
 #include "common/DateHelpers.h"
+#include "common/ReminderSpan.h"
 #include "common/TextHelpers.h"
 
 #include <QFileInfo>
@@ -58,7 +59,7 @@ std::optional<QDate> AppointmentOccurrence(QStringView dayMonthDot, bool oneTime
     const int year = today.year();
     for (int candidate : {year, year - 1, year + 1}) {
         const std::optional<QDate> date = PlaceDayMonth(dayMonthDot, candidate, !oneTime);
-        if (date && std::abs(today.daysTo(*date)) <= 3)
+        if (date && kNamedDays.Contains(today.daysTo(*date)))
             return date;
     }
     return PlaceDayMonth(dayMonthDot, year, !oneTime);
@@ -66,7 +67,7 @@ std::optional<QDate> AppointmentOccurrence(QStringView dayMonthDot, bool oneTime
 
 AppointmentWindow::AppointmentWindow(const QDate &today) {
     for (int i = 0; i < int(days_.size()); ++i) {
-        const QDate date = today.addDays(i - 1);
+        const QDate date = today.addDays(kAppointmentDays.first + i);
         days_[i] = {date.day(), date.month(),
                     date.month() == 3 && date.day() == 1 && !QDate::isLeapYear(date.year())};
     }
@@ -98,7 +99,7 @@ bool IsExpiredOneTime(QStringView line, const QDate &today) {
     if (IsCommentOrBlank(trimmed) || !IsOneTime(trimmed))
         return false;
     const std::optional<QDate> date = ParseDateDMY(trimmed.left(10));
-    return date && today.daysTo(*date) < -1;
+    return date && today.daysTo(*date) < kAppointmentDays.first;
 }
 
 QStringList PurgeLines(const QStringList &fileLines, const QDate &today) {

@@ -1,6 +1,7 @@
 // The birthday list file and the appointment list file in the program folder.
 #pragma once
 
+#include "common/ReminderSpan.h"
 #include "common/TextFile.h"
 
 #include <QDate>
@@ -54,7 +55,7 @@ class AppointmentWindow {
         int month;
         bool takesLeapDay; // 1 March of a year without 29 February
     };
-    std::array<Day, 5> days_;
+    std::array<Day, kAppointmentDays.last - kAppointmentDays.first + 1> days_;
 };
 QStringList DueAppointmentEntries(const QStringList &fileLines, const QDate &today);
 

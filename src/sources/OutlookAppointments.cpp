@@ -2,6 +2,7 @@
 #include "sources/OutlookAppointments.h"
 
 #include "common/DateHelpers.h"
+#include "common/ReminderSpan.h"
 #include "common/TextHelpers.h"
 #include "outlook/Outlook.h"
 #include "outlook/OutlookConstants.h"
@@ -142,8 +143,8 @@ QString AppointmentLine(const OutlookAppointment &appointment) {
 
 void ReadOutlookAppointments(QStringList &list, const QDate &today, QStringList *skippedFiles) {
     OutlookAppointmentList appointments(today);
-    const QDateTime from(today.addDays(-1), QTime(0, 0));
-    const QDateTime until(today.addDays(3), QTime(0, 0));
+    const QDateTime from(kAppointmentDays.FirstDay(today), QTime(0, 0));
+    const QDateTime until(kAppointmentDays.LastDay(today), QTime(0, 0));
     if (appointments.ReadOutlook(from, until) >= 1) {
         for (int i = 0; i < appointments.Count(); ++i)
             list << AppointmentLine(appointments.At(i));
