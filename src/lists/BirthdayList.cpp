@@ -3,6 +3,7 @@
 #include "lists/BirthdayList.h"
 
 #include "common/DateHelpers.h"
+#include "common/RecordLine.h"
 #include "common/TextHelpers.h"
 #include "lists/ListEscapes.h"
 
@@ -32,7 +33,8 @@ namespace {
 
 // Month and day of a record line as stored (MMDD), compared code unit by code unit.
 QString DayKey(const QString &line) {
-    return line.mid(3, 2) + line.left(2);
+    const RecordLine record(line);
+    return record.MonthText().toString() + record.DayText();
 }
 
 // The rows of a list in two columns: the left column takes the entries 0 to h, the right
@@ -172,7 +174,7 @@ QStringList MonthLabels(const QStringList &ordered) {
     labels.reserve(ordered.size());
     int lastMonth = 0;
     for (const QString &entry : ordered) {
-        const QStringView field = TrimControlView(entry).mid(3, 2);
+        const QStringView field = RecordLine(TrimControlView(entry)).MonthText();
         const int month = DigitsValue(field);
         if (month < 0)
             throw ListError(

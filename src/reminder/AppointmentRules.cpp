@@ -2,6 +2,7 @@
 #include "reminder/AppointmentRules.h"
 
 #include "common/DateHelpers.h"
+#include "common/RecordLine.h"
 #include "common/ReminderSpan.h"
 #include "common/TextHelpers.h"
 #include "reminder/DayWords.h"
@@ -43,22 +44,23 @@ QStringList BuildAppointmentReminders(const QStringList &records, const QDate &t
     QStringList lines;
     lines.reserve(records.size());
     for (const QString &record : records) {
-        QString text = record.mid(11);
-        const bool oneTime = text.startsWith(QLatin1Char('@'));
-        const std::optional<QDate> date =
-            AppointmentOccurrence(QStringView(record).left(6), oneTime, today);
+        const RecordLine line(record);
+        QString text = line.Text().toString();
+        const bool oneTime = line.IsOneTime();
+        const std::optional<QDate> date = AppointmentOccurrence(line.DayMonthDot(), oneTime, today);
         if (oneTime)
             text.remove(0, 1);
         else if (!text.isEmpty()) // an entry without text gets its label alone
-            text += AnniversarySuffix(record.mid(6, 4), date ? date->year() : today.year());
+            text +=
+                AnniversarySuffix(line.YearText().toString(), date ? date->year() : today.year());
         // An undated entry counts as day 0 of the calendar: far outside every label.
         const qint64 distance = today.daysTo(date.value_or(QDate(1899, 12, 30)));
         const std::optional<QString> label = DayLabel(distance, today);
         if (!label)
             continue;
-        const QString line = TrimControl(*label + text);
-        if (!line.isEmpty())
-            lines.append(line);
+        const QString reminder = TrimControl(*label + text);
+        if (!reminder.isEmpty())
+            lines.append(reminder);
     }
 
     QCollator collator(QLocale(QLocale::German, QLocale::Germany));

@@ -2,6 +2,7 @@
 #include "reminder/BirthdayRules.h"
 
 #include "common/DateHelpers.h"
+#include "common/RecordLine.h"
 #include "common/ReminderSpan.h"
 #include "common/TextHelpers.h"
 #include "reminder/DayWords.h"
@@ -39,15 +40,6 @@ struct Sentence {
 QString Opening(int offset, const QDate &today, const QString &dayText) {
     const std::optional<QString> word = DayWord(offset, today);
     return word ? *word + QStringLiteral(", am %1, hat").arg(dayText) : QString();
-}
-
-// Positions 7-10 read as a decimal number: their leading digits, 0 when there are none.
-int BirthYear(const QString &record) {
-    const QStringView year = QStringView(record).mid(6, 4);
-    qsizetype digits = 0;
-    while (digits < year.size() && DigitsAt(year, digits, 1) >= 0)
-        ++digits;
-    return digits == 0 ? 0 : DigitsValue(year.left(digits));
 }
 
 QString Pronoun(const QString &person) {
@@ -110,8 +102,9 @@ QStringList BuildBirthdayReminders(const QStringList &records, const QDate &toda
     std::vector<Match> prefixMatches;
     for (const QString &record : records) {
         const std::vector<Match> *found = nullptr;
-        if (record.size() >= 5) {
-            const std::optional<std::pair<int, int>> dayMonth = ReadDayMonth(record);
+        const RecordLine line(record);
+        if (line.HoldsDayMonth()) {
+            const std::optional<std::pair<int, int>> dayMonth = line.DayMonth();
             if (!dayMonth || dayMonth->first > 31 || dayMonth->second > 12)
                 continue;
             found = &matches[dayMonth->first * 13 + dayMonth->second];
@@ -129,8 +122,9 @@ QStringList BuildBirthdayReminders(const QStringList &records, const QDate &toda
             }
             found = &prefixMatches;
         }
-        const int birthYear = BirthYear(record);
-        const QString person = record.mid(11);
+        // The year's leading digits; 0 when there are none.
+        const int birthYear = line.LeadingYear();
+        const QString person = line.Text().toString();
         for (const Match &match : *found) {
             const WindowDay &day = days[match.dayIndex];
             const int age = day.date.year() - birthYear;

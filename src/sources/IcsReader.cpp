@@ -2,6 +2,7 @@
 #include "sources/IcsReader.h"
 
 #include "common/DateHelpers.h"
+#include "common/RecordLine.h"
 #include "common/ReminderSpan.h"
 #include "common/TextFile.h"
 #include "common/TextHelpers.h"
@@ -92,8 +93,7 @@ std::optional<QString> AppointmentRecord(const CalendarEvent &event, const QDate
     if (when < lower || when > upper)
         return std::nullopt;
 
-    QString line = DateTimeText(when);
-    line.replace(6, 4, QStringLiteral("0000"));
+    QString line = WithUnknownYear(DateTimeText(when));
     line += QLatin1Char(' ') + summary;
     const QString location = ShownText(event.location);
     if (!location.isEmpty())

@@ -2,6 +2,7 @@
 #include "sources/ListFiles.h"
 
 #include "common/DateHelpers.h"
+#include "common/RecordLine.h"
 #include "common/ReminderSpan.h"
 #include "common/TextHelpers.h"
 
@@ -10,10 +11,6 @@
 
 namespace wfw {
 namespace {
-
-bool IsOneTime(QStringView trimmed) {
-    return trimmed.size() >= 12 && trimmed.at(11) == QLatin1Char('@');
-}
 
 bool IsCommentOrBlank(QStringView trimmed) {
     return trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';'));
@@ -47,9 +44,10 @@ void BirthdayDays::Add(const QDate &date) {
 bool BirthdayDays::MayRemind(QStringView line) const {
     if (!IsBirthdayEntry(line))
         return false;
-    if (line.size() < 5)
+    const RecordLine record(line);
+    if (!record.HoldsDayMonth())
         return true;
-    const std::optional<std::pair<int, int>> dayMonth = ReadDayMonth(line);
+    const std::optional<std::pair<int, int>> dayMonth = record.DayMonth();
     return dayMonth && dayMonth->first <= 31 && dayMonth->second <= 12 &&
            days_.test(dayMonth->first * 13 + dayMonth->second);
 }
@@ -74,16 +72,16 @@ AppointmentWindow::AppointmentWindow(const QDate &today) {
 }
 
 bool AppointmentWindow::Contains(QStringView line) const {
-    const QStringView trimmed = TrimControlView(line);
-    if (trimmed.size() < 6 || trimmed.at(5) != QLatin1Char('.'))
+    const RecordLine record(TrimControlView(line));
+    if (record.DayMonthDot().isEmpty())
         return false;
-    const std::optional<std::pair<int, int>> dayMonth = ReadDayMonth(trimmed);
+    const std::optional<std::pair<int, int>> dayMonth = record.DayMonth();
     if (!dayMonth)
         return false;
     const int day = dayMonth->first;
     const int month = dayMonth->second;
     // 29 February of a recurring entry falls on 1 March in a year without it.
-    const bool leapDay = day == 29 && month == 2 && !IsOneTime(trimmed);
+    const bool leapDay = day == 29 && month == 2 && !record.IsOneTime();
     return std::any_of(days_.begin(), days_.end(), [&](const Day &d) {
         return (d.day == day && d.month == month) || (leapDay && d.takesLeapDay);
     });
@@ -96,9 +94,10 @@ QStringList DueAppointmentEntries(const QStringList &fileLines, const QDate &tod
 
 bool IsExpiredOneTime(QStringView line, const QDate &today) {
     const QStringView trimmed = TrimControlView(line);
-    if (IsCommentOrBlank(trimmed) || !IsOneTime(trimmed))
+    const RecordLine record(trimmed);
+    if (IsCommentOrBlank(trimmed) || !record.IsOneTime())
         return false;
-    const std::optional<QDate> date = ParseDateDMY(trimmed.left(10));
+    const std::optional<QDate> date = ParseDateDMY(record.DateText());
     return date && today.daysTo(*date) < kAppointmentDays.first;
 }
 

@@ -2,6 +2,7 @@
 #include "sources/OutlookAppointments.h"
 
 #include "common/DateHelpers.h"
+#include "common/RecordLine.h"
 #include "common/ReminderSpan.h"
 #include "common/TextHelpers.h"
 #include "outlook/Outlook.h"
@@ -125,10 +126,7 @@ int CompareAppointmentStart(const OutlookAppointment &first, const OutlookAppoin
 }
 
 QString AppointmentLine(const OutlookAppointment &appointment) {
-    const QString d = DateTimeText(appointment.Start);
-    QString line = d.left(11);
-    if (!appointment.AllDayEvent)
-        line += QLatin1Char('@') + d.mid(11, 16);
+    QString line = AppointmentRecordStart(appointment.Start, appointment.AllDayEvent);
     line += QLatin1Char(' ') + appointment.Subject;
     if (!appointment.Location.isEmpty())
         line = TrimControl(line) + QStringLiteral(", ") + appointment.Location;

@@ -2,6 +2,7 @@
 #include "sources/OutlookBirthdays.h"
 
 #include "common/DateHelpers.h"
+#include "common/RecordLine.h"
 #include "common/TextHelpers.h"
 #include "outlook/Automation.h"
 #include "outlook/ContactCard.h"
@@ -15,7 +16,7 @@ namespace {
 // that case as the year 0000.
 QString BirthdayText(const QDate &birthday) {
     if (birthday.year() == kBirthdayYearUnknown)
-        return FormatDateDMY(birthday).left(6) + QStringLiteral("0000");
+        return RecordDateWithoutYear(birthday);
     return FormatDateDMY(birthday);
 }
 
