@@ -1,13 +1,12 @@
 // The desktop's address book service (Evolution Data Server) as the store behind Outlook.
 #include "outlook/EdsStore.h"
 
+#include "common/ProgramPart.h"
 #include "eds/EdsPlugin.h"
 #include "outlook/Automation.h"
 #include "outlook/CalendarEvents.h"
 
-#include <QFileInfo>
 #include <QHash>
-#include <QLibrary>
 #include <algorithm>
 #include <optional>
 
@@ -28,31 +27,23 @@ struct PluginApi {
     decltype(&wfw_eds_events) events;
 };
 
-template <typename Function> bool Resolve(QLibrary &library, const char *name, Function &out) {
-    out = reinterpret_cast<Function>(library.resolve(name));
-    return out != nullptr;
-}
-
 std::optional<PluginApi> LoadPluginApi() {
-    // Only the plugin beside the program itself: no search path can put another in its
-    // place. The plugin stays loaded: the service's libraries do not expect to be unloaded.
-    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    if (program.isEmpty())
-        return std::nullopt;
-    QLibrary library(QFileInfo(program).absolutePath() + QStringLiteral("/libwfw_eds.so"));
-    if (!library.load())
+    // Only the plugin beside the program itself; it stays loaded, as the service's libraries
+    // do not expect to be unloaded.
+    QString reason;
+    const std::optional<ProgramPart> plugin =
+        ProgramPart::Open(QStringLiteral("libwfw_eds.so"), reason);
+    if (!plugin)
         return std::nullopt; // no plugin, or the service's libraries are not installed
     decltype(&wfw_eds_interface) version = nullptr;
     PluginApi api{};
-    if (!Resolve(library, "wfw_eds_interface", version) || version() != WFW_EDS_INTERFACE ||
-        !Resolve(library, "wfw_eds_open", api.open) ||
-        !Resolve(library, "wfw_eds_close", api.close) ||
-        !Resolve(library, "wfw_eds_free", api.free) ||
-        !Resolve(library, "wfw_eds_sources", api.sources) ||
-        !Resolve(library, "wfw_eds_contacts", api.contacts) ||
-        !Resolve(library, "wfw_eds_contact", api.contact) ||
-        !Resolve(library, "wfw_eds_replace_contact", api.replaceContact) ||
-        !Resolve(library, "wfw_eds_events", api.events))
+    if (!plugin->Find("wfw_eds_interface", version) || version() != WFW_EDS_INTERFACE ||
+        !plugin->Find("wfw_eds_open", api.open) || !plugin->Find("wfw_eds_close", api.close) ||
+        !plugin->Find("wfw_eds_free", api.free) || !plugin->Find("wfw_eds_sources", api.sources) ||
+        !plugin->Find("wfw_eds_contacts", api.contacts) ||
+        !plugin->Find("wfw_eds_contact", api.contact) ||
+        !plugin->Find("wfw_eds_replace_contact", api.replaceContact) ||
+        !plugin->Find("wfw_eds_events", api.events))
         return std::nullopt;
     return api;
 }

@@ -1,33 +1,16 @@
 // The parts of the program that are opened only when they are needed.
 #include "platform/ProgramParts.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <dlfcn.h>
-
 namespace wfw {
 
-QString ProgramFileDirectory() {
-    const QString program = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
-    return QFileInfo(program).absolutePath() + QLatin1Char('/');
-}
-
 void *OpenProgramPart(const char *file, const char *entry, QString &reason) {
-    const QString path = ProgramFileDirectory() + QString::fromUtf8(file);
-    // Local: the part's own copies of the program's code stay its own. Lazy: of the many
-    // functions the windows call, only those a run uses are looked up.
-    void *library = dlopen(QFile::encodeName(path).constData(), RTLD_LAZY | RTLD_LOCAL);
-    if (!library) {
-        const char *error = dlerror();
-        reason = QStringLiteral("Der Programmteil %1 fehlt oder lässt sich nicht laden: %2")
-                     .arg(path, QString::fromLocal8Bit(error ? error : "unbekannter Fehler"));
+    const std::optional<ProgramPart> part = ProgramPart::Open(QString::fromUtf8(file), reason);
+    if (!part)
         return nullptr;
-    }
-    void *function = dlsym(library, entry);
-    if (!function) {
-        reason = QStringLiteral("Der Programmteil %1 passt nicht zu diesem Programm.").arg(path);
-        dlclose(library);
-    }
+    void *function = part->Function(entry);
+    if (!function)
+        reason =
+            QStringLiteral("Der Programmteil %1 passt nicht zu diesem Programm.").arg(part->Path());
     return function;
 }
 

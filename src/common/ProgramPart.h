@@ -1,0 +1,38 @@
+// The one loader of the program's run-time parts: shared libraries beside the program file,
+// opened only when needed, their functions looked up by name.
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <utility>
+
+namespace wfw {
+
+// The folder of the running program file, with a trailing separator; known before the
+// application object exists.
+QString ProgramFileDirectory();
+
+// An opened part. It stays open for the rest of the process: the code it hands out, and
+// the libraries it brings along, do not expect to be unloaded.
+class ProgramPart {
+  public:
+    // Opens the file in the program folder; nothing, with the reason in German, when the
+    // part is missing or cannot be opened. Only the folder of the program itself is looked
+    // in, so that no search path can put another file in the part's place.
+    static std::optional<ProgramPart> Open(const QString &file, QString &reason);
+
+    // The function of that name; nullptr when the part has none.
+    void *Function(const char *name) const;
+    template <typename Function> bool Find(const char *name, Function &out) const {
+        out = reinterpret_cast<Function>(this->Function(name));
+        return out != nullptr;
+    }
+    QString Path() const { return path_; }
+
+  private:
+    ProgramPart(void *handle, QString path) : handle_(handle), path_(std::move(path)) {}
+    void *handle_;
+    QString path_;
+};
+
+} // namespace wfw
