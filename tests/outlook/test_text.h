@@ -1,24 +1,13 @@
 // Small helpers of the store tests: files in temporary folders.
 #pragma once
 
+#include "test_files.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
-
-// Writes bytes to path, creating the folders on the way.
-inline void WriteBytes(const QString &path, const QByteArray &bytes) {
-    QDir().mkpath(path.left(path.lastIndexOf(QLatin1Char('/'))));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-}
-
-inline QByteArray ReadBytes(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Copies the folder from into to, hidden entries included.
 inline void CopyTree(const QString &from, const QString &to) {

@@ -170,8 +170,8 @@ TEST(DueLines, ReminderFromDueLinesIsTheReminderFromEveryLine) {
     const std::vector<Encoded> birthdays = EncodedFiles(11, 2000);
     const std::vector<Encoded> appointments = EncodedFiles(12, 2000);
     for (size_t i = 0; i < birthdays.size(); ++i) {
-        WriteFile(programDir + kBirthdayFileName, birthdays[i].bytes);
-        WriteFile(programDir + kAppointmentFileName, appointments[i].bytes);
+        WriteBytes(programDir + kBirthdayFileName, birthdays[i].bytes);
+        WriteBytes(programDir + kAppointmentFileName, appointments[i].bytes);
         const QStringList everyBirthday = ReadTextLines(programDir + kBirthdayFileName);
         const QStringList everyAppointment = ReadTextLines(programDir + kAppointmentFileName);
         for (const int interval : {3, 1, 0}) {
@@ -207,7 +207,7 @@ TEST(DueLines, PurgeTouchesOnlyAFileWithExpiredEntries) {
             const TextFileContent content = DecodeTextFile(bytes);
             if (!content.endsWithLineBreak && content.Dangling().isEmpty())
                 bytes += EncodeText(QStringLiteral("\r\n"), content.encoding).value();
-            WriteFile(path, bytes);
+            WriteBytes(path, bytes);
             struct stat before {};
             ASSERT_EQ(stat(QFile::encodeName(path).constData(), &before), 0);
             const QStringList lines = ReadTextLines(path);

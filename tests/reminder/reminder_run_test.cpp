@@ -53,8 +53,8 @@ TEST(ReminderRun, SoundsShowsAndStartsAfreshEachRun) {
     QTemporaryDir dir;
     RunOptions options;
     options.ProgramDir = dir.path() + "/";
-    WriteFile(options.ProgramDir + kBirthdayFileName, "14.12.1980 Herr Max Mustermann\r\n");
-    WriteFile(options.ProgramDir + kAppointmentFileName, "14.12.0000 Weihnachtsfeier\r\n");
+    WriteBytes(options.ProgramDir + kBirthdayFileName, "14.12.1980 Herr Max Mustermann\r\n");
+    WriteBytes(options.ProgramDir + kAppointmentFileName, "14.12.0000 Weihnachtsfeier\r\n");
     const QDate today(2025, 12, 14);
     ScriptedDialogs dialogs;
     CountingSound sound;
@@ -103,9 +103,9 @@ TEST(ReminderRun, StoreFilesThatCannotBeReadAreNamedOnceUnderTheReminder) {
     EXPECT_EQ(dialogs.messages[0].text.count("kaputt.ics"), 1);
 
     // A card that is due: the reminder first, the note under it.
-    WriteFile(store + "/Kontakte/max.vcf",
-              "BEGIN:VCARD\r\nFN:Max Mustermann\r\nN:Mustermann;Max\r\nBDAY:1980-12-14\r\n"
-              "END:VCARD\r\n");
+    WriteBytes(store + "/Kontakte/max.vcf",
+               "BEGIN:VCARD\r\nFN:Max Mustermann\r\nN:Mustermann;Max\r\nBDAY:1980-12-14\r\n"
+               "END:VCARD\r\n");
     EXPECT_TRUE(RunReminder(options, QDate(2025, 12, 14), dialogs, sound));
     ASSERT_EQ(dialogs.messages.size(), 2u);
     const QString text = dialogs.messages[1].text;

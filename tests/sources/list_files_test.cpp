@@ -1,5 +1,6 @@
 // The birthday and appointment list files: entries, the due window, the purge.
 #include "sources/ListFiles.h"
+#include "test_files.h"
 
 #include <QFile>
 #include <QProcess>
@@ -10,20 +11,7 @@
 
 using namespace wfw;
 
-namespace {
-
-QByteArray ReadBytes(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(BirthdayFile, SkipsBlankAndCommentLinesOnly) {
     const QStringList lines = {"; Geburtstagsliste", "29.02.1972 Herr Dieter Eifrig", "", "   \t",

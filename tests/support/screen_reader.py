@@ -3,6 +3,7 @@ program's controls as a screen reader finds them on the accessibility bus (AT-SP
 ending the processes a test started."""
 
 import os
+import shutil
 import signal
 import subprocess
 import time
@@ -112,3 +113,17 @@ def end_processes(started, folder):
             os.kill(pid, signal.SIGTERM)
         except ProcessLookupError:
             pass
+
+
+# The files of a program folder: the program file and the parts it opens.
+PROGRAM_FILES = ("wiegenfestwacht", "wiegenfestwacht-fenster.so", "wiegenfestwacht-klang.so")
+# The help: its viewer and the PDF.
+HELP_FILES = ("wiegenfestwacht-hilfe", "Wiegenfestwacht.pdf")
+
+
+def copy_program(bin_folder, folder, with_help=True):
+    """A program folder of the test's own: the built program copied, with its help or not."""
+    os.makedirs(folder, exist_ok=True)
+    for file in PROGRAM_FILES + (HELP_FILES if with_help else ()):
+        shutil.copy2(os.path.join(bin_folder, file), folder)
+    return folder

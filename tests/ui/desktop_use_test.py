@@ -16,18 +16,14 @@ import pyatspi
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_reader import (  # noqa: E402
-    active_window, application, check, checked, descendants, do_action, end_processes, failures,
-    find, key, showing, wait_for)
+    active_window, application, check, checked, copy_program, descendants, do_action,
+    end_processes, failures, find, key, showing, wait_for)
 
 BIN = sys.argv[1]
 
 
 def program_folder(root, name):
-    folder = os.path.join(root, name)
-    os.makedirs(folder)
-    for file in ("wiegenfestwacht", "wiegenfestwacht-fenster.so", "wiegenfestwacht-klang.so",
-                 "wiegenfestwacht-hilfe", "Wiegenfestwacht.pdf"):
-        shutil.copy2(os.path.join(BIN, file), folder)
+    folder = copy_program(BIN, os.path.join(root, name))
     with open(os.path.join(folder, "Wiegenfestwacht.dat"), "wb") as f:
         f.write(b"14.12.1980 Herr Max Mustermann\r\n")
     with open(os.path.join(folder, "Termine.dat"), "wb") as f:

@@ -16,8 +16,8 @@ import pyatspi
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_reader import (  # noqa: E402
-    active_window, application, check, descendants, end_processes, failures, find, key, showing,
-    wait_for)
+    active_window, application, check, copy_program, descendants, end_processes, failures, find,
+    key, showing, wait_for)
 
 BIN = sys.argv[1]
 TITLE = "Geschlechterkorrektur bei den Outlook-Daten"
@@ -47,10 +47,7 @@ def main():
     root = tempfile.mkdtemp()
     process = None
     try:
-        folder = os.path.join(root, "programm")
-        os.makedirs(folder)
-        for file in ("wiegenfestwacht", "wiegenfestwacht-fenster.so", "wiegenfestwacht-klang.so"):
-            shutil.copy2(os.path.join(BIN, file), folder)
+        folder = copy_program(BIN, os.path.join(root, "programm"), with_help=False)
         contacts = os.path.join(root, "pim", "kontakte")
         os.makedirs(contacts)
         cards = {"a.vcf": card("anna", "Anna Schmidt"), "b.vcf": card("max", "Max Mustermann")}

@@ -1,6 +1,7 @@
 // The gender window on a real desktop of a given size and scale (run through on_desktop.sh):
 // at its full size where the screen holds it, every control inside the window and beside its
 // siblings, no caption or wrapped text cut off, also at its smallest size; screenshots of both.
+#include "fit_checks.h"
 #include "gender_window_fixture.h"
 
 #include <QGroupBox>
@@ -20,13 +21,7 @@ class GenderWindowFit : public GenderWindowTest {
             << "runs through on_desktop.sh";
     }
 
-    QString Where() const {
-        const QScreen *screen = form->screen();
-        return QStringLiteral("%1x%2 scale %3")
-            .arg(screen->geometry().width())
-            .arg(screen->geometry().height())
-            .arg(qEnvironmentVariable("QT_SCALE_FACTOR"));
-    }
+    QString Where() const { return DesktopOf(form.get()); }
 
     void CheckControls() {
         const std::string where = Where().toStdString();
@@ -39,16 +34,10 @@ class GenderWindowFit : public GenderWindowTest {
         for (QWidget *control : controls) {
             const std::string name = control->objectName().toStdString() + " " + where;
             EXPECT_TRUE(control->isVisible()) << name;
-            EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry())) << name;
+            ExpectInsideParentAndApart(control, controls, name);
             EXPECT_TRUE(form->rect().contains(
                 QRect(control->mapTo(form.get(), QPoint(0, 0)), control->size())))
                 << name;
-            for (QWidget *other : controls) {
-                if (other != control && other->parentWidget() == control->parentWidget()) {
-                    EXPECT_FALSE(other->geometry().intersects(control->geometry()))
-                        << name << " overlaps " << other->objectName().toStdString();
-                }
-            }
             if (auto *button = qobject_cast<QPushButton *>(control)) {
                 EXPECT_GE(button->width(), button->sizeHint().width()) << name << " cut off";
             }
@@ -68,10 +57,7 @@ class GenderWindowFit : public GenderWindowTest {
     }
 
     void Screenshot(const QString &what) {
-        QTest::qWait(200);
-        const QString file = QStringLiteral(WFW_BUILD_DIR "/gender_window_%1_%2.png")
-                                 .arg(Where().replace(QLatin1Char(' '), QLatin1Char('_')), what);
-        form->screen()->grabWindow(0).save(file);
+        SaveScreenshot(form.get(), QStringLiteral("gender_window"), what);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "main_window_fixture.h"
 #include "outlook/Outlook.h"
 #include "platform/QtDialogs.h"
+#include "test_files.h"
 #include "ui/GenderWindow.h"
 
 #include <QCryptographicHash>
@@ -104,14 +105,6 @@ inline FileState StateOf(const QString &path) {
     if (::stat(QFile::encodeName(path).constData(), &info) == 0)
         state.inode = info.st_ino;
     return state;
-}
-
-// Writes a card as another program does, creating its folder.
-inline void WriteBytes(const QString &path, const QByteArray &bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
 }
 
 // The card with its X-GENDER line replaced, removed (line empty) or added before END.

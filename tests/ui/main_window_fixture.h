@@ -5,6 +5,7 @@
 #include "platform/ScriptedDialogs.h"
 #include "platform/Sound.h"
 #include "reminder/RunOptions.h"
+#include "test_files.h"
 #include "ui/MainWindow.h"
 #include "ui/RichTextEditor.h"
 #include "ui/controls/CheckBox.h"
@@ -145,11 +146,7 @@ class MainWindowTest : public ::testing::Test {
         return documents;
     }
 
-    void WriteFile(const QString &name, const QByteArray &bytes) {
-        QFile file(root + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
+    void WriteFile(const QString &name, const QByteArray &bytes) { WriteBytes(root + name, bytes); }
     QByteArray ReadFile(const QString &name) {
         QFile file(root + name);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");

@@ -17,7 +17,8 @@ import pyatspi
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_reader import (  # noqa: E402
-    application, check, descendants, do_action, end_processes, failures, find, showing, wait_for)
+    application, check, copy_program, descendants, do_action, end_processes, failures, find,
+    showing, wait_for)
 
 # The run's day and zone: 1 May 2025 in Berlin, the day of the appointment in the list file.
 FAKETIME = "@2025-05-01 08:00:00"
@@ -65,11 +66,7 @@ def main():
     bin_folder, shot = sys.argv[1], sys.argv[2]
     xwayland = bool(os.environ.get("DISPLAY"))
     root = tempfile.mkdtemp()
-    folder = os.path.join(root, "Wiegenfestwacht")
-    os.makedirs(folder)
-    for file in ("wiegenfestwacht", "wiegenfestwacht-fenster.so", "wiegenfestwacht-klang.so",
-                 "wiegenfestwacht-hilfe", "Wiegenfestwacht.pdf"):
-        shutil.copy2(os.path.join(bin_folder, file), folder)
+    folder = copy_program(bin_folder, os.path.join(root, "Wiegenfestwacht"))
     with open(os.path.join(folder, "Termine.dat"), "wb") as f:
         f.write(b"01.05.0000 Kampftag\r\n")
     with open(os.path.join(folder, "Wiegenfestwacht.dat"), "wb") as f:

@@ -1,6 +1,7 @@
 // The window on a real desktop of a given size and scale (run through on_desktop.sh): it
 // fits the screen, every control lies inside its parent and beside its siblings, every
 // control can be brought into view, no text is shrunk; also at the smallest window size.
+#include "fit_checks.h"
 #include "main_window_fixture.h"
 
 #include <QAbstractSpinBox>
@@ -40,13 +41,7 @@ class WindowFit : public MainWindowTest {
         WriteFile(QStringLiteral("Wiegenfestwacht.dat"), "14.12.1980 Herr Max Mustermann\r\n");
     }
 
-    QString Where() const {
-        const QScreen *screen = form->screen();
-        return QStringLiteral("%1x%2 scale %3")
-            .arg(screen->geometry().width())
-            .arg(screen->geometry().height())
-            .arg(qEnvironmentVariable("QT_SCALE_FACTOR"));
-    }
+    QString Where() const { return DesktopOf(form.get()); }
 
     // Every check on the page shown now.
     void CheckPage(const QString &page) {
@@ -65,17 +60,8 @@ class WindowFit : public MainWindowTest {
                     .toStdString();
             if (!control->isVisible())
                 continue; // on the other page
-            EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry())) << name;
+            ExpectInsideParentAndApart(control, controls, name);
             EXPECT_GE(control->font().pointSizeF(), desktopFont.pointSizeF()) << name;
-            // Siblings stand beside each other, not on top.
-            for (QWidget *other : controls) {
-                if (other != control && other->isVisible() &&
-                    other->parentWidget() == control->parentWidget()) {
-                    EXPECT_FALSE(other->geometry().intersects(control->geometry()))
-                        << name << " overlaps " << other->objectName().toStdString() << " "
-                        << other->property("text").toString().toStdString();
-                }
-            }
             // Scrolled into view where its page scrolls, it lies inside the window.
             for (QWidget *up = control->parentWidget(); up; up = up->parentWidget())
                 if (auto *scroll = qobject_cast<QScrollArea *>(up))
@@ -96,10 +82,7 @@ class WindowFit : public MainWindowTest {
     }
 
     void Screenshot(const QString &what) {
-        QTest::qWait(200);
-        const QString file = QStringLiteral(WFW_BUILD_DIR "/window_%1_%2.png")
-                                 .arg(Where().replace(QLatin1Char(' '), QLatin1Char('_')), what);
-        form->screen()->grabWindow(0).save(file);
+        SaveScreenshot(form.get(), QStringLiteral("window"), what);
     }
 };
 

@@ -1,4 +1,6 @@
 // The help PDF beside the program: generated from the help text, readable, reproducible.
+#include "test_files.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -12,11 +14,6 @@ namespace {
 const QString kPdf = QStringLiteral(WFW_BIN_DIR "/Wiegenfestwacht.pdf");
 const QString kTool = QStringLiteral(WFW_BIN_DIR "/../tools/wfw_helppdf");
 const QString kHelpText = QStringLiteral(WFW_SOURCE_DIR "/resources/help/HILFETXT.txt");
-
-QByteArray Bytes(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The text of a PDF as pdftotext reads it, ligatures resolved.
 QString PdfText(const QString &path) {
@@ -57,11 +54,11 @@ TEST(HelpPdf, IsTheSameOnEveryBuild) {
         ASSERT_TRUE(tool.waitForFinished(120000));
         ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     }
-    const QByteArray bytes = Bytes(first);
+    const QByteArray bytes = ReadBytes(first);
     EXPECT_GT(bytes.size(), 10000);
     EXPECT_TRUE(bytes.startsWith("%PDF-"));
-    EXPECT_EQ(bytes, Bytes(second));
-    EXPECT_EQ(bytes, Bytes(kPdf)) << "the built PDF is not the one the help text gives";
+    EXPECT_EQ(bytes, ReadBytes(second));
+    EXPECT_EQ(bytes, ReadBytes(kPdf)) << "the built PDF is not the one the help text gives";
 }
 
 } // namespace

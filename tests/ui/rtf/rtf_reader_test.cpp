@@ -1,5 +1,6 @@
 // Reading RTF: the program's own lists and common writers' files as golden files, odd input.
 #include "rtf_describe.h"
+#include "test_files.h"
 #include "ui/rtf/RtfReader.h"
 #include "ui/rtf/RtfWriter.h"
 
@@ -12,12 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray ReadBytes(const QString &path) {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
 
 // The blocks' texts joined by newlines; unlike toPlainText() this keeps line separators and
 // no-break spaces as they are.
