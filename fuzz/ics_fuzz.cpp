@@ -1,6 +1,6 @@
 // Fuzz target: any bytes as a calendar file through both calendar readers and through the
 // store's reading of a calendar file.
-#include "outlook/CalendarEvents.h"
+#include "icalvcard/CalendarEvents.h"
 #include "sources/IcsReader.h"
 
 #include <QTimeZone>

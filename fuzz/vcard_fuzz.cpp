@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the contact card reader and the gender writer.
 #include "common/TextFile.h"
-#include "outlook/ContactCard.h"
+#include "icalvcard/ContactCard.h"
 
 #include <cstddef>
 #include <cstdint>

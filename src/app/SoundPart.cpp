@@ -1,6 +1,6 @@
 // The chime of a reminder in a terminal: a part of its own, opened when a reminder sounds.
-#include "platform/AlsaSound.h"
 #include "platform/ProgramParts.h"
+#include "platform_sound/AlsaSound.h"
 
 extern "C" wfw::Sound *WiegenfestwachtKlang(void (*beep)()) {
     // The part's signature is the one the program file looks for.

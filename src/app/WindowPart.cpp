@@ -1,11 +1,11 @@
 // The windows of the program: the configuration window, and the reminder as a message box.
 // A part of its own, opened by the program file when a display is there.
-#include "platform/AlsaSound.h"
 #include "platform/Display.h"
 #include "platform/ProgramInfo.h"
 #include "platform/ProgramParts.h"
-#include "platform/QtDialogs.h"
-#include "platform/SingleInstance.h"
+#include "platform_gui/QtDialogs.h"
+#include "platform_gui/SingleInstance.h"
+#include "platform_sound/AlsaSound.h"
 #include "reminder/CommandLine.h"
 #include "reminder/ReminderRun.h"
 #include "ui/GenderWindow.h"

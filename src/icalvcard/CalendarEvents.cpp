@@ -1,11 +1,11 @@
 // The events of a calendar file (iCalendar) in local time, each with its first occurrence
 // in a span of time: the one reading of calendars behind the store's calendar folders and
 // the calendar file reader.
-#include "outlook/CalendarEvents.h"
+#include "icalvcard/CalendarEvents.h"
 
-#include "outlook/CalendarRecurrence.h"
-#include "outlook/CalendarText.h"
-#include "outlook/CalendarTime.h"
+#include "icalvcard/CalendarRecurrence.h"
+#include "icalvcard/CalendarText.h"
+#include "icalvcard/CalendarTime.h"
 
 #include <QHash>
 #include <libical/ical.h>

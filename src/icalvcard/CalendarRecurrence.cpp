@@ -13,7 +13,7 @@
 // shortly before the span (the rule moved on by whole intervals, which changes none of
 // its occurrences from there on), since with its own set_start it walks from the first
 // start on for some rules and errs for others.
-#include "outlook/CalendarRecurrence.h"
+#include "icalvcard/CalendarRecurrence.h"
 
 #include <QSet>
 #include <QVarLengthArray>

@@ -3,7 +3,7 @@
 // within a fixed number of steps and a fixed time, whatever the rule.
 #pragma once
 
-#include "outlook/CalendarTime.h"
+#include "icalvcard/CalendarTime.h"
 
 #include <QByteArray>
 #include <QDateTime>

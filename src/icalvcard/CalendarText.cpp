@@ -1,6 +1,6 @@
 // The text of a calendar file (iCalendar): decoded, unfolded and split into its events and
 // time zones, tolerant of every damage a file may carry.
-#include "outlook/CalendarText.h"
+#include "icalvcard/CalendarText.h"
 
 #include "common/TextCodec.h"
 #include "common/TextFile.h"

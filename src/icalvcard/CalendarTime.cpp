@@ -1,7 +1,7 @@
 // Date-time values of a calendar and their time zones, turned into local time: zones the
 // system knows come from its zone data, others from the calendar's own definitions
 // (through libical).
-#include "outlook/CalendarTime.h"
+#include "icalvcard/CalendarTime.h"
 
 #include <libical/ical.h>
 

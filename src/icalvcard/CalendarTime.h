@@ -3,7 +3,7 @@
 // (through libical).
 #pragma once
 
-#include "outlook/CalendarText.h"
+#include "icalvcard/CalendarText.h"
 
 #include <QDateTime>
 #include <QHash>

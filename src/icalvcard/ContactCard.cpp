@@ -1,5 +1,5 @@
 // A contact as the address book holds it: its fields read from a card, its gender written back.
-#include "outlook/ContactCard.h"
+#include "icalvcard/ContactCard.h"
 
 #include "common/TextHelpers.h"
 

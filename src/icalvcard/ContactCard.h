@@ -1,7 +1,7 @@
 // A contact as the address book holds it: its fields read from a card, its gender written back.
 #pragma once
 
-#include "outlook/VCard.h"
+#include "icalvcard/VCard.h"
 
 #include <QDate>
 #include <QString>

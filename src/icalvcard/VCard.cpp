@@ -1,5 +1,5 @@
 // Reading contact cards (vCard 2.1, 3.0, 4.0): cards, their properties and where they stand.
-#include "outlook/VCard.h"
+#include "icalvcard/VCard.h"
 
 #include "common/TextCodec.h"
 #include "common/TextHelpers.h"

@@ -3,8 +3,8 @@
 
 #include "common/ProgramPart.h"
 #include "eds/EdsPlugin.h"
+#include "icalvcard/CalendarEvents.h"
 #include "outlook/Automation.h"
-#include "outlook/CalendarEvents.h"
 
 #include <QHash>
 #include <algorithm>

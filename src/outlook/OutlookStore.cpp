@@ -5,8 +5,8 @@
 #include "common/TextCodec.h"
 #include "common/TextFile.h"
 #include "common/TextHelpers.h"
+#include "icalvcard/CalendarEvents.h"
 #include "outlook/Automation.h"
-#include "outlook/CalendarEvents.h"
 
 #include <QDir>
 #include <QFile>

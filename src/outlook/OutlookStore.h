@@ -1,7 +1,7 @@
 // The state behind one Outlook connection: the store's folders and items, read once.
 #pragma once
 
-#include "outlook/ContactCard.h"
+#include "icalvcard/ContactCard.h"
 #include "outlook/PimStore.h"
 
 #include <QDateTime>

@@ -1,5 +1,5 @@
 // Real modal dialogs of the desktop.
-#include "platform/QtDialogs.h"
+#include "platform_gui/QtDialogs.h"
 
 #include "platform/TerminalDialogs.h"
 

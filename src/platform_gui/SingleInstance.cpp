@@ -1,5 +1,5 @@
 // One configuration window per program folder: a second start brings the first to the front.
-#include "platform/SingleInstance.h"
+#include "platform_gui/SingleInstance.h"
 
 #include <QCryptographicHash>
 #include <QLocalSocket>

@@ -1,7 +1,7 @@
 // Wave playback on ALSA's default device, decoded with libsndfile.
-#include "platform/AlsaSound.h"
+#include "platform_sound/AlsaSound.h"
 
-#include "platform/WaveFact.h"
+#include "platform_sound/WaveFact.h"
 
 #include <alsa/asoundlib.h>
 #include <sndfile.h>

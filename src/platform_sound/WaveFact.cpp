@@ -1,5 +1,5 @@
 // The true length of a compressed RIFF wave, as its "fact" chunk records it.
-#include "platform/WaveFact.h"
+#include "platform_sound/WaveFact.h"
 
 #include <QtEndian>
 

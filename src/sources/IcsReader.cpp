@@ -6,7 +6,7 @@
 #include "common/ReminderSpan.h"
 #include "common/TextFile.h"
 #include "common/TextHelpers.h"
-#include "outlook/CalendarEvents.h"
+#include "icalvcard/CalendarEvents.h"
 
 namespace wfw {
 namespace {

@@ -4,8 +4,8 @@
 #include "common/DateHelpers.h"
 #include "common/RecordLine.h"
 #include "common/TextHelpers.h"
+#include "icalvcard/ContactCard.h"
 #include "outlook/Automation.h"
-#include "outlook/ContactCard.h"
 #include "outlook/Outlook.h"
 #include "outlook/OutlookConstants.h"
 

@@ -5,7 +5,7 @@
 #include "outlook/Outlook.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramInfo.h"
-#include "platform/QtDialogs.h"
+#include "platform_gui/QtDialogs.h"
 #include "ui/RichTextEditor.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/RadioGroup.h"

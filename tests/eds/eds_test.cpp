@@ -1,12 +1,12 @@
 // The desktop's address book service (Evolution Data Server) behind Outlook. Each test runs on
 // a private session bus of its own (tests/support/on_eds_bus.sh), the service started from its
 // service files on first use, with the contacts and events of the folder store's fixture.
+#include "../outlook/test_text.h"
 #include "eds_support.h"
 #include "lists/PhoneList.h"
 #include "outlook/Outlook.h"
 #include "outlook/OutlookConstants.h"
 #include "program_run.h"
-#include "test_text.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -16,6 +16,8 @@ namespace wfw {
 namespace {
 
 const QString kData = QStringLiteral(WFW_TEST_DATA);
+// The folder store the address book is held against.
+const QString kStore = QStringLiteral(WFW_STORE_DATA);
 const QDate kToday(2025, 12, 14);
 
 // A whole-program run without the folder store, so over the desktop's address book. Times
@@ -32,7 +34,7 @@ class Eds : public ::testing::Test {
             << "runs on a bus of its own: tests/support/on_eds_bus.sh";
         // The folder store is not there: the desktop's address book stands in.
         qputenv("WIEGENFESTWACHT_PIM_DIR", "");
-        const QString store = kData + QStringLiteral("/store");
+        const QString store = kStore;
         WriteBytes(dir.filePath(QStringLiteral("extra.vcf")),
                    "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:falsch-1\r\nFN:Falsches Datum\r\n"
                    "N:Datum;Falsches;;;\r\nBDAY:1990-02-30\r\nEND:VCARD\r\n");
@@ -81,8 +83,8 @@ TEST_F(Eds, ReminderNamesThemAsFromTheFolderStore) {
 // The same cards and calendar files in the folder store give the same reminders, a series
 // with a changed and a left-out occurrence among them.
 TEST_F(Eds, SameRemindersAsTheFolderStoreWithTheSameFiles) {
-    const QString store = kData + QStringLiteral("/store");
-    const QString series = kData + QStringLiteral("/eds/serie.ics");
+    const QString store = kStore;
+    const QString series = kData + QStringLiteral("/serie.ics");
     EdsFill({QStringLiteral("events"), series});
     const QString pim = dir.filePath(QStringLiteral("pim"));
     const QStringList cards{store + QStringLiteral("/Archiv/Adressen/familie.vcf"),
@@ -258,7 +260,7 @@ TEST(EdsUnreadable, CalendarThatCannotBeOpenedIsPassedOverAndNamed) {
                    QStringLiteral("/evolution/sources/kaputt.source"),
                "[Data Source]\nDisplayName=Kaputt\nEnabled=true\nParent=local-stub\n\n"
                "[Calendar]\nBackendName=gibt-es-nicht\n");
-    EdsFill({QStringLiteral("events"), kData + QStringLiteral("/store/Kalender/team.ics")});
+    EdsFill({QStringLiteral("events"), kStore + QStringLiteral("/Kalender/team.ics")});
     ProgramFolder folder;
     const ProgramResult run =
         folder.run({QStringLiteral("/o")}, QStringLiteral("2025-12-14"), DesktopEnvironment());

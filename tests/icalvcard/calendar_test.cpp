@@ -1,6 +1,5 @@
 // Calendar files: local times, all-day events, repeating events and changed occurrences.
-#include "outlook/CalendarEvents.h"
-#include "test_text.h"
+#include "icalvcard/CalendarEvents.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Repeating events: the first occurrence in a span for every kind of rule, and the bounds
 // that keep any rule, however hostile, from holding the reading up.
-#include "outlook/CalendarEvents.h"
+#include "icalvcard/CalendarEvents.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryFile>

@@ -1,6 +1,5 @@
 // Contact cards: their forms, the fields read from them, and writing the gender back.
-#include "outlook/ContactCard.h"
-#include "test_text.h"
+#include "icalvcard/ContactCard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Playback on ALSA's default device, captured through a file sink instead of a sound card.
-#include "platform/AlsaSound.h"
+#include "platform_sound/AlsaSound.h"
 #include "sound_test_support.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 // Reading a wave's true length from its fact chunk, on well-formed and broken headers.
-#include "platform/WaveFact.h"
+#include "platform_sound/WaveFact.h"
 
 #include <QtEndian>
 #include <gtest/gtest.h>

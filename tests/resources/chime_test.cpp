@@ -1,5 +1,5 @@
 // The compiled-in reminder chime: its format and its true length.
-#include "platform/WaveFact.h"
+#include "platform_sound/WaveFact.h"
 #include "sound_test_support.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "main_window_fixture.h"
 #include "outlook/Outlook.h"
-#include "platform/QtDialogs.h"
+#include "platform_gui/QtDialogs.h"
 #include "test_files.h"
 #include "ui/GenderWindow.h"
 

@@ -4,7 +4,7 @@
 
 #include "ui/DataViewLogic.h"
 
-#include "platform/QtDialogs.h"
+#include "platform_gui/QtDialogs.h"
 
 #include <QClipboard>
 #include <QLineEdit>
