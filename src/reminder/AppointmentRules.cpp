@@ -6,6 +6,7 @@
 #include "common/ReminderSpan.h"
 #include "common/TextHelpers.h"
 #include "reminder/DayWords.h"
+#include "reminder/ReminderTexts.h"
 #include "sources/ListFiles.h"
 
 #include <QCollator>
@@ -35,7 +36,7 @@ QString AnniversarySuffix(const QString &yearText, int occurrenceYear) {
         return {};
     if (year == occurrenceYear)
         return {};
-    return QStringLiteral(", %1. Jahrestag").arg(occurrenceYear - year);
+    return reminder_texts::kAnniversary.arg(occurrenceYear - year);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "common/ReminderSpan.h"
 #include "common/TextHelpers.h"
 #include "reminder/DayWords.h"
+#include "reminder/ReminderTexts.h"
 
 #include <algorithm>
 #include <array>
@@ -15,9 +16,9 @@
 namespace wfw {
 namespace {
 
-constexpr std::array kRoundAges = {20, 25, 30, 40, 50, 60, 65, 70, 75, 80, 85, 90, 95, 100};
+using namespace reminder_texts;
 
-const QString kLeapDayNote = QStringLiteral("\tEigentlicher Geburtstag ist der 29.02.!\r");
+constexpr std::array kRoundAges = {20, 25, 30, 40, 50, 60, 65, 70, 75, 80, 85, 90, 95, 100};
 
 // One calendar day of the window and the record day-month texts that fall on it.
 struct WindowDay {
@@ -39,23 +40,23 @@ struct Sentence {
 // The opening of a day sentence, or nothing when the day is not reported today.
 QString Opening(int offset, const QDate &today, const QString &dayText) {
     const std::optional<QString> word = DayWord(offset, today);
-    return word ? *word + QStringLiteral(", am %1, hat").arg(dayText) : QString();
+    return word ? *word + kBirthdayOpening.arg(dayText) : QString();
 }
 
 QString Pronoun(const QString &person) {
     if (person.startsWith(QLatin1Char('H')))
-        return QStringLiteral(" seinen ");
+        return kHisBirthday;
     if (person.startsWith(QLatin1Char('F')))
-        return QStringLiteral(" ihren ");
-    return QStringLiteral(" den ");
+        return kHerBirthday;
+    return kTheirBirthday;
 }
 
 // "seinen 45. Geburtstag !"-part; without a known birth year only " Geburtstag !".
 QString AgePart(const QString &person, int birthYear, int year) {
     if (birthYear == 0)
-        return QStringLiteral(" Geburtstag !");
+        return kBirthdayWithoutAge;
     return Pronoun(person) + QString::number(year - birthYear).rightJustified(2, QLatin1Char(' ')) +
-           QStringLiteral(". Geburtstag !");
+           kBirthdayAfterAge;
 }
 
 QString Finish(QString sentence, bool leapDayNote) {
@@ -133,7 +134,7 @@ QStringList BuildBirthdayReminders(const QStringList &records, const QDate &toda
                 if (opening.isEmpty())
                     continue;
                 if (day.offset < 0)
-                    opening += QStringLiteral("te");
+                    opening += kPastTenseEnding;
                 daySentences.push_back(
                     {day.date, Finish(opening + QLatin1Char(' ') + person +
                                           AgePart(person, birthYear, day.date.year()),
@@ -141,8 +142,8 @@ QStringList BuildBirthdayReminders(const QStringList &records, const QDate &toda
             } else if (birthYear != 0 &&
                        std::find(kRoundAges.begin(), kRoundAges.end(), age) != kRoundAges.end()) {
                 prewarnings.push_back(
-                    {day.date, Finish(QStringLiteral("Am ") + day.text + QStringLiteral(" hat ") +
-                                          person + AgePart(person, birthYear, day.date.year()),
+                    {day.date, Finish(kRoundBirthdayOn + day.text + kRoundBirthdayHas + person +
+                                          AgePart(person, birthYear, day.date.year()),
                                       match.leapDayNote)});
             }
         }
@@ -157,7 +158,7 @@ QStringList BuildBirthdayReminders(const QStringList &records, const QDate &toda
         SortByDate(prewarnings);
         if (!lines.isEmpty())
             lines.append(QStringLiteral("\r\r"));
-        lines.append(QStringLiteral("Vorwarnung auf runde Geburtstage!\r\r"));
+        lines.append(kRoundBirthdaysHeading);
         for (Sentence &sentence : prewarnings)
             lines.append(std::move(sentence.text));
     }

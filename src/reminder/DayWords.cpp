@@ -3,26 +3,29 @@
 
 #include "common/DateHelpers.h"
 #include "common/ReminderSpan.h"
+#include "reminder/ReminderTexts.h"
 
 namespace wfw {
+
+using namespace reminder_texts;
 
 std::optional<QString> DayWord(qint64 offset, const QDate &today) {
     static_assert(kNamedDays.first == -3 && kNamedDays.last == 3, "a word for each named day");
     switch (offset) {
     case -3:
-        return IsMonday(today) ? std::optional(QStringLiteral("Vorvorgestern")) : std::nullopt;
+        return IsMonday(today) ? std::optional(kThreeDaysAgo) : std::nullopt;
     case -2:
-        return QStringLiteral("Vorgestern");
+        return kTwoDaysAgo;
     case -1:
-        return QStringLiteral("Gestern");
+        return kYesterday;
     case 0:
-        return QStringLiteral("Heute");
+        return kToday;
     case 1:
-        return QStringLiteral("Morgen");
+        return kTomorrow;
     case 2:
-        return QStringLiteral("Übermorgen");
+        return kInTwoDays;
     case 3:
-        return IsFriday(today) ? std::optional(QStringLiteral("Überübermorgen")) : std::nullopt;
+        return IsFriday(today) ? std::optional(kInThreeDays) : std::nullopt;
     default:
         return std::nullopt;
     }

@@ -6,6 +6,7 @@
 #include "platform/Sound.h"
 #include "reminder/AppointmentRules.h"
 #include "reminder/BirthdayRules.h"
+#include "reminder/ReminderTexts.h"
 #include "sources/IcsReader.h"
 #include "sources/ListFiles.h"
 #include "sources/OutlookAppointments.h"
@@ -16,7 +17,6 @@ namespace {
 
 const QString kRule = QString(49, QLatin1Char('_'));
 const QString kCrLf = QStringLiteral("\r\n");
-const QString kCreditLine = QStringLiteral("Wiegenfestwacht wünscht Ihnen einen schönen Tag!");
 
 QString BlockText(const QStringList &lines) {
     QString text;
@@ -31,16 +31,16 @@ QString ComposeReminderText(const QStringList &birthdayReminderLines,
                             const QStringList &appointmentReminderLines) {
     QString text;
     if (!birthdayReminderLines.isEmpty()) {
-        text += QStringLiteral("Geburtstage stehen an:") + kCrLf + kRule + kCrLf + kCrLf +
+        text += reminder_texts::kBirthdaysHeading + kCrLf + kRule + kCrLf + kCrLf +
                 BlockText(birthdayReminderLines) + kCrLf + kRule + kCrLf + kCrLf;
     }
     if (!appointmentReminderLines.isEmpty()) {
-        text += QStringLiteral("Termine stehen an:") + kCrLf + kRule + kCrLf + kCrLf +
+        text += reminder_texts::kAppointmentsHeading + kCrLf + kRule + kCrLf + kCrLf +
                 BlockText(appointmentReminderLines) + kCrLf;
     }
     if (text.isEmpty())
         return text;
-    return text + kCrLf + kRule + kCrLf + kCreditLine;
+    return text + kCrLf + kRule + kCrLf + reminder_texts::kClosingLine;
 }
 
 ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today) {
