@@ -134,8 +134,8 @@ AutostartReadBack ReadAutostartParameters(const QStringList &parameters,
         }
     }
     back.labelLines =
-        QStringList{QStringLiteral("Es gibt bereits einen Link in der Autostartgruppe"),
-                    QStringLiteral("mit den Optionen"), ParameterText(parameters)};
+        QStringList{window_messages::kExistingLinkLine, window_messages::kExistingLinkOptionsLine,
+                    ParameterText(parameters)};
     return back;
 }
 

@@ -2,6 +2,8 @@
 // option boxes from an entry's parameters, and writing, finding and deleting the entries.
 #pragma once
 
+#include "ui/WindowMessages.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -9,13 +11,10 @@
 
 namespace wfw {
 
-// The texts of the window's autostart controls.
-inline const QString kAutostartCreateCaption =
-    QStringLiteral("Verknüpfung in Autostartgruppe anlegen");
-inline const QString kAutostartChangeCaption =
-    QStringLiteral("Verknüpfung in Autostartgruppe ändern");
-inline const QString kLinkCreatedText = QStringLiteral("Verknüpfung erstellt");
-inline const QString kLinkFailedText = QStringLiteral("Verknüpfung fehlgeschlagen");
+using window_messages::kAutostartChangeCaption;
+using window_messages::kAutostartCreateCaption;
+using window_messages::kLinkCreatedText;
+using window_messages::kLinkFailedText;
 
 using FileExists = std::function<bool(const QString &)>;
 

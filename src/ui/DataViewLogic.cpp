@@ -24,9 +24,9 @@ QString SaveQuestion(int oldItem, const QString &oldItemCaption) {
         return CloseQuestion(oldItem);
     if (IsListItem(oldItem)) {
         if (oldItemCaption == kBirthdayListName)
-            return QStringLiteral("Möchten Sie die Geburtstagsliste speichern?");
+            return window_messages::kSaveBirthdayListQuestion;
         if (oldItemCaption == kPhoneListName)
-            return QStringLiteral("Möchten Sie die Telefonliste speichern?");
+            return window_messages::kSavePhoneListQuestion;
     }
     return {};
 }
@@ -35,22 +35,22 @@ QString CloseQuestion(int oldItem) {
     const QString file = ListFileOfItem(oldItem);
     if (file.isEmpty())
         return {};
-    return QStringLiteral("Möchten Sie die Änderungen an %1 speichern?").arg(file);
+    return window_messages::kSaveChangesQuestion.arg(file);
 }
 
 QString CreateQuestion(const QString &fileName) {
-    return QStringLiteral("Die Datei %1 existiert nicht!").arg(fileName) + kCrLf +
-           QStringLiteral("Soll sie angelegt werden?");
+    return window_messages::kFileMissingLine.arg(fileName) + kCrLf +
+           window_messages::kCreateFileQuestion;
 }
 
 QString AlreadyExistsNote(const QString &fileName) {
-    return QStringLiteral("Die Datei %1 existiert bereis!").arg(fileName) + kCrLf +
-           QStringLiteral("Editieren Sie sie gegebenenfalls?");
+    return window_messages::kFileExistsLine.arg(fileName) + kCrLf +
+           window_messages::kEditFileQuestion;
 }
 
 QString CreatedNote(const QString &fileName) {
-    return QStringLiteral("Die Datei %1 wurde neu angelegt.").arg(fileName) + kCrLf +
-           QStringLiteral("Editieren Sie sie gegebenenfalls?");
+    return window_messages::kFileCreatedLine.arg(fileName) + kCrLf +
+           window_messages::kEditFileQuestion;
 }
 
 PrintableList PrintableListFile(int item, int gebListIndex, int formatIndex) {
@@ -62,7 +62,7 @@ PrintableList PrintableListFile(int item, int gebListIndex, int formatIndex) {
 }
 
 QString MissingListNote(const QString &fileName) {
-    return QLatin1Char('"') + fileName + QStringLiteral("\" existiert noch nicht");
+    return window_messages::kListMissingNote.arg(fileName);
 }
 
 QString SaveTargetFile(int item, const EditorSource &source, const QString &loadedFile,

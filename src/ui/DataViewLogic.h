@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lists/ListFormat.h"
+#include "ui/WindowMessages.h"
 
 #include <QString>
 
@@ -80,9 +81,7 @@ QString IcsFileFilter();
 inline constexpr double kPrintMarginMm = 15.0;
 
 // What "Test" says when no source is ticked.
-inline const QString kNoSourceNote =
-    QStringLiteral("Es ist keine Datenquelle angekreuzt.\r\nBitte wählen Sie Outlook, die "
-                   "Geburtstagsliste, die Terminliste oder eine ICS-Datei.");
+using window_messages::kNoSourceNote;
 
 // The parameters that start the help viewer inside a window.
 QString HelpViewerParameters(quintptr windowId, const QString &pdfPath);

@@ -6,6 +6,7 @@
 #include "outlook/OutlookConstants.h"
 #include "platform/Dialogs.h"
 #include "ui/GenderWindowLogic.h"
+#include "ui/WindowMessages.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -37,8 +38,6 @@ namespace {
 constexpr QSize kFullSize(767, 602);
 
 enum Column : int { NameColumn, FirstNameColumn, GenderColumn, FullNameColumn, TitleColumn };
-
-const QString kGoneText = QStringLiteral("nicht mehr vorhanden");
 
 template <typename T> T *Named(T *widget, const char *name) {
     widget->setObjectName(QString::fromLatin1(name));
@@ -293,9 +292,8 @@ void GenderWindow::onFromSalutationsClicked() {
         SaveContact(row);
     }
     if (!gone.isEmpty())
-        environment_.dialogs.ShowMessage(
-            QStringLiteral("Diese Kontakte sind nicht mehr im Adressbuch:\r\n") +
-            gone.join(QStringLiteral("\r\n")));
+        environment_.dialogs.ShowMessage(window_messages::kContactsGoneNote +
+                                         gone.join(QStringLiteral("\r\n")));
 }
 
 void GenderWindow::onBackClicked() {
@@ -372,7 +370,7 @@ bool GenderWindow::Reread(int row) {
 void GenderWindow::MarkGone(int row) {
     // The row stays where it was, greyed, and no button acts on it any more.
     rowContacts_[size_t(row)].reset();
-    SetCell(row, GenderColumn, kGoneText);
+    SetCell(row, GenderColumn, window_messages::kContactGoneText);
     const QBrush grey = palette().brush(QPalette::Disabled, QPalette::Text);
     for (int column = 0; column < contactsGrid->columnCount(); ++column) {
         QTableWidgetItem *item = Cell(row, column);

@@ -12,6 +12,7 @@
 #include "sources/ListFiles.h"
 #include "ui/AutostartLogic.h"
 #include "ui/RichTextEditor.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/RadioGroup.h"
 #include "ui/controls/UpDownCounter.h"
@@ -148,8 +149,7 @@ void MainWindow::onTestClicked() {
                              parseEnvironment, options, environment_.dialogs))
         return;
     if (!RunReminder(options, environment_.today(), environment_.dialogs, environment_.sound))
-        environment_.dialogs.ShowMessage(
-            QStringLiteral("Keine Ereignisse zwischen Vorgestern und Überübermorgen!"));
+        environment_.dialogs.ShowMessage(window_messages::kNothingDueNote);
 }
 
 void MainWindow::onUseIcsFileClicked() {
@@ -199,8 +199,7 @@ void MainWindow::onListKindClicked() {
 
 void MainWindow::onGenderClicked() {
     if (!environment_.outlookAvailable()) {
-        environment_.dialogs.ShowMessage(
-            QStringLiteral("Outlook ist nicht oder nicht korrekt installiert!"));
+        environment_.dialogs.ShowMessage(window_messages::kOutlookMissingNote);
         return;
     }
     if (ShowGenderWindow)
