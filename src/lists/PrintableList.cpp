@@ -68,7 +68,8 @@ QString PhoneListSavedMessage(const QString &fileName, ListFormat format) {
         // The line break before the last line is LF CR, as the message has always had it.
         message += QStringLiteral("\r\n\r\nBeachten Sie:\r\n\r\n"
                                   "Die Formatierung mit mehrzeiligen Spalten\n\r"
-                                  "wird nur in WordPad oder Word korrekt angezeigt.");
+                                  "wird nur in einem Textverarbeitungsprogramm wie LibreOffice "
+                                  "Writer korrekt angezeigt.");
     return message;
 }
 

@@ -161,7 +161,7 @@ QString ParameterErrorText(int errors, bool forCommandLine, const RunOptions &op
     if (forCommandLine) {
         lines << QString(54, QLatin1Char('_')) << QString()
               << QStringLiteral("Ein richtiger Programmaufruf muss so aussehen:") << QString()
-              << QStringLiteral("Wiegenfeswacht [/o] [/g] [/t] [/n] [/r#] [/i:icsdateiname]")
+              << QStringLiteral("Wiegenfestwacht [/o] [/g] [/t] [/n] [/r#] [/i:icsdateiname]")
               << QString() << QStringLiteral("Dabei bedeuten:") << QString()
               << QStringLiteral("/o : Benutze Outlook-Daten")
               << QStringLiteral("/g : Benutze die Datei ") + dir +

@@ -36,7 +36,7 @@ inline const QString kSaveChangesQuestion =
     QStringLiteral("Möchten Sie die Änderungen an %1 speichern?");
 inline const QString kFileMissingLine = QStringLiteral("Die Datei %1 existiert nicht!");
 inline const QString kCreateFileQuestion = QStringLiteral("Soll sie angelegt werden?");
-inline const QString kFileExistsLine = QStringLiteral("Die Datei %1 existiert bereis!");
+inline const QString kFileExistsLine = QStringLiteral("Die Datei %1 existiert bereits!");
 inline const QString kFileCreatedLine = QStringLiteral("Die Datei %1 wurde neu angelegt.");
 inline const QString kEditFileQuestion = QStringLiteral("Editieren Sie sie gegebenenfalls?");
 inline const QString kListMissingNote = QStringLiteral("\"%1\" existiert noch nicht");

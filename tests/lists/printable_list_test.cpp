@@ -87,7 +87,8 @@ TEST(PrintableList, ResultMessages) {
     EXPECT_EQ(PhoneListSavedMessage(QStringLiteral("Telefonliste.rtf"), ListFormat::Rtf),
               QStringLiteral("Ergebnis in \"Telefonliste.rtf\" gespeichert!\r\n\r\n"
                              "Beachten Sie:\r\n\r\nDie Formatierung mit mehrzeiligen Spalten\n\r"
-                             "wird nur in WordPad oder Word korrekt angezeigt."));
+                             "wird nur in einem Textverarbeitungsprogramm wie LibreOffice Writer "
+                             "korrekt angezeigt."));
 }
 
 TEST(PrintableList, EachListGetsOneEntryInDatenInTheOrderFirstWritten) {

@@ -105,7 +105,7 @@ TEST_F(MainWindowTest, NewListButtonWritesThePlainTemplateAndShowsIt) {
 
     Click("newBirthdayFileButton");
     EXPECT_EQ(Messages().last(),
-              QStringLiteral("Die Datei Wiegenfestwacht.dat existiert bereis!\r\n"
+              QStringLiteral("Die Datei Wiegenfestwacht.dat existiert bereits!\r\n"
                              "Editieren Sie sie gegebenenfalls?"));
 }
 
