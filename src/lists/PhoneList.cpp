@@ -41,7 +41,9 @@ QString SortLine(const PhoneContact &c, bool withEmail) {
 }
 
 QStringList TxtList(const std::vector<PhoneContact> &contacts, bool withEmail) {
-    const QString indent(25, QLatin1Char(' '));
+    // The continuation lines start under "privat": the initial's three characters and the
+    // 25 of the name.
+    const QString indent(28, QLatin1Char(' '));
     QStringList lines;
     lines.reserve(qsizetype(contacts.size()));
     QString shown = kNoInitial;
