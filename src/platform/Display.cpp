@@ -33,21 +33,55 @@ bool X11DisplayAnswers(const QByteArray &display) {
     return ok;
 }
 
-bool WaylandAvailable() {
+bool WaylandSocketExists() {
     const QString name = qEnvironmentVariable("WAYLAND_DISPLAY");
     if (name.isEmpty())
         return false;
     const QString socket = QDir::isAbsolutePath(name)
                                ? name
                                : qEnvironmentVariable("XDG_RUNTIME_DIR") + QLatin1Char('/') + name;
-    if (!QFileInfo::exists(socket))
-        return false;
-    const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
-                         QLatin1String("/platforms"));
-    return !platforms.entryList({QStringLiteral("libqwayland*.so")}, QDir::Files).isEmpty();
+    return QFileInfo::exists(socket);
+}
+
+// The file of Qt's platform plug-in of that name, in the folder Qt loads them from.
+bool PlatformPluginInstalled(const QByteArray &name) {
+    QString file = QStringLiteral("libq") + QString::fromLatin1(name) + QStringLiteral(".so");
+    if (name == "wayland")
+        file = QStringLiteral("libqwayland-generic.so");
+    return QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                             QStringLiteral("/platforms/") + file);
+}
+
+bool WaylandAvailable() {
+    return WaylandSocketExists() && PlatformPluginInstalled("wayland");
 }
 
 } // namespace
+
+QByteArray UsablePlatforms(const QByteArray &requested, const DisplayFacts &facts) {
+    QByteArrayList usable;
+    bool askedForWayland = false;
+    bool hasX11 = false;
+    for (const QByteArray &entry : requested.split(';')) {
+        const QByteArray name = entry.split(':').constFirst().trimmed().toLower();
+        if (name.isEmpty())
+            continue;
+        if (name.startsWith("wayland")) {
+            askedForWayland = true;
+            if (!facts.waylandSocket || !facts.pluginInstalled(name))
+                continue;
+        } else if (name == "xcb") {
+            if (!facts.x11Answers || !facts.pluginInstalled(name))
+                continue;
+            hasX11 = true;
+        }
+        usable << entry.trimmed();
+    }
+    // A Wayland desktop usually runs an X server beside it; Qt tries the list in order.
+    if (askedForWayland && !hasX11 && facts.x11Answers && facts.pluginInstalled("xcb"))
+        usable << QByteArrayLiteral("xcb");
+    return usable.join(';');
+}
 
 bool PreferX11OnWayland() {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !WaylandAvailable())
@@ -60,9 +94,20 @@ bool PreferX11OnWayland() {
 }
 
 bool HasGraphicalDisplay() {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        return true;
+    const QByteArray requested = qgetenv("QT_QPA_PLATFORM");
     const QByteArray display = qgetenv("DISPLAY");
+    if (!requested.trimmed().isEmpty()) {
+        // Qt aborts when none of the platforms asked for can start; what cannot is left out,
+        // and without any the reminder goes to the terminal.
+        const bool mayUseX11 = requested.contains("xcb") || requested.contains("wayland");
+        const DisplayFacts facts{mayUseX11 && !display.isEmpty() && X11DisplayAnswers(display),
+                                 WaylandSocketExists(), PlatformPluginInstalled};
+        const QByteArray usable = UsablePlatforms(requested, facts);
+        if (usable.isEmpty())
+            return false;
+        qputenv("QT_QPA_PLATFORM", usable);
+        return true;
+    }
     if (!display.isEmpty() && X11DisplayAnswers(display))
         return true;
     return WaylandAvailable();

@@ -1,10 +1,26 @@
 // Whether a graphical display can be reached, decided before the GUI toolkit starts.
 #pragma once
 
+#include <QByteArray>
+#include <functional>
+
 namespace wfw {
 
-// QT_QPA_PLATFORM set, an X11 display that answers, or a Wayland socket with Qt's
-// Wayland plug-in installed.
+// What decides which of Qt's platforms can start.
+struct DisplayFacts {
+    bool x11Answers = false;
+    bool waylandSocket = false;
+    std::function<bool(const QByteArray &name)> pluginInstalled;
+};
+
+// The platforms of a QT_QPA_PLATFORM list ("wayland;xcb", options after ':') that can
+// start: a Wayland platform needs its plug-in and a socket, "xcb" its plug-in and an X
+// server that answers; others are kept as asked. A Wayland request gains "xcb" when an X
+// server answers. Empty when none can start.
+QByteArray UsablePlatforms(const QByteArray &requested, const DisplayFacts &facts);
+
+// QT_QPA_PLATFORM naming a platform that can start (the variable is narrowed to those), an
+// X11 display that answers, or a Wayland socket with Qt's Wayland plug-in installed.
 bool HasGraphicalDisplay();
 
 // On a Wayland desktop that also runs an X server (XWayland), the windows use that X server:
