@@ -5,12 +5,15 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -91,13 +94,6 @@ bool InstallGermanTranslation(QCoreApplication &app) {
     return QCoreApplication::installTranslator(translator);
 }
 
-void UseGermanLocale() {
-    // Qt's dialogs format sizes and dates by the system's locale, which Qt takes from these
-    // variables when it first needs a locale; the program's own texts are German anyway.
-    qputenv("LC_ALL", "de_DE.UTF-8");
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-}
-
 QString MessageBoxText(const QString &text) {
     return TerminalText(text);
 }
@@ -145,6 +141,20 @@ QString QtDialogs::OpenFileName(const QString &title, const QString &folder,
 bool QtDialogs::PrintSetup(QPrinter &printer) {
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     dialog.setProperty(kPassingDialogProperty, true);
+    // Printing to a file, Qt names the file after the document only on X11; elsewhere it
+    // offers the bare folder, which "Drucken" cannot write. The document's name completes
+    // what Qt filled in, never what the user typed.
+    if (auto *fileName = dialog.findChild<QLineEdit *>(QStringLiteral("filename"))) {
+        const QString name = QFileInfo(printer.docName()).completeBaseName();
+        const auto complete = [fileName, name] {
+            const QString text = fileName->text();
+            if (!fileName->isModified() && text.endsWith(QLatin1Char('/')))
+                fileName->setText(text + (name.isEmpty() ? QStringLiteral("print") : name) +
+                                  QStringLiteral(".pdf"));
+        };
+        QObject::connect(fileName, &QLineEdit::textChanged, fileName, complete);
+        complete();
+    }
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -7,7 +7,9 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -128,3 +130,22 @@ TEST_F(QtDialogsTest, FileDialogShowsTheFilterPlainlyAndInGerman) {
 }
 
 } // namespace
+
+TEST_F(QtDialogsTest, PrintToFileOffersAFileNamedAfterTheDocument) {
+    // Off X11 Qt offers only the folder; the offscreen platform behaves as Wayland does.
+    QtDialogs dialogs;
+    QPrinter printer;
+    printer.setDocName(QStringLiteral("Telefonliste.txt"));
+    WhenShown(
+        [](QWidget *dialog) {
+            auto *fileName = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+            ASSERT_NE(fileName, nullptr);
+            if (fileName->isEnabled())
+                EXPECT_TRUE(fileName->text().endsWith(QStringLiteral("/Telefonliste.pdf")))
+                    << fileName->text().toStdString();
+            else
+                ADD_FAILURE() << "printing to a file is not offered";
+        },
+        Qt::Key_Escape);
+    EXPECT_FALSE(dialogs.PrintSetup(printer));
+}
