@@ -21,7 +21,7 @@ using namespace wfw;
 extern "C" int WiegenfestwachtFenster(int argc, char *argv[]) {
     // The part's signature is the one the program file looks for.
     [[maybe_unused]] const WindowPartEntry self = &WiegenfestwachtFenster;
-    UseGermanLocale();
+    // The program file made the locale German before it opened this part.
     PreferX11OnWayland();
     QApplication app(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);

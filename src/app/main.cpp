@@ -2,6 +2,7 @@
 // terminal the program loads only what the reminder uses; the windows are a part of their
 // own, opened when a display is there.
 #include "platform/Display.h"
+#include "platform/GermanLocale.h"
 #include "platform/ProgramInfo.h"
 #include "platform/ProgramParts.h"
 #include "platform/TerminalDialogs.h"
@@ -36,7 +37,7 @@ int RunInTerminal(int argc, char *argv[]) {
 } // namespace
 
 int main(int argc, char *argv[]) {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    UseGermanLocale();
     if (!HasGraphicalDisplay())
         return RunInTerminal(argc, argv);
     QString reason;

@@ -12,10 +12,6 @@ namespace wfw {
 // language; false when the translation is not installed.
 bool InstallGermanTranslation(QCoreApplication &app);
 
-// Qt's idea of the system's language, dates and sizes (file dialog, print dialog) in German
-// too, whatever LANG says. Call before the application object exists.
-void UseGermanLocale();
-
 // Text for a message box: each CR LF and each lone CR becomes a line break.
 QString MessageBoxText(const QString &text);
 

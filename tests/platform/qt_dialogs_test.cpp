@@ -1,5 +1,6 @@
 // The desktop's dialogs: German whatever the system language, message boxes that keep their
 // lines and scroll, save questions that can be dismissed, a plain ICS file filter.
+#include "platform/GermanLocale.h"
 #include "platform_gui/QtDialogs.h"
 
 #include <QAbstractButton>
