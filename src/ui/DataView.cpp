@@ -65,11 +65,22 @@ void MainWindow::SaveItem(int item) {
         SaveTargetFile(item, editorSource_, shownListFile, !dataEditor->PlainText());
     if (!target.isEmpty())
         dataEditor->SaveToFile(ProgramFile(target));
+    dataEditor->MarkSaved();
     editsUnsaved = false;
     saveButton->hide();
 }
 
 void MainWindow::onDataItemClicked() {
+    // A list that does not exist in the chosen format is named, and the item shown before
+    // stays selected with its text, so that the item, the editor and a save belong to one
+    // file; nothing is asked, nothing is lost.
+    const int chosen = dataItemGroup->ItemIndex();
+    if (IsListItem(chosen) && chosen != shownItem && !PrintableListExists(chosen)) {
+        dataItemGroup->SetItemIndexQuietly(shownItem);
+        environment_.dialogs.ShowMessage(MissingListNote(
+            PrintableListFile(chosen, birthdayListItem, listFormatGroup->ItemIndex()).fileName));
+        return;
+    }
     bool leave = false;
     try {
         leave = AskToSave(shownItem);
@@ -170,34 +181,47 @@ void MainWindow::ShowListFile(int item) {
     editsUnsaved = false;
 }
 
+bool MainWindow::PrintableListExists(int item) const {
+    const PrintableList list =
+        PrintableListFile(item, birthdayListItem, listFormatGroup->ItemIndex());
+    return QFileInfo(ProgramFile(list.fileName)).isFile();
+}
+
 void MainWindow::ShowPrintableList(int item) {
     const PrintableList list =
         PrintableListFile(item, birthdayListItem, listFormatGroup->ItemIndex());
     BringEditorToFront();
-    dataEditor->SetPlainText(!list.rtf);
-    if (QFileInfo(ProgramFile(list.fileName)).isFile()) {
-        editorSource_ = {};
-        dataEditor->LoadFromFile(ProgramFile(list.fileName));
-        editorSource_ = {item, list.fileName, list.rtf};
-        shownListFile = list.fileName;
-    } else {
+    if (!QFileInfo(ProgramFile(list.fileName)).isFile()) {
+        // The editor keeps the file it shows, in its own mode, and a save writes that file.
         environment_.dialogs.ShowMessage(MissingListNote(list.fileName));
+        return;
     }
-    BringEditorToFront();
+    dataEditor->SetPlainText(!list.rtf);
+    editorSource_ = {};
+    dataEditor->LoadFromFile(ProgramFile(list.fileName));
+    editorSource_ = {item, list.fileName, list.rtf};
+    shownListFile = list.fileName;
 }
 
 void MainWindow::onEditorChanged() {
-    if (!nextChangeIsLoading) {
-        editsUnsaved = true;
-        const int item = dataItemGroup->ItemIndex();
-        if (item == BirthdayFileItem || item == AppointmentFileItem)
-            saveButton->show();
-    }
-    nextChangeIsLoading = false;
+    // Loading, reloading and viewing a file leave it unmodified: only the user's edits
+    // count, so that a file is written back only when the user changed it.
+    if (!dataEditor->Edited())
+        return;
+    editsUnsaved = true;
+    const int item = dataItemGroup->ItemIndex();
+    if (item == BirthdayFileItem || item == AppointmentFileItem)
+        saveButton->show();
 }
 
 void MainWindow::onSaveClicked() {
     SaveItem(dataItemGroup->ItemIndex());
+}
+
+void MainWindow::onSaveKeyPressed() {
+    // Ctrl+S saves the edits of the file shown, a list file or a printable list.
+    if (editsUnsaved && shownItem > HelpItem)
+        SaveItem(shownItem);
 }
 
 void MainWindow::onCopyClicked() {
@@ -248,6 +272,8 @@ void MainWindow::onNewBirthdayFileClicked() {
     }
     dataItemGroup->SetItemIndex(BirthdayFileItem);
     pages->setCurrentIndex(1);
+    // The keyboard goes on in the new file, not on a button of the page.
+    dataEditor->setFocus();
 }
 
 void MainWindow::onNewAppointmentFileClicked() {
@@ -264,6 +290,7 @@ void MainWindow::onNewAppointmentFileClicked() {
     }
     dataItemGroup->SetItemIndex(AppointmentFileItem);
     pages->setCurrentIndex(1);
+    dataEditor->setFocus();
 }
 
 void MainWindow::onCreateListClicked() {

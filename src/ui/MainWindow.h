@@ -52,7 +52,6 @@ class MainWindow : public QWidget {
 
     // Fields of the window.
     bool editsUnsaved = false;
-    bool nextChangeIsLoading = false; // the editor's next change is a file loading, no edit
     int shownItem = 0;
     int birthdayListItem = 0;
     int phoneListItem = 0;
@@ -137,6 +136,7 @@ class MainWindow : public QWidget {
     void onDataItemClicked();
     void onEditorChanged();
     void onSaveClicked();
+    void onSaveKeyPressed();
     void onCopyClicked();
     void onPrintClicked();
     void onNewBirthdayFileClicked();
@@ -165,6 +165,7 @@ class MainWindow : public QWidget {
     void ShowListFile(int item);
     void CreateListFromTemplate(int item, const QString &templateName);
     void ShowPrintableList(int item);
+    bool PrintableListExists(int item) const;
     void ShowHelp();
     // Shows the help PDF in helpPanel itself; false when it cannot be opened.
     bool ShowPdfInHelpPanel(const QString &pdf);

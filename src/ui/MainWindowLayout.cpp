@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
@@ -382,6 +383,8 @@ void MainWindow::ConnectHandlers() {
     connect(dataItemGroup, &RadioGroup::Exit, this, Handler(&MainWindow::onDataItemClicked));
     connect(dataEditor, &RichTextEditor::Change, this, Handler(&MainWindow::onEditorChanged));
     connect(saveButton, &QToolButton::clicked, this, Handler(&MainWindow::onSaveClicked));
+    auto *saveShortcut = new QShortcut(QKeySequence::Save, this);
+    connect(saveShortcut, &QShortcut::activated, this, Handler(&MainWindow::onSaveKeyPressed));
     connect(createListButton, &QToolButton::clicked, this,
             Handler(&MainWindow::onCreateListClicked));
     connect(copyButton, &QToolButton::clicked, this, Handler(&MainWindow::onCopyClicked));

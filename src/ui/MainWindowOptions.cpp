@@ -112,7 +112,6 @@ void MainWindow::onDesktopIconClicked() {
 void MainWindow::onActivated() {
     editsUnsaved = false;
     saveButton->hide();
-    nextChangeIsLoading = true;
     shownItem = HelpItem;
     // The help is shown even when it was selected already; unsaved edits are dropped.
     dataItemGroup->SetItemIndex(HelpItem);

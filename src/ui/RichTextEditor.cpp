@@ -38,6 +38,8 @@ void RichTextEditor::Replace(const std::function<void()> &fill) {
         throw;
     }
     loading_ = false;
+    // What the program put there is no edit; only the user's changes modify the document.
+    document()->setModified(false);
     emit Change();
 }
 

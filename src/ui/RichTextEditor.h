@@ -30,6 +30,10 @@ class RichTextEditor : public QTextEdit {
     // the encoding it was loaded in. Throws FileError.
     void SaveToFile(const QString &path) const;
 
+    // Whether the user changed the text since it was loaded, cleared or saved.
+    bool Edited() const { return document()->isModified(); }
+    void MarkSaved() { document()->setModified(false); }
+
     // The editor's lines, every character as it stands (no-break spaces stay).
     QStringList Lines() const;
 

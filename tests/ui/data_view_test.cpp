@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTextFrame>
 #include <QTextTable>
@@ -94,6 +95,7 @@ TEST_F(MainWindowTest, MissingListFileAcceptedIsCreatedFromTheTemplate) {
 
 TEST_F(MainWindowTest, NewListButtonWritesThePlainTemplateAndShowsIt) {
     Open(); // the help is shown
+    form->activateWindow();
     Click("newBirthdayFileButton");
     EXPECT_EQ(ReadFile(QStringLiteral("Wiegenfestwacht.dat")), TemplateBytes("GEBDATA"));
     EXPECT_EQ(Messages(),
@@ -102,6 +104,8 @@ TEST_F(MainWindowTest, NewListButtonWritesThePlainTemplateAndShowsIt) {
     EXPECT_EQ(Selected("dataItemGroup"), 1);
     EXPECT_EQ(Control<QTabWidget>("pages")->currentIndex(), 1);
     EXPECT_TRUE(EditorText().startsWith(QStringLiteral("; Geburtstagsliste")));
+    // The keyboard goes on in the new file: Enter is a line break, not the print dialog.
+    EXPECT_EQ(QApplication::focusWidget(), Editor());
 
     Click("newBirthdayFileButton");
     EXPECT_EQ(Messages().last(),
@@ -206,33 +210,94 @@ class PrintableListTest : public MainWindowTest {
     }
 };
 
-TEST_F(PrintableListTest, MissingFormatKeepsTheTextAndWritesNothing) {
+TEST_F(PrintableListTest, MissingFormatLeavesTheEditorWithTheFileItShows) {
     WriteFile(QStringLiteral("Geburtstagsliste.txt"), "Geburtstage\r\n");
+    WriteFile(QStringLiteral("Termine.dat"), kAppointments);
     Open();
+    form->activateWindow();
     AddBirthdayListEntry();
     Select("dataItemGroup", 3);
     EXPECT_EQ(EditorText(), QStringLiteral("Geburtstage"));
     EXPECT_EQ(form->shownListFile, QStringLiteral("Geburtstagsliste.txt"));
 
-    // Another format, and back: the rtf list does not exist.
+    // Another format that does not exist, chosen from the appointment file being edited:
+    // named once, and the radio item, the editor and a save stay with Termine.dat.
     Select("listFormatGroup", 1);
-    EXPECT_EQ(EditorText(), QStringLiteral("Geburtstage")); // nothing until selected again
-    dialogs.answers = {Answer::No};
-    Select("dataItemGroup", 0);
+    Select("dataItemGroup", 2);
+    Type(QStringLiteral("ö"));
     dialogs.messages.clear();
     Select("dataItemGroup", 3);
     EXPECT_EQ(Messages(),
               QStringList{QStringLiteral("\"Geburtstagsliste.rtf\" existiert noch nicht")});
-    EXPECT_EQ(form->shownListFile, QStringLiteral("Geburtstagsliste.txt"));
+    EXPECT_EQ(Selected("dataItemGroup"), 2);
+    EXPECT_TRUE(EditorText().endsWith(QStringLiteral("Kampftagö")));
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+    EXPECT_TRUE(form->editsUnsaved);
+    // The next click into the editor says nothing more.
+    dialogs.answers = {Answer::Yes};
+    Control<RadioGroup>("dataItemGroup")->Button(2)->setFocus();
+    Editor()->setFocus();
+    EXPECT_EQ(Messages().size(), 1);
+    Type(QStringLiteral("ä"));
 
-    // Leaving asks, but the shown text (the help) is never written into the txt list.
-    dialogs.questions.clear();
     dialogs.answers = {Answer::Yes};
     Select("dataItemGroup", 0);
-    EXPECT_EQ(dialogs.questions,
-              QStringList{QStringLiteral("Möchten Sie die Geburtstagsliste speichern?")});
+    EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")),
+              QStringLiteral("01.05.0000 Kampftagöä\r\n").toUtf8());
     EXPECT_EQ(ReadFile(QStringLiteral("Geburtstagsliste.txt")), "Geburtstage\r\n");
     EXPECT_FALSE(QFile::exists(root + QStringLiteral("Geburtstagsliste.rtf")));
+}
+
+// The regression of a list that asked to be saved though nothing was edited, and whose
+// "Ja" rewrote it from the viewer.
+TEST_F(PrintableListTest, ViewingAndReloadingAListIsNoEdit) {
+    QFile rtf(QStringLiteral(WFW_SOURCE_DIR "/fuzz/corpus/rtf/telefonliste.rtf"));
+    ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+    const QByteArray rtfBytes = rtf.readAll();
+    const QList<QPair<int, QByteArray>> formats = {
+        {0, "Geburtstage\r\n"}, {1, rtfBytes}, {2, "\\section{Geburtstage}\r\n"}};
+    for (const auto &[format, bytes] : formats) {
+        WriteFile(QStringLiteral("Geburtstagsliste.") + QStringList{QStringLiteral("txt"),
+                                                                    QStringLiteral("rtf"),
+                                                                    QStringLiteral("tex")}[format],
+                  bytes);
+    }
+    Open();
+    form->activateWindow();
+    AddBirthdayListEntry();
+    for (const auto &[format, bytes] : formats) {
+        Select("listFormatGroup", format);
+        Select("dataItemGroup", 3);
+        // Clicked into, scrolled, shown again by leaving the group.
+        QTest::mouseClick(Editor()->viewport(), Qt::LeftButton);
+        Editor()->verticalScrollBar()->setValue(Editor()->verticalScrollBar()->maximum());
+        Control<RadioGroup>("dataItemGroup")->Button(3)->setFocus();
+        Editor()->setFocus();
+        Select("dataItemGroup", 0);
+    }
+    EXPECT_TRUE(dialogs.questions.isEmpty()) << dialogs.questions.join(" | ").toStdString();
+    EXPECT_FALSE(form->editsUnsaved);
+    EXPECT_EQ(ReadFile(QStringLiteral("Geburtstagsliste.rtf")), rtfBytes);
+    EXPECT_EQ(ReadFile(QStringLiteral("Geburtstagsliste.txt")), "Geburtstage\r\n");
+}
+
+TEST_F(MainWindowTest, SavedFileIsUnchangedUntilTheNextEditAndCtrlSSaves) {
+    WriteFile(QStringLiteral("Termine.dat"), kAppointments);
+    Open();
+    Select("dataItemGroup", 2);
+    Type(QStringLiteral("1"));
+    Click("saveButton");
+    Select("dataItemGroup", 0);
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+    EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), "01.05.0000 Kampftag1\r\n");
+
+    Select("dataItemGroup", 2);
+    Type(QStringLiteral("2"));
+    QTest::keyClick(Editor(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), "01.05.0000 Kampftag12\r\n");
+    EXPECT_FALSE(Shown("saveButton"));
+    Select("dataItemGroup", 0);
+    EXPECT_TRUE(dialogs.questions.isEmpty());
 }
 
 TEST_F(PrintableListTest, ShownListIsWrittenBackToItsFile) {
@@ -265,6 +330,7 @@ TEST_F(PrintableListTest, RtfListShowsFormattedAndIsSavedAsRtf) {
     for (QTextFrame *frame : Editor()->document()->rootFrame()->childFrames())
         hasTable = hasTable || qobject_cast<QTextTable *>(frame) != nullptr;
     EXPECT_TRUE(hasTable);
+    Type(QStringLiteral(" "));
     const QString before = EditorText();
 
     dialogs.answers = {Answer::Yes};
@@ -366,7 +432,6 @@ TEST_F(MainWindowTest, LeavingTheGroupShowsTheItemAgain) {
     WriteFile(QStringLiteral("Wiegenfestwacht.dat"), kBirthdays);
     Open();
     form->activateWindow();
-    Control<QTabWidget>("pages")->setCurrentIndex(1);
     Select("dataItemGroup", 1);
     Control<RadioGroup>("dataItemGroup")->Button(1)->setFocus();
     WriteFile(QStringLiteral("Wiegenfestwacht.dat"), "02.02.1990 Frau Neu\r\n");
