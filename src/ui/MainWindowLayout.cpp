@@ -62,6 +62,14 @@ QFrame *NewPanel(QWidget *parent, const char *name) {
     return panel;
 }
 
+// A control that appears and disappears keeps its room, so that nothing else moves under
+// the pointer.
+void KeepRoomWhenHidden(QWidget *widget) {
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
+}
+
 // Emphasis by weight, in the desktop's own font and size.
 void MakeBold(QWidget *widget) {
     QFont font;
@@ -135,10 +143,10 @@ MainWindow::~MainWindow() = default;
 void MainWindow::CreateControls() {
     auto *windowLayout = new QHBoxLayout(this);
     windowLayout->setContentsMargins(0, 0, 0, 0);
-    // The editor on the left, the pages on the right; the divider does not move.
+    // The editor on the left, the pages on the right; the divider moves both ways, and
+    // neither side gets too narrow to use.
     splitter = Named(new QSplitter(Qt::Horizontal, this), "splitter");
     splitter->setChildrenCollapsible(false);
-    splitter->setHandleWidth(0);
     windowLayout->addWidget(splitter);
 
     viewPanel = NewPanel(splitter, "viewPanel");
@@ -149,6 +157,7 @@ void MainWindow::CreateControls() {
     // Tab leaves the editor, as in every other field of the window.
     dataEditor->setTabChangesFocus(true);
     stack->addWidget(dataEditor, 0, 0);
+    viewPanel->setMinimumWidth(dataEditor->fontMetrics().averageCharWidth() * 24);
     // The help: the viewer embeds itself in this panel, or the panel shows the PDF itself.
     helpPanel = NewPanel(viewPanel, "helpPanel");
     helpPanel->setAccessibleName(QStringLiteral("Hilfe"));
@@ -164,7 +173,6 @@ void MainWindow::CreateControls() {
     pages->setUsesScrollButtons(true);
     right->addWidget(pages);
     splitter->addWidget(pagesPanel);
-    splitter->handle(1)->setEnabled(false);
 
     CreateTestPage();
     CreateDataPage();
@@ -197,6 +205,7 @@ void MainWindow::CreateTestPage() {
                                   "icsNotForBirthdaysBox");
     icsNotForBirthdaysBox->SetChecked(true);
     icsNotForBirthdaysBox->hide();
+    KeepRoomWhenHidden(icsNotForBirthdaysBox);
     icsFileEdit = Named(new QLineEdit(testGroup), "icsFileEdit");
     icsFileEdit->setAccessibleName(QStringLiteral("ICS-Datei"));
     soundOffBox =
@@ -213,7 +222,7 @@ void MainWindow::CreateTestPage() {
     roundBirthdaysCounter->SetAccessibleName(QStringLiteral("2 Monate vorher aller … Tage"));
     roundBirthdaysLabel->setBuddy(roundBirthdaysCounter);
     daysLabel = Named(new QLabel(QStringLiteral("Tage"), testGroup), "daysLabel");
-    autostartSettingsLabel = Named(new QLabel(testGroup), "autostartSettingsLabel");
+    autostartSettingsLabel = Named(new QLabel(inner), "autostartSettingsLabel");
     autostartSettingsLabel->setWordWrap(true);
     autostartSettingsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     autostartSettingsLabel->hide();
@@ -237,7 +246,6 @@ void MainWindow::CreateTestPage() {
     counter->addWidget(daysLabel);
     counter->addStretch();
     test->addLayout(counter, 7, 0, 1, 3);
-    test->addWidget(autostartSettingsLabel, 8, 0, 1, 3);
     test->setColumnStretch(1, 1);
     page->addWidget(testGroup);
 
@@ -261,6 +269,7 @@ void MainWindow::CreateTestPage() {
                                       QStringLiteral("Verknüpfung in Autostartgruppe &löschen"));
     MakeBold(deleteAutostartButton);
     deleteAutostartButton->hide();
+    KeepRoomWhenHidden(deleteAutostartButton);
     buttons->addWidget(deleteAutostartButton);
     buttons->addSpacing(16);
     desktopIconButton =
@@ -284,6 +293,9 @@ void MainWindow::CreateTestPage() {
     end->addWidget(quitButton);
     installation->addLayout(end);
     page->addWidget(installationGroup);
+    // What the autostart entry holds, below every button: its lines come and go with the
+    // entry and move nothing.
+    page->addWidget(autostartSettingsLabel);
     page->addStretch();
 }
 
@@ -312,8 +324,10 @@ void MainWindow::CreateDataPage() {
     saveButton = NewToolButton(dataPanel, "saveButton", "document-save",
                                QStringLiteral("Speichere Änderung"));
     saveButton->hide();
-    for (QToolButton *button : {copyButton, printButton, saveButton})
+    for (QToolButton *button : {copyButton, printButton, saveButton}) {
+        KeepRoomWhenHidden(button);
         tools->addWidget(button);
+    }
     tools->addStretch();
     view->addLayout(tools);
     page->addWidget(dataPanel);
@@ -330,6 +344,7 @@ void MainWindow::CreateDataPage() {
         Named(new CheckBox(QStringLiteral("E-Mail-Adressen berücksichtigen"), listsGroup),
               "withEmailBox");
     withEmailBox->hide();
+    KeepRoomWhenHidden(withEmailBox);
     choices->addWidget(withEmailBox);
     listFormatGroup =
         Named(new RadioGroup(QStringLiteral("Format"),
@@ -345,6 +360,7 @@ void MainWindow::CreateDataPage() {
               "columnsGroup");
     columnsGroup->SetItemIndexQuietly(0);
     columnsGroup->hide();
+    KeepRoomWhenHidden(columnsGroup);
     choices->addWidget(columnsGroup);
     choices->addStretch();
     lists->addLayout(choices);
@@ -432,7 +448,7 @@ void MainWindow::Guarded(const std::function<void()> &handler) {
 void MainWindow::onResized() {
     const int outerWidth = frameGeometry().width();
     const int left = LeftPanelWidth(outerWidth, width());
-    splitter->setSizes({left, qMax(0, width() - left)});
+    splitter->setSizes({left, qMax(0, width() - left - splitter->handleWidth())});
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event) {

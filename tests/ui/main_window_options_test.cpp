@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -52,7 +53,8 @@ TEST_F(MainWindowTest, ResizingTo1000PixelsKeepsThePagesWide) {
     form->resize(1000 - borders, 700);
     // Two thirds (666) would leave the pages less than 390 pixels.
     EXPECT_EQ(Control("viewPanel")->width(), 605);
-    EXPECT_EQ(Control("pages")->width(), 395 - borders);
+    EXPECT_EQ(Control("pages")->width(),
+              395 - borders - Control<QSplitter>("splitter")->handleWidth());
 }
 
 TEST_F(MainWindowTest, OutlookUnavailableGreysItsControls) {
