@@ -11,12 +11,29 @@
 #include "sources/OutlookAppointments.h"
 #include "sources/OutlookBirthdays.h"
 
+#include <new>
+
 namespace wfw {
 namespace {
 
 const QString kRule = QString(49, QLatin1Char('_'));
 const QString kCrLf = QStringLiteral("\r\n");
+const QString kOutOfMemory =
+    QStringLiteral("Der freie Arbeitsspeicher reicht für die Erinnerung nicht aus.");
 const QString kCreditLine = QStringLiteral("Wiegenfestwacht wünscht Ihnen einen schönen Tag!");
+
+// Reads one source. A source that does not fit into the free memory (a huge or sparse
+// file) is named under the reminder instead, so that the others still remind; the
+// library's own words never reach the user.
+template <typename Read> void ReadSource(const QString &source, QStringList &notes, Read read) {
+    try {
+        read();
+    } catch (const std::bad_alloc &) {
+        notes << QStringLiteral("%1 passt nicht in den freien Arbeitsspeicher und wurde "
+                                "übersprungen.")
+                     .arg(source);
+    }
+}
 
 QString BlockText(const QStringList &lines) {
     QString text;
@@ -47,32 +64,64 @@ ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today)
     ReminderLines result;
     // Birthdays on other days remind of nothing: the readers pass them over.
     const BirthdayDays birthdayDays = BirthdayReminderDays(today, options.RoundBirthdayInterval);
-    // A calendar file is read once, for its birthdays and its appointments together.
+    // A calendar file is read once, for its birthdays and its appointments together; one
+    // too large for the memory is named once and gives nothing.
+    QStringList &notes = result.skippedFiles;
+    const QString calendar =
+        QStringLiteral("Die Kalenderdatei \u201E%1\u201C").arg(options.IcsFileName);
     std::optional<IcsRecords> ics;
     const auto icsRecords = [&]() -> IcsRecords & {
-        if (!ics)
-            ics = ReadIcsRecords(options.IcsFileName, today, options.IcsForBirthdays,
-                                 options.UseIcs, &birthdayDays);
+        if (!ics) {
+            ics = IcsRecords();
+            ReadSource(calendar, notes, [&] {
+                ics = ReadIcsRecords(options.IcsFileName, today, options.IcsForBirthdays,
+                                     options.UseIcs, &birthdayDays);
+            });
+        }
         return *ics;
     };
+    const QString outlook = QStringLiteral("Das Adressbuch");
+    const QString birthdayFile = QStringLiteral("Die Geburtstagsliste \u201E%1\u201C")
+                                     .arg(options.ProgramDir + kBirthdayFileName);
+    const QString appointmentFile = QStringLiteral("Die Terminliste \u201E%1\u201C")
+                                        .arg(options.ProgramDir + kAppointmentFileName);
+    // Each source reads into lines of its own: one that fails leaves none half read.
     QStringList recordLines;
     if (options.UseOutlook)
-        ReadOutlookBirthdays(recordLines, today, &result.skippedFiles);
+        ReadSource(outlook, notes, [&] {
+            QStringList lines;
+            ReadOutlookBirthdays(lines, today, &notes);
+            recordLines += lines;
+        });
     if (options.IcsForBirthdays)
         recordLines += icsRecords().birthdays;
     if (options.UseBirthdayFile)
-        ReadBirthdayFile(options.ProgramDir, birthdayDays, recordLines);
+        ReadSource(birthdayFile, notes, [&] {
+            QStringList lines;
+            ReadBirthdayFile(options.ProgramDir, birthdayDays, lines);
+            recordLines += lines;
+        });
     if (!recordLines.isEmpty())
         result.birthdays =
             BuildBirthdayReminders(recordLines, today, options.RoundBirthdayInterval);
 
     recordLines.clear();
     if (options.UseOutlook)
-        ReadOutlookAppointments(recordLines, today, &result.skippedFiles);
-    if (options.UseIcs)
+        ReadSource(outlook, notes, [&] {
+            QStringList lines;
+            ReadOutlookAppointments(lines, today, &notes);
+            recordLines += lines;
+        });
+    if (options.UseIcs) {
         recordLines += icsRecords().appointments;
+        notes += icsRecords().notes;
+    }
     if (options.UseAppointmentFile)
-        ReadAppointmentFile(options.ProgramDir, today, recordLines);
+        ReadSource(appointmentFile, notes, [&] {
+            QStringList lines;
+            ReadAppointmentFile(options.ProgramDir, today, lines);
+            recordLines += lines;
+        });
     if (!recordLines.isEmpty())
         result.appointments = BuildAppointmentReminders(recordLines, today);
     return result;
@@ -107,6 +156,9 @@ int RunReminderMode(const RunOptions &options, const QDate &today, Dialogs &dial
     int exitCode = 0;
     try {
         RunReminder(options, today, dialogs, sound);
+    } catch (const std::bad_alloc &) {
+        dialogs.ShowMessage(kOutOfMemory, MessageKind::Error);
+        exitCode = 1;
     } catch (const std::exception &error) {
         dialogs.ShowMessage(QString::fromStdString(error.what()), MessageKind::Error);
         exitCode = 1;
