@@ -1,6 +1,6 @@
 // Reading time of generated calendar files: a third weekly, a third yearly, a third single
 // events, as a calendar program writes them; a third of the repeating events use INTERVAL,
-// COUNT or BYDAY. And the time a file of hostile rules takes.
+// COUNT or BYDAY. And the time a file of hostile rules takes, and one of 20,000 of them.
 #include "sources/IcsReader.h"
 
 #include <QFile>
@@ -145,6 +145,37 @@ void BM_ReadHostileCalendar(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_ReadHostileCalendar)->Unit(benchmark::kMillisecond);
+
+// 20,000 hostile rules in one file of about 2.3 MB, which took 41 s while each search was
+// bounded on its own: the reading's budget ends the searching after about half a
+// second, the rest is named as skipped.
+QString ManyHostileRulesFile() {
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("regeln.ics"));
+    if (QFile::exists(path))
+        return path;
+    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//DE\r\n";
+    // Secondly rules whose count binds from days back: each search walks until its bound.
+    for (int i = 0; i < 20000; ++i)
+        text += "BEGIN:VEVENT\r\nUID:regel-" + QByteArray::number(i) +
+                "@bench\r\nSUMMARY:Feindlich\r\nDTSTART:20251212T000000\r\n"
+                "RRULE:FREQ=SECONDLY;COUNT=100000\r\nEND:VEVENT\r\n";
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text + "END:VCALENDAR\r\n");
+    return path;
+}
+
+void BM_ReadManyHostileRules(benchmark::State &state) {
+    const QString path = ManyHostileRulesFile();
+    for (auto _ : state) {
+        const wfw::IcsRecords records = wfw::ReadIcsRecords(path, kToday, false, true);
+        benchmark::DoNotOptimize(records);
+        state.counters["skipped"] = records.skippedRepetitions;
+    }
+    state.counters["bytes"] = double(QFile(path).size());
+}
+BENCHMARK(BM_ReadManyHostileRules)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -117,6 +117,22 @@ QStringView TrimControlView(QStringView text) {
     return text.sliced(begin, end - begin);
 }
 
+QString ShowControlsAsSigns(QString text) {
+    for (QChar &c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\n' || u == u'\t')
+            continue;
+        if (u < 0x20)
+            c = QChar(char16_t(0x2400 + u));
+        else if (u == 0x7F)
+            c = QChar(char16_t(0x2421));
+        else if ((u >= 0x80 && u <= 0x9F) || (u >= 0x202A && u <= 0x202E) ||
+                 (u >= 0x2066 && u <= 0x2069))
+            c = QChar(char16_t(0xFFFD));
+    }
+    return text;
+}
+
 QString TrimControl(const QString &text) {
     const QStringView trimmed = TrimControlView(text);
     return trimmed.size() == text.size() ? text : trimmed.toString();

@@ -4,7 +4,11 @@
 #include <libebook/libebook.h>
 #include <libecal/libecal.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -18,6 +22,10 @@ struct WfwEds {
     std::unordered_map<std::string, ECalClient *> calendars;
     bool bookFactoryStarted = false;
     bool calendarFactoryStarted = false;
+    // A factory that let a call run out of time is not asked again: each further address
+    // book or calendar would wait as long once more.
+    bool bookFactorySilent = false;
+    bool calendarFactorySilent = false;
 };
 
 namespace {
@@ -27,6 +35,9 @@ constexpr const char *kBookService = "org.gnome.evolution.dataserver.AddressBook
 constexpr const char *kCalendarService = "org.gnome.evolution.dataserver.Calendar8";
 // A factory that takes longer than this to start is taken as hanging.
 constexpr int kStartTimeoutMs = 2000;
+// How long a call may go without an answer once the service was found; the service's own
+// calls would wait 25 s each, and a connect makes two.
+constexpr int kCallTimeoutMs = 2000;
 // Single events are reported whenever they are: this span holds every date in use.
 constexpr time_t kAllTimeBefore = 7258118400; // 2200-01-01
 
@@ -54,6 +65,55 @@ bool StartService(GDBusConnection *bus, const char *name, int timeoutMs, char **
     g_variant_unref(reply);
     return true;
 }
+
+// Bounds the calls made while it lives: when timeoutMs pass without Touch, a watcher
+// cancels them, which ends a call blocked on a stopped or hung service at once. (The
+// service's calls take no time-out of their own.)
+class CallDeadline {
+  public:
+    explicit CallDeadline(int timeoutMs)
+        : cancellable_(g_cancellable_new()), timeout_(timeoutMs),
+          due_(std::chrono::steady_clock::now() + timeout_), watcher_([this] { Watch(); }) {}
+    ~CallDeadline() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            finished_ = true;
+        }
+        changed_.notify_all();
+        watcher_.join();
+        g_object_unref(cancellable_);
+    }
+    CallDeadline(const CallDeadline &) = delete;
+    CallDeadline &operator=(const CallDeadline &) = delete;
+
+    GCancellable *Cancellable() const { return cancellable_; }
+    // The service answered: the next call gets the whole time again.
+    void Touch() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        due_ = std::chrono::steady_clock::now() + timeout_;
+    }
+    bool Expired() const { return g_cancellable_is_cancelled(cancellable_) != 0; }
+
+  private:
+    void Watch() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!finished_) {
+            if (changed_.wait_until(lock, due_) == std::cv_status::timeout && !finished_ &&
+                std::chrono::steady_clock::now() >= due_) {
+                g_cancellable_cancel(cancellable_);
+                return;
+            }
+        }
+    }
+
+    GCancellable *cancellable_;
+    const std::chrono::milliseconds timeout_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::chrono::steady_clock::time_point due_;
+    bool finished_ = false;
+    std::thread watcher_; // last: starts once the rest is ready
+};
 
 // Whether a bus session is there at all; GLib would otherwise try to launch one.
 bool HasSessionBus() {
@@ -105,6 +165,10 @@ EBookClient *Book(WfwEds *eds, const char *uid, char **error) {
     const auto found = eds->books.find(uid);
     if (found != eds->books.end())
         return found->second;
+    if (eds->bookFactorySilent) {
+        SetNamedError(error, "Das Adressbuch", eds, uid, "antwortet nicht", nullptr);
+        return nullptr;
+    }
     if (!eds->bookFactoryStarted) {
         if (!StartService(eds->bus, kBookService, kStartTimeoutMs, error))
             return nullptr;
@@ -114,12 +178,19 @@ EBookClient *Book(WfwEds *eds, const char *uid, char **error) {
     if (!source)
         return nullptr;
     GError *cause = nullptr;
+    const CallDeadline deadline(kCallTimeoutMs);
     // A wait of 0 would wait for ever for the backend to come online; (guint32) -1 does
     // not wait at all.
-    EClient *client = e_book_client_connect_sync(source, guint32(-1), nullptr, &cause);
+    EClient *client =
+        e_book_client_connect_sync(source, guint32(-1), deadline.Cancellable(), &cause);
     g_object_unref(source);
     if (!client) {
-        SetNamedError(error, "Das Adressbuch", eds, uid, "kann nicht geöffnet werden", cause);
+        if (deadline.Expired()) {
+            eds->bookFactorySilent = true;
+            SetNamedError(error, "Das Adressbuch", eds, uid, "antwortet nicht", nullptr);
+        } else {
+            SetNamedError(error, "Das Adressbuch", eds, uid, "kann nicht geöffnet werden", cause);
+        }
         g_clear_error(&cause);
         return nullptr;
     }
@@ -134,6 +205,10 @@ ECalClient *Calendar(WfwEds *eds, const char *uid, char **error) {
     const auto found = eds->calendars.find(uid);
     if (found != eds->calendars.end())
         return found->second;
+    if (eds->calendarFactorySilent) {
+        SetNamedError(error, "Der Kalender", eds, uid, "antwortet nicht", nullptr);
+        return nullptr;
+    }
     if (!eds->calendarFactoryStarted) {
         if (!StartService(eds->bus, kCalendarService, kStartTimeoutMs, error))
             return nullptr;
@@ -143,11 +218,17 @@ ECalClient *Calendar(WfwEds *eds, const char *uid, char **error) {
     if (!source)
         return nullptr;
     GError *cause = nullptr;
+    const CallDeadline deadline(kCallTimeoutMs);
     EClient *client = e_cal_client_connect_sync(source, E_CAL_CLIENT_SOURCE_TYPE_EVENTS,
-                                                guint32(-1), nullptr, &cause);
+                                                guint32(-1), deadline.Cancellable(), &cause);
     g_object_unref(source);
     if (!client) {
-        SetNamedError(error, "Der Kalender", eds, uid, "kann nicht geöffnet werden", cause);
+        if (deadline.Expired()) {
+            eds->calendarFactorySilent = true;
+            SetNamedError(error, "Der Kalender", eds, uid, "antwortet nicht", nullptr);
+        } else {
+            SetNamedError(error, "Der Kalender", eds, uid, "kann nicht geöffnet werden", cause);
+        }
         g_clear_error(&cause);
         return nullptr;
     }
@@ -170,9 +251,12 @@ EContact *FetchContact(EBookClient *book, const char *uid, bool *missing, char *
     GError *cause = nullptr;
     EContact *contact = nullptr;
     *missing = false;
-    if (e_book_client_get_contact_sync(book, uid, &contact, nullptr, &cause))
+    const CallDeadline deadline(kCallTimeoutMs);
+    if (e_book_client_get_contact_sync(book, uid, &contact, deadline.Cancellable(), &cause))
         return contact;
-    if (g_error_matches(cause, E_BOOK_CLIENT_ERROR, E_BOOK_CLIENT_ERROR_CONTACT_NOT_FOUND))
+    if (deadline.Expired())
+        SetError(error, "Das Adressbuch des Desktops antwortet nicht", nullptr);
+    else if (g_error_matches(cause, E_BOOK_CLIENT_ERROR, E_BOOK_CLIENT_ERROR_CONTACT_NOT_FOUND))
         *missing = true;
     else
         SetError(error, "Der Kontakt kann nicht gelesen werden", cause);
@@ -345,11 +429,18 @@ WFW_EDS_EXPORT int wfw_eds_contacts(WfwEds *eds, const char *sourceUid, WfwEdsCo
     e_book_query_unref(query);
     GSList *contacts = nullptr;
     GError *cause = nullptr;
-    const gboolean ok =
-        e_book_client_get_contacts_sync(book, expression, &contacts, nullptr, &cause);
+    const CallDeadline deadline(kCallTimeoutMs);
+    const gboolean ok = e_book_client_get_contacts_sync(book, expression, &contacts,
+                                                        deadline.Cancellable(), &cause);
     g_free(expression);
     if (!ok) {
-        SetNamedError(error, "Das Adressbuch", eds, sourceUid, "kann nicht gelesen werden", cause);
+        if (deadline.Expired()) {
+            eds->bookFactorySilent = true;
+            SetNamedError(error, "Das Adressbuch", eds, sourceUid, "antwortet nicht", nullptr);
+        } else {
+            SetNamedError(error, "Das Adressbuch", eds, sourceUid, "kann nicht gelesen werden",
+                          cause);
+        }
         g_clear_error(&cause);
         return -1;
     }
@@ -388,13 +479,16 @@ WFW_EDS_EXPORT int wfw_eds_replace_contact(WfwEds *eds, const char *sourceUid,
     bool missing = false;
     EContact *replacement = e_contact_new_from_vcard_with_uid(newVcard, contactUid);
     GError *cause = nullptr;
+    const CallDeadline deadline(kCallTimeoutMs);
     const gboolean ok = e_book_client_modify_contact_sync(
-        book, replacement, E_BOOK_OPERATION_FLAG_NONE, nullptr, &cause);
+        book, replacement, E_BOOK_OPERATION_FLAG_NONE, deadline.Cancellable(), &cause);
     g_object_unref(replacement);
     if (!ok) {
         const bool gone =
             g_error_matches(cause, E_BOOK_CLIENT_ERROR, E_BOOK_CLIENT_ERROR_CONTACT_NOT_FOUND);
-        if (!gone)
+        if (deadline.Expired())
+            SetError(error, "Das Adressbuch des Desktops antwortet nicht", nullptr);
+        else if (!gone)
             SetError(error, "Der Kontakt kann nicht gespeichert werden", cause);
         g_clear_error(&cause);
         return gone ? 1 : -1;
@@ -414,8 +508,18 @@ WFW_EDS_EXPORT int wfw_eds_events(WfwEds *eds, const char *sourceUid, long long 
         return -1;
     GSList *components = nullptr;
     GError *cause = nullptr;
-    if (!e_cal_client_get_object_list_sync(calendar, "#t", &components, nullptr, &cause)) {
-        SetNamedError(error, "Der Kalender", eds, sourceUid, "kann nicht gelesen werden", cause);
+    // Renewed with each event: a large calendar may take long as a whole, but the service
+    // answers every call of it at once.
+    CallDeadline deadline(kCallTimeoutMs);
+    if (!e_cal_client_get_object_list_sync(calendar, "#t", &components, deadline.Cancellable(),
+                                           &cause)) {
+        if (deadline.Expired()) {
+            eds->calendarFactorySilent = true;
+            SetNamedError(error, "Der Kalender", eds, sourceUid, "antwortet nicht", nullptr);
+        } else {
+            SetNamedError(error, "Der Kalender", eds, sourceUid, "kann nicht gelesen werden",
+                          cause);
+        }
         g_clear_error(&cause);
         return -1;
     }
@@ -437,11 +541,21 @@ WFW_EDS_EXPORT int wfw_eds_events(WfwEds *eds, const char *sourceUid, long long 
         Occurrences occurrences{fn, data, e_cal_util_component_has_recurrences(component) != 0};
         if (occurrences.repeating && before <= from)
             continue;
+        deadline.Touch();
         e_cal_client_generate_instances_for_object_sync(
             calendar, component, occurrences.repeating ? time_t(from) : 0,
-            occurrences.repeating ? time_t(before) : kAllTimeBefore, nullptr, ReportOccurrence,
-            &occurrences);
+            occurrences.repeating ? time_t(before) : kAllTimeBefore, deadline.Cancellable(),
+            ReportOccurrence, &occurrences);
+        if (deadline.Expired())
+            break;
     }
     g_slist_free_full(components, g_object_unref);
+    if (deadline.Expired()) {
+        // The service stopped answering while the occurrences were worked out (it is
+        // asked for time zones there): the calendar does not answer.
+        eds->calendarFactorySilent = true;
+        SetNamedError(error, "Der Kalender", eds, sourceUid, "antwortet nicht", nullptr);
+        return -1;
+    }
     return 0;
 }

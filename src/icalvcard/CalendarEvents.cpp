@@ -34,26 +34,44 @@ std::optional<qint64> DurationSeconds(const CalendarProperty &duration) {
 } // namespace
 
 std::vector<CalendarEvent> ReadCalendarEvents(const QByteArray &ics, const QTimeZone &localZone,
-                                              const std::optional<CalendarSpan> &span) {
+                                              const std::optional<CalendarSpan> &span,
+                                              RecurrenceBudget *budget) {
     return ReadCalendarEvents(ics, localZone,
                               span ? CalendarSpanFor([span](const CalendarEvent &) { return span; })
-                                   : CalendarSpanFor());
+                                   : CalendarSpanFor(),
+                              budget);
 }
 
 std::vector<CalendarEvent> ReadCalendarEvents(const QByteArray &ics, const QTimeZone &localZone,
-                                              const CalendarSpanFor &spanFor) {
+                                              const CalendarSpanFor &spanFor,
+                                              RecurrenceBudget *budget) {
     std::vector<CalendarEvent> events;
-    ForEachCalendarEvent(ics, localZone, spanFor,
-                         [&events](CalendarEvent &&event) { events.push_back(std::move(event)); });
+    ForEachCalendarEvent(
+        ics, localZone, spanFor,
+        [&events](CalendarEvent &&event) { events.push_back(std::move(event)); }, budget);
     return events;
+}
+
+QString SkippedRepetitionsNote(const QString &file, int skipped) {
+    if (skipped <= 0)
+        return {};
+    return (skipped == 1
+                ? QStringLiteral("In \u201E%1\u201C wurde 1 wiederkehrender Termin übersprungen")
+                      .arg(file)
+                : QStringLiteral("In \u201E%1\u201C wurden %2 wiederkehrende Termine übersprungen")
+                      .arg(file)
+                      .arg(skipped)) +
+           QStringLiteral(": ihre Wiederholungen zu berechnen dauerte zu lange.");
 }
 
 void ForEachCalendarEvent(const QByteArray &ics, const QTimeZone &localZone,
                           const CalendarSpanFor &spanFor,
-                          const std::function<void(CalendarEvent &&)> &fn) {
+                          const std::function<void(CalendarEvent &&)> &fn,
+                          RecurrenceBudget *sharedBudget) {
     const CalendarText text = ReadCalendarText(ics);
     CalendarZones zones(text.zones, localZone);
-    RecurrenceBudget budget;
+    RecurrenceBudget ownBudget;
+    RecurrenceBudget &budget = sharedBudget ? *sharedBudget : ownBudget;
 
     // The occurrences of each series that an event of their own replaces (moved or cancelled).
     QHash<QByteArrayView, std::vector<const CalendarProperty *>> replaced;
@@ -106,8 +124,10 @@ void ForEachCalendarEvent(const QByteArray &ics, const QTimeZone &localZone,
                         if (const auto time = zones.Read(*id, start->zone))
                             repetition.exceptions.push_back(*time);
             }
+            const int skippedBefore = budget.Skipped();
             result.occurrence =
                 FirstOccurrence(repetition, span->from, span->before, zones, budget);
+            result.searchSkipped = budget.Skipped() != skippedBefore;
         }
         fn(std::move(result));
     }

@@ -13,6 +13,8 @@
 
 namespace wfw {
 
+class RecurrenceBudget;
+
 // Times are local dates and times, zone-free: QDateTimes in UTC that hold the local
 // wall-clock time, so that comparing them and adding days is plain arithmetic.
 struct CalendarEvent {
@@ -30,6 +32,8 @@ struct CalendarEvent {
     // the occurrences other events of the series replace). Nothing when none lies in the
     // span, or no span was asked for.
     std::optional<QDateTime> occurrence;
+    // Its occurrence was not looked for: the reading's budget for repetitions was spent.
+    bool searchSkipped = false;
 };
 
 // From from on, before before (local times, zone-free).
@@ -46,17 +50,26 @@ using CalendarSpanFor = std::function<std::optional<CalendarSpan>(const Calendar
 // file order. Cancelled events (STATUS:CANCELLED) are left out, and so are events without
 // a valid start; a cancelled occurrence of a series leaves that occurrence out. The search
 // for occurrences is bounded (see RecurrenceBudget): an event whose rules it cannot finish
-// has no occurrence, and the rest of the file is read.
+// has no occurrence, and the rest of the file is read; once the budget (the file's own,
+// or the one given for several files) is spent, repeating events are passed on with
+// searchSkipped set.
 std::vector<CalendarEvent> ReadCalendarEvents(const QByteArray &ics, const QTimeZone &localZone,
-                                              const CalendarSpanFor &spanFor);
+                                              const CalendarSpanFor &spanFor,
+                                              RecurrenceBudget *budget = nullptr);
 // The same, each event handed to fn(CalendarEvent &&) in turn instead of kept: a large
 // file's events need not all be held at once.
 void ForEachCalendarEvent(const QByteArray &ics, const QTimeZone &localZone,
                           const CalendarSpanFor &spanFor,
-                          const std::function<void(CalendarEvent &&)> &fn);
+                          const std::function<void(CalendarEvent &&)> &fn,
+                          RecurrenceBudget *budget = nullptr);
 // The same with one span for every event (or none).
 std::vector<CalendarEvent> ReadCalendarEvents(const QByteArray &ics, const QTimeZone &localZone,
-                                              const std::optional<CalendarSpan> &span);
+                                              const std::optional<CalendarSpan> &span,
+                                              RecurrenceBudget *budget = nullptr);
+
+// "In „file“ wurden 3 wiederkehrende Termine übersprungen: …", naming what a spent budget
+// left out of a reading; empty when nothing.
+QString SkippedRepetitionsNote(const QString &file, int skipped);
 
 // The time zone of the process, UTC when it has none.
 QTimeZone ProcessTimeZone();

@@ -28,9 +28,15 @@ namespace {
 // A real rule needs a few dozen steps and well under a millisecond; the time bounds leave
 // room for slow machines and sanitizer builds.
 constexpr int kMaxSteps = 20000;
-constexpr qint64 kSearchNs = 50'000'000;           // 50 ms for one search
-constexpr qint64 kFileAllowanceNs = 1'000'000'000; // 1 s for the searches of one file
-constexpr qint64 kSpentSearchNs = 5'000'000;       // 5 ms each once that is spent
+constexpr qint64 kSearchNs = 50'000'000; // 50 ms for one search
+// A search beyond these is no real rule's: such searches of one reading may take this long
+// or this many steps (a hundred searches to their end) together, and all searches, real
+// ones too, four times as long.
+constexpr int kOrdinarySteps = 1000;
+constexpr qint64 kOrdinarySearchNs = 2'000'000;
+constexpr qint64 kHostileAllowanceNs = 500'000'000;
+constexpr qint64 kHostileAllowanceSteps = 100 * qint64(kMaxSteps);
+constexpr qint64 kAllowanceNs = 2'000'000'000;
 // libical reckons with ICU's calendar, which takes days before the Gregorian reform as
 // Julian ones: a rule is followed from 1583 on only.
 constexpr int kFirstGregorianYear = 1583;
@@ -641,22 +647,36 @@ class RuleSearch {
 
 } // namespace
 
-RecurrenceBudget::Search::Search(RecurrenceBudget &budget)
-    : budget_(budget), limitNs_(budget.spentNs_ < kFileAllowanceNs ? kSearchNs : kSpentSearchNs) {
+RecurrenceBudget::Search::Search(RecurrenceBudget &budget) : budget_(budget) {
     timer_.start();
 }
 
 RecurrenceBudget::Search::~Search() {
-    budget_.spentNs_ += timer_.nsecsElapsed();
+    const qint64 ns = timer_.nsecsElapsed();
+    budget_.spentNs_ += ns;
+    budget_.spentSteps_ += steps_;
+    if (steps_ > kOrdinarySteps || ns > kOrdinarySearchNs) {
+        budget_.hostileNs_ += ns;
+        budget_.hostileSteps_ += steps_;
+    }
 }
 
 bool RecurrenceBudget::Search::Step() {
-    return ++steps_ <= kMaxSteps && timer_.nsecsElapsed() <= limitNs_;
+    return ++steps_ <= kMaxSteps && timer_.nsecsElapsed() <= kSearchNs;
+}
+
+bool RecurrenceBudget::Spent() const {
+    return hostileNs_ >= kHostileAllowanceNs || hostileSteps_ >= kHostileAllowanceSteps ||
+           spentNs_ >= kAllowanceNs || (stepAllowance_ > 0 && spentSteps_ >= stepAllowance_);
 }
 
 std::optional<QDateTime> FirstOccurrence(const Repetition &repetition, const QDateTime &from,
                                          const QDateTime &before, const CalendarZones &zones,
                                          RecurrenceBudget &budget) {
+    if (!repetition.rules.empty() && budget.Spent()) {
+        budget.NoteSkipped();
+        return std::nullopt;
+    }
     const Exclusions exclusions(repetition.exceptions, zones, repetition.start.dateOnly);
     std::optional<QDateTime> best;
     const auto consider = [&](const CalendarTime &time) {

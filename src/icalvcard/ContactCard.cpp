@@ -43,6 +43,16 @@ void TakePhone(const VCardProperty &property, ContactFields &fields) {
         *target = PhoneNumber(property);
 }
 
+// Apple's address book writes a birthday without year with a stand-in year and names that
+// year in X-APPLE-OMIT-YEAR: such a year is none.
+QDate WithoutOmittedYear(const QDate &birthday, const VCardProperty &property) {
+    const QStringList omitted = property.Param(QStringLiteral("X-APPLE-OMIT-YEAR"));
+    if (omitted.isEmpty() || DigitsValue(omitted.first()) != birthday.year())
+        return birthday;
+    const QDate unknown(kBirthdayYearUnknown, birthday.month(), birthday.day());
+    return unknown.isValid() ? unknown : birthday;
+}
+
 } // namespace
 
 std::optional<QDate> ParseCardBirthday(QStringView value) {
@@ -62,8 +72,11 @@ std::optional<QDate> ParseCardBirthday(QStringView value) {
             return std::nullopt;
         year = DigitsAt(digits, 0, 4);
         digits = digits.mid(4);
-        if (year <= 0)
+        if (year < 0)
             return std::nullopt;
+        // Year 0000 is how some address books write a birthday whose year nobody knows.
+        if (year == 0)
+            year = kBirthdayYearUnknown;
     }
     const int month = DigitsAt(digits, 0, 2);
     const int day = DigitsAt(digits, 2, 2);
@@ -109,7 +122,7 @@ ContactFields ReadContactFields(const VCard &card) {
             fields.email = property.Text().trimmed();
         } else if (name == QLatin1String("BDAY") && fields.birthday == NoBirthday()) {
             if (const auto date = ParseCardBirthday(property.Text()))
-                fields.birthday = *date;
+                fields.birthday = WithoutOmittedYear(*date, property);
         } else if (IsGenderProperty(property)) {
             if (!gender || kGenderNames.indexOf(name) < kGenderNames.indexOf(gender->name))
                 gender = &property;

@@ -35,7 +35,7 @@ struct ContactFields {
 ContactFields ReadContactFields(const VCard &card);
 
 // The birthday of a BDAY value: 1980-12-14, 19801214, --12-14, --1214, with or without a
-// time after "T"; nothing when it is no date.
+// time after "T"; nothing when it is no date. The year 0000 is no year.
 std::optional<QDate> ParseCardBirthday(QStringView value);
 
 // "1", "2" or "0" of a gender property's value.

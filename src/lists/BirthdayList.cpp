@@ -100,11 +100,11 @@ QStringList RtfList(const QStringList &ordered, const QStringList &labels, bool 
 }
 
 QStringList TexList(const QStringList &ordered, const QStringList &labels, bool twoColumns,
-                    const QDate &today) {
+                    const QDate &today, bool *replaced) {
     QStringList entries;
     entries.reserve(ordered.size());
     for (qsizetype i = 0; i < ordered.size(); ++i) {
-        const QString text = EscapeTexSpecials(TrimControl(ordered.at(i)));
+        const QString text = EscapeTexSpecials(TrimControl(ordered.at(i)), replaced);
         entries << (labels.at(i).isEmpty() ? QStringLiteral(" & ") + text
                                            : QStringLiteral(R"(\textbf{)") + labels.at(i) +
                                                  QStringLiteral("} & ") + text);
@@ -191,14 +191,14 @@ QStringList MonthLabels(const QStringList &ordered) {
 }
 
 QByteArray BuildBirthdayList(const QStringList &gathered, ListFormat format, bool twoColumns,
-                             const QDate &today) {
+                             const QDate &today, bool *charactersReplaced) {
     const QStringList ordered = OrderBirthdayEntries(gathered);
     const QStringList labels = MonthLabels(ordered);
     switch (format) {
     case ListFormat::Rtf:
         return ListFileBytes(RtfList(ordered, labels, twoColumns, today));
     case ListFormat::Tex:
-        return ListFileBytes(TexList(ordered, labels, twoColumns, today));
+        return ListFileBytes(TexList(ordered, labels, twoColumns, today, charactersReplaced));
     case ListFormat::Txt:
         break;
     }

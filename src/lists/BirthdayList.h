@@ -32,7 +32,8 @@ QStringList MonthLabels(const QStringList &ordered);
 
 // The file "Geburtstagsliste.<ext>" for the gathered record lines, titled with today's date
 // in the RTF and LaTeX forms. Throws ListError for an entry without a month number.
+// *charactersReplaced is set when the LaTeX form had to replace a character it cannot set.
 QByteArray BuildBirthdayList(const QStringList &gathered, ListFormat format, bool twoColumns,
-                             const QDate &today);
+                             const QDate &today, bool *charactersReplaced = nullptr);
 
 } // namespace wfw

@@ -14,7 +14,16 @@ QString EscapeRtfUmlauts(const QString &text);
 // Text for a LaTeX document that prints as itself under the list preamble: # $ % & _ { }
 // get a backslash, ~ ^ \ and the quote characters (which ngerman or the fonts would turn
 // into accents, shorthands or typographic quotes) become their text commands, doubled
-// - < > , are kept from forming ligatures, and control characters become blanks.
-QString EscapeTexSpecials(const QString &text);
+// - < > , are kept from forming ligatures, and control characters below U+0020 become
+// blanks. Accents written apart are joined to their letter first; a character the
+// preamble cannot set (DEL, U+0080-U+009F, symbols and emoji its fonts lack) becomes
+// kTexReplacement, and *replaced is then set.
+QString EscapeTexSpecials(const QString &text, bool *replaced = nullptr);
+
+// What stands in a LaTeX list for a character the preamble cannot set.
+inline constexpr char16_t kTexReplacement = u'?';
+
+// Whether the list preamble (UTF-8 input, T1 fonts) sets the character.
+bool TexSetsCharacter(char32_t c);
 
 } // namespace wfw

@@ -105,7 +105,11 @@ QStringList RtfList(const std::vector<PhoneContact> &contacts, bool withEmail) {
 // number; first name and business number; the mobile number; the e-mail address.
 using TexParts = std::array<QString, 4>;
 
-QStringList TexList(const std::vector<PhoneContact> &contacts, bool withEmail, const QDate &today) {
+QStringList TexList(const std::vector<PhoneContact> &contacts, bool withEmail, const QDate &today,
+                    bool *replaced) {
+    const auto escape = [replaced](const QString &text) {
+        return EscapeTexSpecials(text, replaced);
+    };
     std::vector<TexParts> parts;
     parts.reserve(contacts.size());
     QString shown = kNoInitial;
@@ -113,16 +117,14 @@ QStringList TexList(const std::vector<PhoneContact> &contacts, bool withEmail, c
         const QString initial = PhoneInitial(c.lastName);
         QString prefix = QStringLiteral(" & ");
         if (initial != shown) {
-            prefix = EscapeTexSpecials(initial) + prefix;
+            prefix = escape(initial) + prefix;
             shown = initial;
         }
-        parts.push_back(
-            {prefix + EscapeTexSpecials(c.lastName) + QStringLiteral(" & ") +
-                 EscapeTexSpecials(c.homePhone),
-             QStringLiteral(" &") + EscapeTexSpecials(c.firstName) + QStringLiteral(" & ") +
-                 EscapeTexSpecials(c.businessPhone),
-             QStringLiteral(" & & ") + EscapeTexSpecials(c.mobilePhone),
-             QStringLiteral(" & & ") + (withEmail ? EscapeTexSpecials(c.email) : QString())});
+        parts.push_back({prefix + escape(c.lastName) + QStringLiteral(" & ") + escape(c.homePhone),
+                         QStringLiteral(" &") + escape(c.firstName) + QStringLiteral(" & ") +
+                             escape(c.businessPhone),
+                         QStringLiteral(" & & ") + escape(c.mobilePhone),
+                         QStringLiteral(" & & ") + (withEmail ? escape(c.email) : QString())});
     }
 
     QStringList lines = TexHead();
@@ -210,13 +212,13 @@ QString PhoneInitial(const QString &lastName) {
 }
 
 QByteArray BuildPhoneList(std::vector<PhoneContact> contacts, ListFormat format, bool withEmail,
-                          const QDate &today) {
+                          const QDate &today, bool *charactersReplaced) {
     const std::vector<PhoneContact> sorted = SortPhoneContacts(std::move(contacts), withEmail);
     switch (format) {
     case ListFormat::Rtf:
         return ListFileBytes(RtfList(sorted, withEmail));
     case ListFormat::Tex:
-        return ListFileBytes(TexList(sorted, withEmail, today));
+        return ListFileBytes(TexList(sorted, withEmail, today, charactersReplaced));
     case ListFormat::Txt:
         break;
     }

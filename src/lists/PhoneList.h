@@ -36,8 +36,9 @@ std::vector<PhoneContact> SortPhoneContacts(std::vector<PhoneContact> contacts, 
 QString PhoneInitial(const QString &lastName);
 
 // The file "Telefonliste.<ext>" for the contacts as read, titled with today's date in the
-// LaTeX form.
+// LaTeX form. *charactersReplaced is set when the LaTeX form had to replace a character it
+// cannot set.
 QByteArray BuildPhoneList(std::vector<PhoneContact> contacts, ListFormat format, bool withEmail,
-                          const QDate &today);
+                          const QDate &today, bool *charactersReplaced = nullptr);
 
 } // namespace wfw

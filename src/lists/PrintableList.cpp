@@ -4,6 +4,7 @@
 
 #include "common/TextFile.h"
 #include "lists/BirthdayList.h"
+#include "lists/ListEscapes.h"
 #include "lists/PhoneList.h"
 #include "sources/ListFiles.h"
 #include "sources/OutlookBirthdays.h"
@@ -25,6 +26,15 @@ PrintableListResult Written(const PrintableListRequest &request, const QString &
     return result;
 }
 
+// What the message adds when a LaTeX list shows characters it cannot set as replacements.
+QString ReplacedNote(bool replaced) {
+    if (!replaced)
+        return {};
+    return QStringLiteral("\r\n\r\nZeichen, die LaTeX nicht setzen kann, stehen in der Liste "
+                          "als \u201E%1\u201C.")
+        .arg(QChar(kTexReplacement));
+}
+
 PrintableListResult Message(const QString &message, bool error = false) {
     PrintableListResult result;
     result.message = message;
@@ -37,23 +47,27 @@ PrintableListResult CreateBirthdayList(const PrintableListRequest &request,
     const QStringList entries = GatherBirthdayEntries(request, outlookAvailable);
     if (entries.isEmpty())
         return Message(kNoDataFound);
+    bool replaced = false;
     const QByteArray bytes =
-        BuildBirthdayList(entries, request.format, request.twoColumns, request.today);
+        BuildBirthdayList(entries, request.format, request.twoColumns, request.today, &replaced);
     const QString fileName = ListFileName(kBirthdayListName, request.format);
     WriteFileAtomic(request.programDir + fileName, bytes);
-    return Written(request, kBirthdayListName, fileName, BirthdayListSavedMessage(fileName));
+    return Written(request, kBirthdayListName, fileName,
+                   BirthdayListSavedMessage(fileName) + ReplacedNote(replaced));
 }
 
 PrintableListResult CreatePhoneList(const PrintableListRequest &request,
                                     const std::function<bool()> &outlookAvailable) {
     if (!outlookAvailable())
         return Message(kOutlookMissing);
-    const QByteArray bytes = BuildPhoneList(ReadPhoneContacts(request.withEmail, request.today),
-                                            request.format, request.withEmail, request.today);
+    bool replaced = false;
+    const QByteArray bytes =
+        BuildPhoneList(ReadPhoneContacts(request.withEmail, request.today), request.format,
+                       request.withEmail, request.today, &replaced);
     const QString fileName = ListFileName(kPhoneListName, request.format);
     WriteFileAtomic(request.programDir + fileName, bytes);
     return Written(request, kPhoneListName, fileName,
-                   PhoneListSavedMessage(fileName, request.format));
+                   PhoneListSavedMessage(fileName, request.format) + ReplacedNote(replaced));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -157,13 +158,21 @@ const std::vector<ContactRef> &OutlookStore::Contacts(const QString &folder) {
     std::vector<ContactRef> contacts;
     if (Listing(folder).ItemType() == olContactItem) {
         for (const QString &file : Listing(folder).contactFiles) {
-            const std::optional<QByteArray> bytes = ReadItemFile(file);
-            if (!bytes)
-                continue;
-            const QString text = DecodeCardFile(*bytes).text;
-            const QList<VCard> cards = ParseVCards(text);
-            for (qsizetype i = 0; i < cards.size(); ++i)
-                contacts.push_back(MakeContact(file, text, cards, i));
+            const size_t before = contacts.size();
+            try {
+                const std::optional<QByteArray> bytes = ReadItemFile(file);
+                if (!bytes)
+                    continue;
+                const QString text = DecodeCardFile(*bytes).text;
+                const QList<VCard> cards = ParseVCards(text);
+                for (qsizetype i = 0; i < cards.size(); ++i)
+                    contacts.push_back(MakeContact(file, text, cards, i));
+            } catch (const std::bad_alloc &) {
+                // The file's contacts go as a whole; what the others need is free again.
+                contacts.erase(contacts.begin() + qsizetype(before), contacts.end());
+                contacts.shrink_to_fit();
+                NoteTooLarge(file);
+            }
         }
     }
     return *contacts_.insert(folder, std::move(contacts));
@@ -182,15 +191,45 @@ const std::vector<AppointmentEntry> &OutlookStore::Appointments(const QString &f
         }
         const QTimeZone localZone = ProcessTimeZone();
         for (const QString &file : Listing(folder).calendarFiles) {
-            const std::optional<QByteArray> bytes = ReadItemFile(file);
-            if (!bytes)
-                continue;
-            for (const CalendarEvent &event : ReadCalendarEvents(*bytes, localZone, span))
-                if (const auto appointment = ToAppointment(event))
-                    appointments.push_back(*appointment);
+            const size_t before = appointments.size();
+            try {
+                ReadCalendarFile(file, localZone, span, appointments);
+            } catch (const std::bad_alloc &) {
+                appointments.erase(appointments.begin() + qsizetype(before), appointments.end());
+                appointments.shrink_to_fit();
+                NoteTooLarge(file);
+            }
         }
     }
     return *appointments_.insert(folder, std::move(appointments));
+}
+
+void OutlookStore::NoteTooLarge(const QString &file) {
+    const QString note = QStringLiteral("Die Datei %1 ist zu groß für den freien Arbeitsspeicher; "
+                                        "sie wurde übersprungen.")
+                             .arg(file);
+    if (!skippedFiles_.contains(note))
+        skippedFiles_ << note;
+}
+
+void OutlookStore::ReadCalendarFile(const QString &file, const QTimeZone &localZone,
+                                    const std::optional<CalendarSpan> &span,
+                                    std::vector<AppointmentEntry> &appointments) {
+    const std::optional<QByteArray> bytes = ReadItemFile(file);
+    if (!bytes)
+        return;
+    int skipped = 0;
+    ForEachCalendarEvent(
+        *bytes, localZone,
+        span ? CalendarSpanFor([&span](const CalendarEvent &) { return span; }) : CalendarSpanFor(),
+        [&](CalendarEvent &&event) {
+            skipped += event.searchSkipped ? 1 : 0;
+            if (const auto appointment = ToAppointment(event))
+                appointments.push_back(*appointment);
+        },
+        &repetitionBudget_);
+    if (skipped > 0)
+        skippedFiles_ << SkippedRepetitionsNote(file, skipped);
 }
 
 std::optional<QByteArray> OutlookStore::ReadItemFile(const QString &file) {

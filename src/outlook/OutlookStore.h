@@ -1,6 +1,8 @@
 // The state behind one Outlook connection: the store's folders and items, read once.
 #pragma once
 
+#include "icalvcard/CalendarEvents.h"
+#include "icalvcard/CalendarRecurrence.h"
 #include "icalvcard/ContactCard.h"
 #include "outlook/PimStore.h"
 
@@ -65,6 +67,12 @@ class OutlookStore {
     QString FirstFolderOfType(const QString &folder, int itemType);
     // The file's bytes, or nothing after noting it as skipped.
     std::optional<QByteArray> ReadItemFile(const QString &file);
+    // Appends the appointments of one calendar file.
+    void ReadCalendarFile(const QString &file, const QTimeZone &localZone,
+                          const std::optional<CalendarSpan> &span,
+                          std::vector<AppointmentEntry> &appointments);
+    // Names a file that did not fit into the free memory as skipped.
+    void NoteTooLarge(const QString &file);
 
     QString root_;
     QDateTime notBefore_;
@@ -73,6 +81,9 @@ class OutlookStore {
     // through a link is no sub-folder a second time, so that link loops end.
     QHash<QPair<quint64, quint64>, QString> folderPaths_;
     QStringList skippedFiles_;
+    // One allowance for the repetitions of all calendar files: a store of a thousand
+    // files of hostile rules holds the reminder up no longer than one such file.
+    RecurrenceBudget repetitionBudget_;
     QHash<QString, std::vector<ContactRef>> contacts_;
     QHash<QString, std::vector<AppointmentEntry>> appointments_;
 };

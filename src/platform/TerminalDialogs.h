@@ -8,7 +8,7 @@
 namespace wfw {
 
 // Every CR LF and every lone CR becomes a newline, for a terminal; every other control
-// character but the tab becomes a visible sign.
+// character but the tab, bidirectional controls included, becomes a visible sign.
 QString TerminalText(const QString &text);
 
 class TerminalDialogs : public Dialogs {

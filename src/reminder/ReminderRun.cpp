@@ -12,11 +12,24 @@
 #include "sources/OutlookAppointments.h"
 #include "sources/OutlookBirthdays.h"
 
+#include <new>
+
 namespace wfw {
 namespace {
 
 const QString kRule = QString(49, QLatin1Char('_'));
 const QString kCrLf = QStringLiteral("\r\n");
+
+// Reads one source. A source that does not fit into the free memory (a huge or sparse
+// file) is named under the reminder instead, so that the others still remind; the
+// library's own words never reach the user.
+template <typename Read> void ReadSource(const QString &source, QStringList &notes, Read read) {
+    try {
+        read();
+    } catch (const std::bad_alloc &) {
+        notes << reminder_texts::kSourceTooLarge.arg(source);
+    }
+}
 
 QString BlockText(const QStringList &lines) {
     QString text;
@@ -47,32 +60,63 @@ ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today)
     ReminderLines result;
     // Birthdays on other days remind of nothing: the readers pass them over.
     const BirthdayDays birthdayDays = BirthdayReminderDays(today, options.RoundBirthdayInterval);
-    // A calendar file is read once, for its birthdays and its appointments together.
+    // A calendar file is read once, for its birthdays and its appointments together; one
+    // too large for the memory is named once and gives nothing.
+    QStringList &notes = result.skippedFiles;
+    const QString calendar = reminder_texts::kCalendarFileSource.arg(options.IcsFileName);
     std::optional<IcsRecords> ics;
     const auto icsRecords = [&]() -> IcsRecords & {
-        if (!ics)
-            ics = ReadIcsRecords(options.IcsFileName, today, options.IcsForBirthdays,
-                                 options.UseIcs, &birthdayDays);
+        if (!ics) {
+            ics = IcsRecords();
+            ReadSource(calendar, notes, [&] {
+                ics = ReadIcsRecords(options.IcsFileName, today, options.IcsForBirthdays,
+                                     options.UseIcs, &birthdayDays);
+            });
+        }
         return *ics;
     };
+    const QString outlook = reminder_texts::kAddressBookSource;
+    const QString birthdayFile =
+        reminder_texts::kBirthdayFileSource.arg(options.ProgramDir + kBirthdayFileName);
+    const QString appointmentFile =
+        reminder_texts::kAppointmentFileSource.arg(options.ProgramDir + kAppointmentFileName);
+    // Each source reads into lines of its own: one that fails leaves none half read.
     QStringList recordLines;
     if (options.UseOutlook)
-        ReadOutlookBirthdays(recordLines, today, &result.skippedFiles);
+        ReadSource(outlook, notes, [&] {
+            QStringList lines;
+            ReadOutlookBirthdays(lines, today, &notes);
+            recordLines += lines;
+        });
     if (options.IcsForBirthdays)
         recordLines += icsRecords().birthdays;
     if (options.UseBirthdayFile)
-        ReadBirthdayFile(options.ProgramDir, birthdayDays, recordLines);
+        ReadSource(birthdayFile, notes, [&] {
+            QStringList lines;
+            ReadBirthdayFile(options.ProgramDir, birthdayDays, lines);
+            recordLines += lines;
+        });
     if (!recordLines.isEmpty())
         result.birthdays =
             BuildBirthdayReminders(recordLines, today, options.RoundBirthdayInterval);
 
     recordLines.clear();
     if (options.UseOutlook)
-        ReadOutlookAppointments(recordLines, today, &result.skippedFiles);
-    if (options.UseIcs)
+        ReadSource(outlook, notes, [&] {
+            QStringList lines;
+            ReadOutlookAppointments(lines, today, &notes);
+            recordLines += lines;
+        });
+    if (options.UseIcs) {
         recordLines += icsRecords().appointments;
+        notes += icsRecords().notes;
+    }
     if (options.UseAppointmentFile)
-        ReadAppointmentFile(options.ProgramDir, today, recordLines);
+        ReadSource(appointmentFile, notes, [&] {
+            QStringList lines;
+            ReadAppointmentFile(options.ProgramDir, today, lines);
+            recordLines += lines;
+        });
     if (!recordLines.isEmpty())
         result.appointments = BuildAppointmentReminders(recordLines, today);
     return result;
@@ -107,6 +151,9 @@ int RunReminderMode(const RunOptions &options, const QDate &today, Dialogs &dial
     int exitCode = 0;
     try {
         RunReminder(options, today, dialogs, sound);
+    } catch (const std::bad_alloc &) {
+        dialogs.ShowMessage(reminder_texts::kOutOfMemory, MessageKind::Error);
+        exitCode = 1;
     } catch (const std::exception &error) {
         dialogs.ShowMessage(QString::fromStdString(error.what()), MessageKind::Error);
         exitCode = 1;

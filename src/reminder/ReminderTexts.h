@@ -40,4 +40,15 @@ inline const QString kAppointmentsHeading = QStringLiteral("Termine stehen an:")
 inline const QString kClosingLine =
     QStringLiteral("Wiegenfestwacht wünscht Ihnen einen schönen Tag!");
 
+// A source that does not fit into the free memory, named under the reminder; and the run
+// itself out of memory.
+inline const QString kSourceTooLarge =
+    QStringLiteral("%1 passt nicht in den freien Arbeitsspeicher und wurde übersprungen.");
+inline const QString kAddressBookSource = QStringLiteral("Das Adressbuch");
+inline const QString kCalendarFileSource = QStringLiteral("Die Kalenderdatei \u201E%1\u201C");
+inline const QString kBirthdayFileSource = QStringLiteral("Die Geburtstagsliste \u201E%1\u201C");
+inline const QString kAppointmentFileSource = QStringLiteral("Die Terminliste \u201E%1\u201C");
+inline const QString kOutOfMemory =
+    QStringLiteral("Der freie Arbeitsspeicher reicht für die Erinnerung nicht aus.");
+
 } // namespace wfw::reminder_texts

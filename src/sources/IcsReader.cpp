@@ -119,20 +119,24 @@ QStringList IcsAppointmentRecords(const QByteArray &ics, const QDate &today,
 }
 
 IcsRecords IcsReminderRecords(const QByteArray &ics, const QDate &today, const QTimeZone &localZone,
-                              bool birthdays, bool appointments, const BirthdayDays *days) {
+                              bool birthdays, bool appointments, const BirthdayDays *days,
+                              RecurrenceBudget *budget) {
     // Birthdays need no occurrence: the appointments' spans leave them out, and one reading
     // serves both. The events are taken one by one, none kept.
     IcsRecords records;
-    ForEachCalendarEvent(ics, localZone, appointments ? AppointmentSpans(today) : CalendarSpanFor(),
-                         [&](CalendarEvent &&event) {
-                             if (birthdays)
-                                 if (std::optional<QString> record = BirthdayRecord(event, days))
-                                     records.birthdays.append(std::move(*record));
-                             if (appointments)
-                                 if (std::optional<QString> record =
-                                         AppointmentRecord(event, today, localZone))
-                                     records.appointments.append(std::move(*record));
-                         });
+    ForEachCalendarEvent(
+        ics, localZone, appointments ? AppointmentSpans(today) : CalendarSpanFor(),
+        [&](CalendarEvent &&event) {
+            if (birthdays)
+                if (std::optional<QString> record = BirthdayRecord(event, days))
+                    records.birthdays.append(std::move(*record));
+            if (appointments && event.searchSkipped)
+                ++records.skippedRepetitions;
+            if (appointments)
+                if (std::optional<QString> record = AppointmentRecord(event, today, localZone))
+                    records.appointments.append(std::move(*record));
+        },
+        budget);
     return records;
 }
 
@@ -147,8 +151,11 @@ QStringList IcsAppointmentRecords(const QStringList &lines, const QDate &today,
 
 IcsRecords ReadIcsRecords(const QString &fileName, const QDate &today, bool birthdays,
                           bool appointments, const BirthdayDays *days) {
-    return IcsReminderRecords(ReadFileBytes(fileName), today, ProcessTimeZone(), birthdays,
-                              appointments, days);
+    IcsRecords records = IcsReminderRecords(ReadFileBytes(fileName), today, ProcessTimeZone(),
+                                            birthdays, appointments, days);
+    if (records.skippedRepetitions > 0)
+        records.notes << SkippedRepetitionsNote(fileName, records.skippedRepetitions);
+    return records;
 }
 
 void ReadIcsBirthdays(const QString &fileName, QStringList &records) {

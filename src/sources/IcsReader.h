@@ -11,6 +11,8 @@
 
 namespace wfw {
 
+class RecurrenceBudget;
+
 // The birthday record lines of the events whose summary begins with "Geburtstag von":
 // the local date of the start, six blanks, the name. A changed single occurrence of a
 // series is no birthday of its own.
@@ -33,10 +35,16 @@ QStringList IcsAppointmentRecords(const QStringList &lines, const QDate &today,
 struct IcsRecords {
     QStringList birthdays;
     QStringList appointments;
+    // Repeating events passed over once the search for occurrences had used its time.
+    int skippedRepetitions = 0;
+    // What the reminder names under its text: ReadIcsRecords's note on skipped events.
+    QStringList notes;
 };
+// The search for repeating appointments' occurrences uses the budget given, else one of
+// the reading's own.
 IcsRecords IcsReminderRecords(const QByteArray &ics, const QDate &today, const QTimeZone &localZone,
-                              bool birthdays, bool appointments,
-                              const BirthdayDays *days = nullptr);
+                              bool birthdays, bool appointments, const BirthdayDays *days = nullptr,
+                              RecurrenceBudget *budget = nullptr);
 IcsRecords ReadIcsRecords(const QString &fileName, const QDate &today, bool birthdays,
                           bool appointments, const BirthdayDays *days = nullptr);
 

@@ -13,9 +13,9 @@ namespace wfw {
 namespace {
 
 // The store reports a birthday without year in a year of its own; the record lines know
-// that case as the year 0000.
-QString BirthdayText(const QDate &birthday) {
-    if (birthday.year() == kBirthdayYearUnknown)
+// that case as the year 0000. A birth year still to come gives no age either.
+QString BirthdayText(const QDate &birthday, const QDate &today) {
+    if (birthday.year() == kBirthdayYearUnknown || birthday.year() > today.year())
         return RecordDateWithoutYear(birthday);
     return FormatDateDMY(birthday);
 }
@@ -58,11 +58,11 @@ void ReadOutlookBirthdays(QStringList &list, const QDate &today, QStringList *sk
         const QString first = contact->Get(QStringLiteral("FirstName")).ToText().trimmed();
         const QString last = contact->Get(QStringLiteral("LastName")).ToText().trimmed();
         const QString field = BirthdayGenderField(gender, fullName);
-        const QString birthday =
-            BirthdayText(contact->Get(QStringLiteral("Birthday")).ToDateTime().date());
-        if (birthday == QLatin1String("01.01.4501"))
+        const QDate birthday = contact->Get(QStringLiteral("Birthday")).ToDateTime().date();
+        if (FormatDateDMY(birthday) == QLatin1String("01.01.4501"))
             continue;
-        list << birthday + QLatin1Char(' ') + field + first + QLatin1Char(' ') + last;
+        list << BirthdayText(birthday, today) + QLatin1Char(' ') + field + first +
+                    QLatin1Char(' ') + last;
     }
     if (skippedFiles)
         *skippedFiles << SkippedFilesOf(mapi);

@@ -59,6 +59,26 @@ TEST(TextHelpers, TrimControlRemovesBlanksAndControlsAtBothEnds) {
     EXPECT_EQ(TrimControl(" \r\n"), "");
 }
 
+// A name with a right-to-left override would show the rest of the reminder reversed; an
+// isolate would hide where the name ends. Both kinds of control show as signs.
+TEST(TextHelpers, ShowControlsAsSignsShowsBidirectionalControlsToo) {
+    const struct {
+        const char16_t *text;
+        const char16_t *shown;
+    } cases[] = {
+        {u"Max\x1b[?1049h\x07\tMuster\n", u"Max\u241b[?1049h\u2407\tMuster\n"},
+        {u"Ende\x7f\x85\x9f\r", u"Ende\u2421\uFFFD\uFFFD\u240d"},
+        {u"Anna \u202Egnuldeirf\u202C Alt", u"Anna \uFFFDgnuldeirf\uFFFD Alt"},
+        {u"\u202A\u202B\u202D \u2066\u2067\u2068\u2069",
+         u"\uFFFD\uFFFD\uFFFD \uFFFD\uFFFD\uFFFD\uFFFD"},
+        // Marks that only lean a neutral character one way, and Arabic and Hebrew text, stay.
+        {u"\u200E\u200F\u2029\u061C \u05E9\u05DC\u05D5\u05DD",
+         u"\u200E\u200F\u2029\u061C \u05E9\u05DC\u05D5\u05DD"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ShowControlsAsSigns(QString::fromUtf16(c.text)), QString::fromUtf16(c.shown));
+}
+
 TEST(TextHelpers, DecodeUtf8TextDecodesWhatTheCodePageReadWrongly) {
     // "Müller" as UTF-8 bytes read as Windows-1252 reads "MÃ¼ller".
     EXPECT_EQ(DecodeUtf8Text(QString::fromUtf8("SUMMARY:Geburtstag von M\xC3\x83\xC2\xBCller")),

@@ -8,9 +8,13 @@
 #include "outlook/OutlookConstants.h"
 #include "program_run.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/types.h>
+#include <vector>
 
 namespace wfw {
 namespace {
@@ -249,6 +253,56 @@ TEST_F(Eds, ContactChangedMeanwhileIsNotOverwritten) {
     const QStringList card = EdsCardLines(QStringLiteral("erna-1"));
     EXPECT_TRUE(card.contains(QStringLiteral("X-GENDER:Male"))) << card.join(u'|').toStdString();
     EXPECT_FALSE(card.contains(QStringLiteral("GENDER:F")));
+}
+
+// The service's own processes of this test's bus (its HOME) whose program is named so.
+std::vector<pid_t> ServiceProcesses(const QString &program) {
+    std::vector<pid_t> pids;
+    const QByteArray home = "HOME=" + qgetenv("HOME");
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isPid = false;
+        const pid_t pid = pid_t(entry.toInt(&isPid));
+        if (!isPid)
+            continue;
+        const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (QFileInfo(exe).fileName() == program && environ.open(QIODevice::ReadOnly) &&
+            environ.readAll().split('\0').contains(home))
+            pids.push_back(pid);
+    }
+    return pids;
+}
+
+// Factories stopped (SIGSTOP) after the service was found held /o for 50 s each: every call
+// to them is bounded now, the address book and the calendars are named under the reminder
+// as not answering, and the other sources are reminded of. A watchdog ends a run that hangs.
+TEST_F(Eds, StoppedFactoriesAreNamedAndTheOtherSourcesStillRemind) {
+    std::vector<pid_t> stopped;
+    for (const QString &factory : {QStringLiteral("evolution-addressbook-factory"),
+                                   QStringLiteral("evolution-calendar-factory")}) {
+        const std::vector<pid_t> pids = ServiceProcesses(factory);
+        ASSERT_FALSE(pids.empty()) << factory.toStdString();
+        stopped.insert(stopped.end(), pids.begin(), pids.end());
+    }
+    for (const pid_t pid : stopped)
+        ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    ProgramFolder folder;
+    folder.write(QStringLiteral("Wiegenfestwacht.dat"), "14.12.1980 Herr Ohne Dienst\r\n");
+    const ProgramResult run = folder.runWrapped(
+        {QStringLiteral("timeout"), QStringLiteral("--signal=KILL"), QStringLiteral("30")},
+        {QStringLiteral("/o"), QStringLiteral("/g")}, QStringLiteral("2025-12-14"),
+        DesktopEnvironment());
+    for (const pid_t pid : stopped)
+        ::kill(pid, SIGCONT);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(
+        QStringLiteral("Heute, am 14.12.2025, hat Herr Ohne Dienst seinen 45. Geburtstag !")))
+        << run.out.toStdString();
+    const QString shown = run.out + run.err;
+    EXPECT_TRUE(shown.contains(QStringLiteral("\u201C antwortet nicht; es wurde übersprungen.")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("\u201C antwortet nicht; er wurde übersprungen.")))
+        << shown.toStdString();
 }
 
 // A calendar the service cannot open (an online account offline, a backend gone) is passed

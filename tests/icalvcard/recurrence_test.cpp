@@ -1,6 +1,7 @@
 // Repeating events: the first occurrence in a span for every kind of rule, and the bounds
 // that keep any rule, however hostile, from holding the reading up.
 #include "icalvcard/CalendarEvents.h"
+#include "icalvcard/CalendarRecurrence.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryFile>
@@ -312,6 +313,54 @@ TEST(RecurrenceBounds, ManyHugeCountsFromYearOneAreAllRead) {
     for (const CalendarEvent &event : read)
         EXPECT_TRUE(event.occurrence.has_value());
     EXPECT_EQ(read.back().subject, QStringLiteral("danach"));
+}
+
+// Thousands of hostile rules in one file held the reminder for 41 s, each within its own
+// bound: once a reading's budget is spent, repeating events are passed over and marked,
+// single events still read. (A budget of one step is spent by the first search.)
+TEST(RecurrenceBounds, EventsBeyondTheBudgetAreSkippedAndMarked) {
+    const QByteArray calendar =
+        Calendar(Event({"SUMMARY:erste", "DTSTART:20251202T100000", "RRULE:FREQ=WEEKLY"}) +
+                 Event({"SUMMARY:zweite", "DTSTART:20251201T100000", "RRULE:FREQ=WEEKLY"}) +
+                 Event({"SUMMARY:einmal", "DTSTART:20251215T100000"}));
+    RecurrenceBudget tight(1);
+    const std::vector<CalendarEvent> read = ReadCalendarEvents(calendar, kBerlin, kYear, &tight);
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[0].occurrence, At("2025-12-16T10:00:00"));
+    EXPECT_FALSE(read[0].searchSkipped);
+    EXPECT_FALSE(read[1].occurrence.has_value());
+    EXPECT_TRUE(read[1].searchSkipped);
+    EXPECT_EQ(read[2].occurrence, At("2025-12-15T10:00:00"));
+    EXPECT_FALSE(read[2].searchSkipped);
+    EXPECT_TRUE(tight.Spent());
+    EXPECT_EQ(tight.Skipped(), 1);
+    // The budget is the reading's: a further file read with it gets no search either.
+    const std::vector<CalendarEvent> again = ReadCalendarEvents(
+        Calendar(Event({"SUMMARY:dritte", "DTSTART:20251201T100000", "RRULE:FREQ=WEEKLY"})),
+        kBerlin, kYear, &tight);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_TRUE(again[0].searchSkipped);
+    // With its own budget the file's second weekly event is found.
+    EXPECT_EQ(ReadCalendarEvents(calendar, kBerlin, kYear)[1].occurrence,
+              At("2025-12-15T10:00:00"));
+}
+
+// A secondly rule whose count binds from a start days back is walked second by second
+// until its bound: hundreds of them use up the standard budget (in steps, if not in time
+// first), most are skipped, and the event after them is read.
+TEST(RecurrenceBounds, HundredsOfHostileRulesUseUpTheStandardBudget) {
+    QByteArray events;
+    for (int i = 0; i < 300; ++i)
+        events += Event(
+            {"SUMMARY:feindlich", "DTSTART:20251212T000000", "RRULE:FREQ=SECONDLY;COUNT=100000"});
+    events += Event({"SUMMARY:danach", "DTSTART:20251215T100000"});
+    RecurrenceBudget budget;
+    const std::vector<CalendarEvent> read =
+        ReadCalendarEvents(Calendar(events), kBerlin, kYear, &budget);
+    ASSERT_EQ(read.size(), 301u);
+    EXPECT_TRUE(budget.Spent());
+    EXPECT_GE(budget.Skipped(), 200);
+    EXPECT_EQ(read.back().occurrence, At("2025-12-15T10:00:00"));
 }
 
 // A zone's change rule repeating every second made libical spin while it worked out the

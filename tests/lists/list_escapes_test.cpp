@@ -45,9 +45,40 @@ TEST(ListEscapes, TexPrintsEverySpecialCharacterAsItself) {
         {"Łukasz Dvořák", "Łukasz Dvořák"},
         {"a\tb\nc", "a b c"},
     };
-    for (const Escape &c : cases)
-        EXPECT_EQ(EscapeTexSpecials(QString::fromUtf8(c.text)), QString::fromUtf8(c.escaped))
+    for (const Escape &c : cases) {
+        bool replaced = false;
+        EXPECT_EQ(EscapeTexSpecials(QString::fromUtf8(c.text), &replaced),
+                  QString::fromUtf8(c.escaped))
             << c.text;
+        EXPECT_FALSE(replaced) << c.text;
+    }
+}
+
+TEST(ListEscapes, TexReplacesWhatThePreambleCannotSet) {
+    const struct {
+        const char *text;
+        const char *escaped;
+        bool replaced;
+    } cases[] = {
+        {"Del\x7F"
+         "ta",
+         "Del?ta", true},
+        {"Ne\xC2\x85l", "Ne?l", true},                   // U+0085, a C1 control
+        {"Schnee\xE2\x98\x83mann", "Schnee?mann", true}, // ☃
+        {"Lach\xF0\x9F\x98\x80"
+         "en",
+         "Lach?en", true},               // 😀: one sign for the pair
+        {"Jose\xCC\x81", "José", false}, // e and a combining accent
+        {"\xE2\x82\xAC 5 \xE2\x80\x9EZitat\xE2\x80\x9C", "€ 5 „Zitat“", false},
+        {"\xE1\xBA\x9E", "ẞ", false},
+    };
+    for (const auto &c : cases) {
+        bool replaced = false;
+        EXPECT_EQ(EscapeTexSpecials(QString::fromUtf8(c.text), &replaced),
+                  QString::fromUtf8(c.escaped))
+            << c.text;
+        EXPECT_EQ(replaced, c.replaced) << c.text;
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace wfw::listtest {
 namespace {
@@ -122,6 +123,72 @@ TEST_P(TexList, CompilesAndPrintsEveryName) {
 
 INSTANTIATE_TEST_SUITE_P(Expected, TexList, testing::ValuesIn(ListFiles(QStringLiteral(".tex"))),
                          FileTestName);
+
+// Names with characters the LaTeX preamble cannot set (DEL, a C1 control, a snowman, an
+// emoji) used to stop pdflatex. Each is now written as "?": both lists compile, show every
+// other character, and the result message says so.
+TEST(TexList, CharactersLatexCannotSetAreReplacedAndTheListCompiles) {
+    const struct {
+        const char *name;
+        const char *shown;
+    } names[] = {
+        {"Del\x7F"
+         "ta",
+         "Del?ta"},
+        {"Ne\xC2\x85l", "Ne?l"},
+        {"Schnee\xE2\x98\x83mann", "Schnee?mann"},
+        {"Lach\xF0\x9F\x98\x80"
+         "en",
+         "Lach?en"},
+        {"Jose\xCC\x81", "José"},
+        {"\xC5\x81ukasz Dvo\xC5\x99\xC3\xA1k", "Łukasz Dvořák"},
+    };
+    ListFolder lists;
+    QByteArray birthdays = "\xEF\xBB\xBF";
+    QByteArray cards;
+    for (const auto &n : names) {
+        birthdays += QByteArray("03.05.1980 Herr ") + n.name + "\r\n";
+        cards += QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:") + n.name +
+                 ";Anna\r\nTEL;TYPE=home:030 1\r\nEND:VCARD\r\n";
+    }
+    WriteBytes(lists.ProgramDir() + QStringLiteral("Wiegenfestwacht.dat"), birthdays);
+    QTemporaryDir work;
+    WriteBytes(work.filePath(QStringLiteral("kontakte.vcf")), cards);
+    lists.SetContacts(work.filePath(QStringLiteral("kontakte.vcf")));
+
+    const QString note = QStringLiteral(
+        "\r\n\r\nZeichen, die LaTeX nicht setzen kann, stehen in der Liste als \u201E?\u201C.");
+    for (const auto &[kind, twoColumns, saved] :
+         {std::tuple(ListKind::BirthdayList, false,
+                     QStringLiteral("Ergebnis als \"Geburtstagsliste.tex\" gespeichert!")),
+          std::tuple(ListKind::BirthdayList, true,
+                     QStringLiteral("Ergebnis als \"Geburtstagsliste.tex\" gespeichert!")),
+          std::tuple(ListKind::PhoneList, false,
+                     QStringLiteral("Ergebnis in \"Telefonliste.tex\" gespeichert!"))}) {
+        SCOPED_TRACE(saved.toStdString() + (twoColumns ? " zweispaltig" : ""));
+        const PrintableListResult result = CreatePrintableList(
+            lists.Request(kind, ListFormat::Tex, twoColumns), [] { return true; });
+        EXPECT_EQ(result.message, saved + note);
+        ASSERT_FALSE(result.fileName.isEmpty());
+        QFile::remove(work.filePath(result.fileName));
+        ASSERT_TRUE(
+            QFile::copy(lists.ProgramDir() + result.fileName, work.filePath(result.fileName)));
+        RunTool(QStringLiteral("pdflatex"),
+                {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"),
+                 result.fileName},
+                work.path());
+        const QString pdf =
+            work.filePath(QFileInfo(result.fileName).completeBaseName() + QStringLiteral(".pdf"));
+        const QString text = QString::fromUtf8(
+            RunTool(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")},
+                    work.path()));
+        for (const auto &n : names)
+            EXPECT_TRUE(Words(text).contains(Words(QString::fromUtf8(n.shown))))
+                << n.shown << " missing in\n"
+                << text.toStdString();
+    }
+}
 
 class RtfList : public testing::TestWithParam<ListFile> {};
 

@@ -213,6 +213,37 @@ TEST_F(Store, ReadersOverTheStore) {
                      QStringLiteral("16.12.2025 Betriebsausflug")}));
 }
 
+// A year no one can have been born in, or one the card marks as a stand-in, is no year:
+// the contact is reminded of without an age, never with a negative one, and not dropped.
+TEST_F(Store, ContactYearsThatAreNoYearGiveABirthdayWithoutAge) {
+    const struct {
+        const char *bday;
+        const char *record;
+    } cases[] = {
+        {"BDAY:9999-12-15", "15.12.0000"},                        // after this year
+        {"BDAY:2026-12-15", "15.12.0000"},                        // next year
+        {"BDAY:2025-12-15", "15.12.2025"},                        // this year still counts
+        {"BDAY:0000-12-15", "15.12.0000"},                        // no year
+        {"BDAY:00001215", "15.12.0000"},                          // no year, basic form
+        {"BDAY:0000-02-29", "29.02.0000"},                        // no year, leap day kept
+        {"BDAY;X-APPLE-OMIT-YEAR=1604:1604-12-15", "15.12.0000"}, // Apple's stand-in year
+        {"BDAY;X-APPLE-OMIT-YEAR=1900;VALUE=date:1900-12-15", "15.12.0000"},
+        {"BDAY;X-APPLE-OMIT-YEAR=1604:1970-12-15", "15.12.1970"}, // another year is real
+    };
+    QDir(root_).removeRecursively();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bday);
+        WriteBytes(root_ + QStringLiteral("/Kontakte/a.vcf"),
+                   QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Erna Alt\r\nN:Alt;Erna\r\n"
+                              "X-GENDER:Female\r\n") +
+                       c.bday + "\r\nEND:VCARD\r\n");
+        const auto store = UseStore();
+        QStringList records;
+        ReadOutlookBirthdays(records, kToday);
+        EXPECT_EQ(records, QStringList(QLatin1String(c.record) + QStringLiteral(" Frau Erna Alt")));
+    }
+}
+
 TEST_F(Store, StoreWithoutContactsFolderHasAnEmptyDefaultFolder) {
     QDir(root_ + QStringLiteral("/Archiv/Adressen")).removeRecursively();
     QDir(root_ + QStringLiteral("/Freunde")).removeRecursively();

@@ -62,8 +62,9 @@ TEST_F(QtDialogsTest, QtSpeaksGermanWhateverLangSays) {
 }
 
 TEST(MessageBoxText, ShowsControlCharactersAsSignsAsTheTerminalDoes) {
-    EXPECT_EQ(MessageBoxText(QStringLiteral("Max\x1b[?1049h\x07\tMuster\u0085\r\nZeile\rEnde\x7f")),
-              QStringLiteral("Max␛[?1049h␇\tMuster\uFFFD\nZeile\nEnde␡"));
+    EXPECT_EQ(MessageBoxText(QStringLiteral(
+                  "Max\x1b[?1049h\x07\tMuster\u0085\r\nZeile\rEnde\x7f \u202Ekcah\u2066")),
+              QStringLiteral("Max␛[?1049h␇\tMuster\uFFFD\nZeile\nEnde␡ \uFFFDkcah\uFFFD"));
 }
 
 TEST_F(QtDialogsTest, MessageBoxKeepsItsLinesAndScrollsWhenTall) {

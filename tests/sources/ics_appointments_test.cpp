@@ -1,5 +1,7 @@
 // Appointment record lines of calendar events: zones, window, weekly and yearly moves,
 // durations and the line's parts.
+#include "icalvcard/CalendarEvents.h"
+#include "icalvcard/CalendarRecurrence.h"
 #include "ics_test_support.h"
 #include "sources/IcsReader.h"
 
@@ -197,6 +199,30 @@ const Case kLineCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Line, IcsAppointmentCase, testing::ValuesIn(kLineCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// Repeating events the reading's budget leaves unsearched are counted, and the reminder
+// names them with the file; the other events are read.
+TEST(IcsAppointments, RepeatingEventsBeyondTheBudgetAreCountedAndNamed) {
+    const QStringList calendar = test::Events(
+        {P({"SUMMARY:Chor", "DTSTART;TZID=Europe/Berlin:20251202T190000", "RRULE:FREQ=WEEKLY"}),
+         P({"SUMMARY:Sport", "DTSTART;TZID=Europe/Berlin:20251201T180000", "RRULE:FREQ=WEEKLY"}),
+         P({"SUMMARY:Skat", "DTSTART;TZID=Europe/Berlin:20251203T200000", "RRULE:FREQ=WEEKLY"}),
+         P({"SUMMARY:Zahnarzt", "DTSTART;TZID=Europe/Berlin:20251215T100000"})});
+    RecurrenceBudget tight(1); // spent by the first search
+    const IcsRecords records =
+        IcsReminderRecords(calendar.join(QStringLiteral("\r\n")).toUtf8(), k14Dec2025, kBerlin,
+                           false, true, nullptr, &tight);
+    EXPECT_EQ(records.appointments, QStringList({QStringLiteral("16.12.0000 19:00:00 Chor"),
+                                                 QStringLiteral("15.12.0000 10:00:00 Zahnarzt")}));
+    EXPECT_EQ(records.skippedRepetitions, 2);
+    EXPECT_EQ(SkippedRepetitionsNote(QStringLiteral("/home/anna/k.ics"), 2),
+              QStringLiteral("In \u201E/home/anna/k.ics\u201C wurden 2 wiederkehrende Termine "
+                             "übersprungen: ihre Wiederholungen zu berechnen dauerte zu lange."));
+    EXPECT_EQ(SkippedRepetitionsNote(QStringLiteral("k.ics"), 1),
+              QStringLiteral("In \u201Ek.ics\u201C wurde 1 wiederkehrender Termin übersprungen: "
+                             "ihre Wiederholungen zu berechnen dauerte zu lange."));
+    EXPECT_EQ(SkippedRepetitionsNote(QStringLiteral("k.ics"), 0), QString());
+}
 
 } // namespace
 } // namespace wfw

@@ -3,6 +3,7 @@
 #include "program_run.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,6 +55,65 @@ TEST(IcsProgram, MinusLeavesTheBirthdaysOut) {
     const ProgramResult minus = folder.run({QStringLiteral("/i-:") + calendar, "/n"}, "2025-12-14");
     EXPECT_EQ(minus.exitCode, 0) << minus.err.toStdString();
     EXPECT_EQ(minus.out, QString()) << minus.out.toStdString();
+}
+
+// A file of hundreds of hostile rules: the events the reading's budget left unsearched are
+// named under the reminder, and the file's other appointments are reminded of.
+TEST(IcsProgram, RepeatingEventsBeyondTheBudgetAreNamed) {
+    ProgramFolder folder;
+    QByteArray calendar = "BEGIN:VCALENDAR\r\n";
+    for (int i = 0; i < 300; ++i)
+        calendar += "BEGIN:VEVENT\r\nSUMMARY:x\r\nDTSTART:20251212T000000\r\n"
+                    "RRULE:FREQ=SECONDLY;COUNT=100000\r\nEND:VEVENT\r\n";
+    calendar += "BEGIN:VEVENT\r\nSUMMARY:Zahnarzt\r\nDTSTART;TZID=Europe/Berlin:20251215T100000"
+                "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    folder.write(QStringLiteral("regeln.ics"), calendar);
+    const ProgramResult run = folder.run(
+        {QStringLiteral("/i-:") + folder.file(QStringLiteral("regeln.ics")), "/n"}, "2025-12-14");
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Morgen: 10:00:00 Zahnarzt")))
+        << run.out.toStdString();
+    const QRegularExpression note(
+        QStringLiteral("^In \u201E%1\u201C wurden [0-9]+ wiederkehrende Termine übersprungen: "
+                       "ihre Wiederholungen zu berechnen dauerte zu lange\\.\n$")
+            .arg(QRegularExpression::escape(folder.file(QStringLiteral("regeln.ics")))));
+    EXPECT_TRUE(note.match(run.err).hasMatch()) << run.err.toStdString();
+}
+
+// A calendar file larger than the memory (here a sparse one under an address-space
+// ceiling) ended the run in "std::bad_alloc", the list files' reminders lost with it: it is
+// named under the reminder now, and the other sources remind.
+TEST(IcsProgram, CalendarFileTooLargeForTheMemoryIsNamedAndTheListsStillRemind) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any ceiling";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any ceiling";
+#endif
+#endif
+    ProgramFolder folder;
+    folder.write(QStringLiteral("Wiegenfestwacht.dat"), "14.12.1980 Herr Max Klein\r\n");
+    folder.write(QStringLiteral("Termine.dat"), "15.12.2025 Zahnarzt\r\n");
+    const QString calendar = folder.file(QStringLiteral("riesig.ics"));
+    {
+        QFile file(calendar);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(3) << 30)); // sparse: no room taken on the disk
+    }
+    const ProgramResult run =
+        folder.runWrapped({QStringLiteral("prlimit"), QStringLiteral("--as=1000000000")},
+                          {QStringLiteral("/g"), QStringLiteral("/t"), QStringLiteral("/n"),
+                           QStringLiteral("/i+:") + calendar},
+                          QStringLiteral("2025-12-14"));
+    QFile::remove(calendar);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(
+        QStringLiteral("Heute, am 14.12.2025, hat Herr Max Klein seinen 45. Geburtstag !")))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Morgen: Zahnarzt"))) << run.out.toStdString();
+    EXPECT_EQ(run.err, QStringLiteral("Die Kalenderdatei \u201E%1\u201C passt nicht in den freien "
+                                      "Arbeitsspeicher und wurde übersprungen.\n")
+                           .arg(calendar));
 }
 
 } // namespace
