@@ -94,6 +94,8 @@ class TForm1 : public QWidget {
     QPushButton *Button2;
     QLabel *Label1;
     QPushButton *Button7;
+    TCheckBox *dailyReminderBox; // the daily timer beside the autostart entry
+    QLabel *dailyReminderHint;   // why the box is off without a systemd user manager
     QPushButton *Button3;
     QPushButton *Button4;
     QPushButton *Button5;
@@ -176,6 +178,7 @@ class TForm1 : public QWidget {
     int handlerDepth_ = 0;
     bool closeRefused_ = false;
     bool activatedOnce_ = false;
+    bool userManager_ = false; // a systemd user manager answers: the daily timer is possible
 };
 
 } // namespace wfw

@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ProgramInfo.h"
 #include "platform/QtDialogs.h"
+#include "ui/DailyReminderLogic.h"
 #include "ui/TRichEdit.h"
 #include "ui/controls/TCheckBox.h"
 #include "ui/controls/TRadioGroup.h"
@@ -246,6 +247,17 @@ void TForm1::CreateTestPage() {
     Label1->setWordWrap(true);
     Label1->setContentsMargins(12, 0, 0, 0);
     buttons->addWidget(Label1);
+    dailyReminderBox = Named(new TCheckBox(QStringLiteral("täglich &erinnern, auch ohne neue "
+                                                          "Anmeldung"),
+                                           GroupBox1),
+                             "dailyReminderBox");
+    dailyReminderBox->setAccessibleName(kDailyReminderCaption);
+    buttons->addWidget(dailyReminderBox);
+    dailyReminderHint = Named(new QLabel(kNoUserManagerHint, GroupBox1), "dailyReminderHint");
+    dailyReminderHint->setWordWrap(true);
+    dailyReminderHint->setContentsMargins(12, 0, 0, 0);
+    dailyReminderHint->hide();
+    buttons->addWidget(dailyReminderHint);
     Button7 =
         NewButton(GroupBox1, "Button7", QStringLiteral("Verknüpfung in Autostartgruppe &löschen"));
     MakeBold(Button7);

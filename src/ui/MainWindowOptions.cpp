@@ -7,10 +7,12 @@
 #include "platform/Dialogs.h"
 #include "platform/ShellFolders.h"
 #include "platform/Sound.h"
+#include "platform/SystemdUnits.h"
 #include "reminder/CommandLine.h"
 #include "reminder/ReminderRun.h"
 #include "sources/ListFiles.h"
 #include "ui/AutostartLogic.h"
+#include "ui/DailyReminderLogic.h"
 #include "ui/TRichEdit.h"
 #include "ui/controls/TCheckBox.h"
 #include "ui/controls/TRadioGroup.h"
@@ -32,6 +34,13 @@ void TForm1::FormCreate() {
     // the phone list says that the store is missing.
     if (!environment_.outlookAvailable())
         Button6->setEnabled(false);
+    // The daily timer needs a systemd user manager; without one the login alone reminds.
+    userManager_ = HasUserManager();
+    dailyReminderBox->SetChecked(userManager_);
+    dailyReminderBox->setEnabled(userManager_);
+    dailyReminderHint->setVisible(!userManager_);
+    if (!userManager_)
+        dailyReminderBox->setAccessibleDescription(kNoUserManagerHint);
     FindAutostartLink();
 }
 
@@ -55,9 +64,20 @@ bool TForm1::FindAutostartLink() {
     Button2->setText(WithMnemonic(kAutostartCreateCaption, QStringLiteral("Autostart")));
     Button7->hide();
     Label2->hide();
+    const bool timer = DailyTimerExists();
+    const std::optional<DailyCommand> service = timer ? ReadDailyService() : std::nullopt;
     const std::optional<AutostartReadBack> entry = FindAutostartEntry(IsFile);
-    if (!entry)
+    if (!entry) {
+        // A timer without an entry: shown, so that "löschen" can remove it.
+        if (timer) {
+            dailyReminderBox->SetChecked(true);
+            Button7->show();
+            Label2->setText(DailyReminderLabelLines(true, service, {}).join(QLatin1Char('\n')));
+            Label2->show();
+        }
         return false;
+    }
+    dailyReminderBox->SetChecked(timer);
     CheckBox1->SetChecked(entry->useOutlook);
     CheckBox2->SetChecked(entry->useBirthdayFile);
     CheckBox3->SetChecked(entry->useAppointmentFile);
@@ -77,7 +97,10 @@ bool TForm1::FindAutostartLink() {
     }
     Button2->setText(WithMnemonic(kAutostartChangeCaption, QStringLiteral("Autostart")));
     Button7->show();
-    Label2->setText(entry->labelLines.join(QLatin1Char('\n')));
+    // The label's third line is the entry's parameter text.
+    Label2->setText(
+        (entry->labelLines + DailyReminderLabelLines(timer, service, entry->labelLines.value(2)))
+            .join(QLatin1Char('\n')));
     Label2->show();
     return true;
 }
@@ -88,11 +111,26 @@ void TForm1::Button2Click(QObject *sender) {
             CheckBox1->Checked(), CheckBox2->Checked(), CheckBox3->Checked(),
             CheckBox6->Checked(), CheckBox7->Checked(), UpDown1->Position(),
             CheckBox4->Checked(), CheckBox5->Checked(), edICS->text()};
-        const bool created = CreateAutostartEntry(environment_.programFile, root,
-                                                  AutostartParameters(options, IsFile));
-        environment_.dialogs.ShowMessage(created ? kLinkCreatedText : kLinkFailedText);
+        const QStringList parameters = AutostartParameters(options, IsFile);
+        const bool created = CreateAutostartEntry(environment_.programFile, root, parameters);
+        QString text = created ? kLinkCreatedText : kLinkFailedText;
+        // The timer goes with the entry; without a user manager it is left as it is.
+        if (created && userManager_) {
+            const bool daily = dailyReminderBox->Checked();
+            const QString problem = daily ? InstallDailyTimer({environment_.programFile, root,
+                                                               DailyParameters(parameters)})
+                                          : RemoveDailyTimer();
+            if (!problem.isEmpty())
+                text += QStringLiteral("\r\n\r\n") +
+                        (daily ? kDailyNotInstalledText : kDailyNotRemovedText) +
+                        QStringLiteral("\r\n") + problem;
+        }
+        environment_.dialogs.ShowMessage(text);
     } else if (sender == Button7) {
         DeleteAutostartEntry();
+        if (const QString problem = RemoveDailyTimer(); !problem.isEmpty())
+            environment_.dialogs.ShowMessage(
+                kDailyNotRemovedText + QStringLiteral("\r\n") + problem, MessageKind::Error);
     }
     FindAutostartLink();
 }

@@ -2,6 +2,7 @@
 // label follow the entry on disk, and the entry carries the ticked options.
 #include "form1_fixture.h"
 
+#include "systemctl_standin.h"
 #include "ui/AutostartLogic.h"
 
 #include <QLabel>
@@ -33,6 +34,7 @@ class AutostartWindowTest : public Form1Test {
     }
 
     QString entry;
+    SystemctlStandIn noUserManager{{"*"}}; // the entry alone, as on a desktop without systemd
 };
 
 TEST_F(AutostartWindowTest, CreateChangeAndDeleteTheEntry) {
@@ -51,14 +53,15 @@ TEST_F(AutostartWindowTest, CreateChangeAndDeleteTheEntry) {
     EXPECT_TRUE(Shown("Label2"));
     EXPECT_EQ(Control<QLabel>("Label2")->text(),
               QStringLiteral("Es gibt bereits einen Link in der Autostartgruppe\n"
-                             "mit den Optionen\n /g /t /r3"));
+                             "mit den Optionen\n /g /t /r3\n"
+                             "ohne tägliche Erinnerung"));
 
     // Changed options: "ändern" writes them.
     Tick("CheckBox3", false);
     Tick("CheckBox6", true);
     Click("Button2");
     EXPECT_EQ(Exec(), QStringLiteral("\"%1wiegenfestwacht\" /g /n /r3").arg(root));
-    EXPECT_TRUE(Control<QLabel>("Label2")->text().endsWith(QStringLiteral(" /g /n /r3")));
+    EXPECT_TRUE(Control<QLabel>("Label2")->text().contains(QStringLiteral(" /g /n /r3\n")));
 
     dialogs.messages.clear();
     Click("Button7");

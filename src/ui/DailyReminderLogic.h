@@ -1,0 +1,31 @@
+// The daily reminder beside the autostart entry: its parameters and what the window says
+// about it.
+#pragma once
+
+#include "platform/SystemdUnits.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace wfw {
+
+inline const QString kDailyReminderCaption =
+    QStringLiteral("täglich erinnern, auch ohne neue Anmeldung");
+inline const QString kNoUserManagerHint =
+    QStringLiteral("Ohne systemd-Benutzerdienst erinnert Wiegenfestwacht nur bei der Anmeldung.");
+inline const QString kDailyNotInstalledText =
+    QStringLiteral("Die tägliche Erinnerung ließ sich nicht einrichten:");
+inline const QString kDailyNotRemovedText =
+    QStringLiteral("Die tägliche Erinnerung ließ sich nicht entfernen:");
+
+// The daily service's parameters: the autostart entry's and the daily run's mark.
+QStringList DailyParameters(const QStringList &autostartParameters);
+
+// The lines Label2 adds about the daily timer. entryParameterText is the autostart entry's
+// parameter text as Label2 shows it, empty without an entry; service is the timer's command
+// as read back (none when it cannot be read).
+QStringList DailyReminderLabelLines(bool timerExists, const std::optional<DailyCommand> &service,
+                                    const QString &entryParameterText);
+
+} // namespace wfw
