@@ -12,6 +12,9 @@ namespace wfw {
 
 inline const QString kDailyReminderCaption =
     QStringLiteral("täglich erinnern, auch ohne neue Anmeldung");
+// Under the greyed box (short: the installation group must fit a small window), and in
+// full as its tool tip and for screen readers.
+inline const QString kNoUserManagerShortHint = QStringLiteral("nur mit systemd-Benutzerdienst");
 inline const QString kNoUserManagerHint =
     QStringLiteral("Ohne systemd-Benutzerdienst erinnert Wiegenfestwacht nur bei der Anmeldung.");
 inline const QString kDailyNotInstalledText =

@@ -253,9 +253,9 @@ void TForm1::CreateTestPage() {
                              "dailyReminderBox");
     dailyReminderBox->setAccessibleName(kDailyReminderCaption);
     buttons->addWidget(dailyReminderBox);
-    dailyReminderHint = Named(new QLabel(kNoUserManagerHint, GroupBox1), "dailyReminderHint");
-    dailyReminderHint->setWordWrap(true);
-    dailyReminderHint->setContentsMargins(12, 0, 0, 0);
+    dailyReminderHint = Named(new QLabel(kNoUserManagerShortHint, GroupBox1), "dailyReminderHint");
+    dailyReminderHint->setToolTip(kNoUserManagerHint);
+    dailyReminderHint->setContentsMargins(24, 0, 0, 0);
     dailyReminderHint->hide();
     buttons->addWidget(dailyReminderHint);
     Button7 =

@@ -39,8 +39,10 @@ void TForm1::FormCreate() {
     dailyReminderBox->SetChecked(userManager_);
     dailyReminderBox->setEnabled(userManager_);
     dailyReminderHint->setVisible(!userManager_);
-    if (!userManager_)
+    if (!userManager_) {
+        dailyReminderBox->setToolTip(kNoUserManagerHint);
         dailyReminderBox->setAccessibleDescription(kNoUserManagerHint);
+    }
     FindAutostartLink();
 }
 

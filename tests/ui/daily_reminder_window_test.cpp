@@ -111,7 +111,8 @@ TEST_F(DailyReminderWindowTest, WithoutUserManagerOnlyTheEntryWithAHint) {
     EXPECT_FALSE(Box()->isEnabled());
     EXPECT_FALSE(Box()->isChecked());
     ASSERT_TRUE(Shown("dailyReminderHint"));
-    EXPECT_EQ(Control<QLabel>("dailyReminderHint")->text(), kNoUserManagerHint);
+    EXPECT_EQ(Control<QLabel>("dailyReminderHint")->text(), kNoUserManagerShortHint);
+    EXPECT_EQ(Box()->toolTip(), kNoUserManagerHint);
     EXPECT_EQ(Box()->accessibleDescription(), kNoUserManagerHint);
 
     Click("Button2");
