@@ -14,7 +14,7 @@ packages=(
   texlive-latex-base texlive-lang-german cm-super
   khal khard python3-icalendar python3-vobject radicale vdirsyncer
   hyperfine time fonts-dejavu-core
-  desktop-file-utils dex libglib2.0-bin
+  desktop-file-utils dex libglib2.0-bin systemd
   evolution-data-server libebook1.2-dev libecal2.0-dev
 )
 missing=()

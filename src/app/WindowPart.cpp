@@ -7,6 +7,7 @@
 #include "platform_gui/SingleInstance.h"
 #include "platform_sound/AlsaSound.h"
 #include "reminder/CommandLine.h"
+#include "reminder/ReminderDay.h"
 #include "reminder/ReminderRun.h"
 #include "ui/GenderWindow.h"
 #include "ui/MainWindow.h"
@@ -30,8 +31,20 @@ extern "C" int WiegenfestwachtFenster(int argc, char *argv[]) {
     QtDialogs dialogs;
     AlsaSound sound([] { QApplication::beep(); });
     RunOptions options;
-    if (!ParseCommandLine(CommandLineArguments(argc, argv), options, dialogs))
-        return RunReminderMode(options, QDate::currentDate(), dialogs, sound);
+    const QStringList arguments = CommandLineArguments(argc, argv);
+    const QDate today = QDate::currentDate();
+    const QString dayFile = ReminderDayFile();
+    if (!ParseCommandLine(arguments, options, dialogs)) {
+        // The daily timer's run shows only when no other run has shown that day; the
+        // program file has already let it end where the day was taken before it started.
+        if (IsDailyRun(arguments))
+            return RunReminderMode(options, today, dialogs, sound,
+                                   [&] { return ClaimReminderDay(dayFile, today); });
+        // The login run reminds at every login. It records the day at its start, so that a
+        // daily run started at the same login keeps quiet.
+        RecordReminderDay(dayFile, today);
+        return RunReminderMode(options, today, dialogs, sound);
+    }
 
     // One window per program folder: a second start brings the first to the front.
     SingleInstance instance(ProgramDirectory());

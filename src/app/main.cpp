@@ -7,6 +7,7 @@
 #include "platform/ProgramParts.h"
 #include "platform/TerminalDialogs.h"
 #include "reminder/CommandLine.h"
+#include "reminder/ReminderDay.h"
 #include "reminder/ReminderRun.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,10 @@ namespace {
 
 // Without a desktop: the reminder goes to the terminal, the settings window cannot open.
 int RunInTerminal(int argc, char *argv[]) {
+    // The daily timer's run without its windows has no one to show to: it ends without a
+    // word, so that nothing lands in the journal.
+    if (IsDailyRun(CommandLineArguments(argc, argv)))
+        return 0;
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(kApplicationTitle);
     TerminalDialogs dialogs;
@@ -38,7 +43,13 @@ int RunInTerminal(int argc, char *argv[]) {
 
 int main(int argc, char *argv[]) {
     UseGermanLocale();
-    if (!HasGraphicalDisplay())
+    const bool display = HasGraphicalDisplay();
+    // The daily timer's run ends at once, before anything is loaded, without a desktop or
+    // on a day that was reminded already; also wrong parameters are then not reported.
+    if (IsDailyRun(CommandLineArguments(argc, argv)) &&
+        (!display || RemindedOn(ReminderDayFile(), QDate::currentDate())))
+        return 0;
+    if (!display)
         return RunInTerminal(argc, argv);
     QString reason;
     if (const auto windows = reinterpret_cast<WindowPartEntry>(

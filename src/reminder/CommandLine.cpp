@@ -66,6 +66,8 @@ bool ParseParameters(const QStringList &parameters, const ParseEnvironment &envi
                 options.ParameterErrors |= OutlookMissing;
         } else if (letter == QLatin1Char('N')) {
             options.SoundOn = false;
+        } else if (letter == QLatin1Char('E')) {
+            // The daily run's mark: the entry point reads it (ReminderDay.h).
         } else if (letter == QLatin1Char('R')) {
             options.RoundBirthdayInterval = (upper.size() > 2 ? upper.at(2).unicode() : 0) - '0';
         } else if (letter == QLatin1Char('I')) {
@@ -146,7 +148,7 @@ QString ParameterErrorText(int errors, bool forCommandLine, const RunOptions &op
     if (errors & NoSlash)
         lines << QStringLiteral("Parameter müssen mit \"/\" beginnen!");
     if (errors & UnknownOption)
-        lines << QStringLiteral("falscher Parameter, nur /o /g /t /n /r /i zulässig!");
+        lines << QStringLiteral("falscher Parameter, nur /o /g /t /n /r /i /e zulässig!");
     if (errors & BirthdayFileMissing)
         lines << QStringLiteral("Datei ") + dir +
                      QStringLiteral("Wiegenfestwacht.dat nicht gefunden!");
@@ -161,7 +163,7 @@ QString ParameterErrorText(int errors, bool forCommandLine, const RunOptions &op
     if (forCommandLine) {
         lines << QString(54, QLatin1Char('_')) << QString()
               << QStringLiteral("Ein richtiger Programmaufruf muss so aussehen:") << QString()
-              << QStringLiteral("Wiegenfestwacht [/o] [/g] [/t] [/n] [/r#] [/i:icsdateiname]")
+              << QStringLiteral("Wiegenfestwacht [/o] [/g] [/t] [/n] [/r#] [/i:icsdateiname] [/e]")
               << QString() << QStringLiteral("Dabei bedeuten:") << QString()
               << QStringLiteral("/o : Benutze Outlook-Daten")
               << QStringLiteral("/g : Benutze die Datei ") + dir +
@@ -172,6 +174,8 @@ QString ParameterErrorText(int errors, bool forCommandLine, const RunOptions &op
               << QStringLiteral(
                      "/r# : Vorwarnung vor runden Geburtstagen ab 60 Tagen vorher aller # Tage.")
               << QStringLiteral("/i:icsdateiname : Benutze die Kalender-Datei im ICS-Format")
+              << QStringLiteral("/e : Nur erinnern, wenn heute noch keine Erinnerung "
+                                "gezeigt wurde (tägliche Erinnerung)")
               << QString();
     }
     lines << QStringLiteral("Lesen Sie auch die Hilfe zum Programm!");

@@ -122,7 +122,8 @@ ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today)
     return result;
 }
 
-bool RunReminder(const RunOptions &options, const QDate &today, Dialogs &dialogs, Sound &sound) {
+bool RunReminder(const RunOptions &options, const QDate &today, Dialogs &dialogs, Sound &sound,
+                 const MayShowReminder &mayShow) {
     const ReminderLines lines = GatherReminderLines(options, today);
     const QString text = ComposeReminderText(lines.birthdays, lines.appointments);
     // A file both readings could not read is named once.
@@ -134,6 +135,8 @@ bool RunReminder(const RunOptions &options, const QDate &today, Dialogs &dialogs
             dialogs.ShowReminder(text, note);
         return false;
     }
+    if (mayShow && !mayShow())
+        return false;
     if (options.SoundOn) {
         const QByteArray wave = ResourceBytes(QStringLiteral("WAVE"), QStringLiteral("ERINNER"));
         if (sound.WaveOutDeviceCount() > 0 && !wave.isEmpty()) {
@@ -147,10 +150,11 @@ bool RunReminder(const RunOptions &options, const QDate &today, Dialogs &dialogs
     return true;
 }
 
-int RunReminderMode(const RunOptions &options, const QDate &today, Dialogs &dialogs, Sound &sound) {
+int RunReminderMode(const RunOptions &options, const QDate &today, Dialogs &dialogs, Sound &sound,
+                    const MayShowReminder &mayShow) {
     int exitCode = 0;
     try {
-        RunReminder(options, today, dialogs, sound);
+        RunReminder(options, today, dialogs, sound, mayShow);
     } catch (const std::bad_alloc &) {
         dialogs.ShowMessage(reminder_texts::kOutOfMemory, MessageKind::Error);
         exitCode = 1;

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QStringList>
+#include <functional>
 
 namespace wfw {
 
@@ -24,14 +25,19 @@ struct ReminderLines {
 };
 ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today);
 
+// Asked once there is a reminder, just before it sounds: false keeps it from showing.
+using MayShowReminder = std::function<bool()>;
+
 // Gathers, sounds (the chime, or three beeps without a sound card) and shows the message,
 // with the files that could not be read named under it; false when there was nothing to
-// remind of (then nothing sounds). Reader errors pass to the caller.
-bool RunReminder(const RunOptions &options, const QDate &today, Dialogs &dialogs, Sound &sound);
+// remind of (then nothing sounds) or mayShow said no. Reader errors pass to the caller.
+bool RunReminder(const RunOptions &options, const QDate &today, Dialogs &dialogs, Sound &sound,
+                 const MayShowReminder &mayShow = {});
 
 // Reminder mode: remind, then purge the appointment file when it was read. An error of a
 // reader is shown and does not keep the purge from running. The exit code: 0, or 1 after
 // an error.
-int RunReminderMode(const RunOptions &options, const QDate &today, Dialogs &dialogs, Sound &sound);
+int RunReminderMode(const RunOptions &options, const QDate &today, Dialogs &dialogs, Sound &sound,
+                    const MayShowReminder &mayShow = {});
 
 } // namespace wfw

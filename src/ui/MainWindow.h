@@ -93,6 +93,8 @@ class MainWindow : public QWidget {
     QGroupBox *installationGroup;
     QPushButton *autostartButton;
     QLabel *autostartNoteLabel;
+    CheckBox *dailyReminderBox; // the daily timer beside the autostart entry
+    QLabel *dailyReminderHint;  // why the box is off without a systemd user manager
     QPushButton *deleteAutostartButton;
     QPushButton *desktopIconButton;
     QPushButton *newBirthdayFileButton;
@@ -180,6 +182,7 @@ class MainWindow : public QWidget {
     int handlerDepth_ = 0;
     bool closeRefused_ = false;
     bool activatedOnce_ = false;
+    bool userManager_ = false; // a systemd user manager answers: the daily timer is possible
 };
 
 } // namespace wfw

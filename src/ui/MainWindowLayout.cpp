@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ProgramInfo.h"
 #include "platform_gui/QtDialogs.h"
+#include "ui/DailyReminderLogic.h"
 #include "ui/RichTextEditor.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/RadioGroup.h"
@@ -265,6 +266,19 @@ void MainWindow::CreateTestPage() {
     autostartNoteLabel->setWordWrap(true);
     autostartNoteLabel->setContentsMargins(12, 0, 0, 0);
     buttons->addWidget(autostartNoteLabel);
+    dailyReminderBox =
+        Named(new CheckBox(QStringLiteral("täglich &erinnern, auch ohne neue Anmeldung"),
+                           installationGroup),
+              "dailyReminderBox");
+    dailyReminderBox->setAccessibleName(kDailyReminderCaption);
+    buttons->addWidget(dailyReminderBox);
+    dailyReminderHint =
+        Named(new QLabel(kNoUserManagerShortHint, installationGroup), "dailyReminderHint");
+    dailyReminderHint->setToolTip(kNoUserManagerHint);
+    dailyReminderHint->setContentsMargins(24, 0, 0, 0);
+    dailyReminderHint->hide();
+    KeepRoomWhenHidden(dailyReminderHint);
+    buttons->addWidget(dailyReminderHint);
     deleteAutostartButton = NewButton(installationGroup, "deleteAutostartButton",
                                       QStringLiteral("Verknüpfung in Autostartgruppe &löschen"));
     MakeBold(deleteAutostartButton);

@@ -7,10 +7,12 @@
 #include "platform/Dialogs.h"
 #include "platform/ShellFolders.h"
 #include "platform/Sound.h"
+#include "platform/SystemdUnits.h"
 #include "reminder/CommandLine.h"
 #include "reminder/ReminderRun.h"
 #include "sources/ListFiles.h"
 #include "ui/AutostartLogic.h"
+#include "ui/DailyReminderLogic.h"
 #include "ui/RichTextEditor.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/CheckBox.h"
@@ -33,6 +35,15 @@ void MainWindow::onCreated() {
     // the phone list says that the store is missing.
     if (!environment_.outlookAvailable())
         genderButton->setEnabled(false);
+    // The daily timer needs a systemd user manager; without one the login alone reminds.
+    userManager_ = HasUserManager();
+    dailyReminderBox->SetChecked(userManager_);
+    dailyReminderBox->setEnabled(userManager_);
+    dailyReminderHint->setVisible(!userManager_);
+    if (!userManager_) {
+        dailyReminderBox->setToolTip(kNoUserManagerHint);
+        dailyReminderBox->setAccessibleDescription(kNoUserManagerHint);
+    }
     FindAutostartLink();
 }
 
@@ -56,9 +67,21 @@ bool MainWindow::FindAutostartLink() {
     autostartButton->setText(WithMnemonic(kAutostartCreateCaption, QStringLiteral("Autostart")));
     deleteAutostartButton->hide();
     autostartSettingsLabel->hide();
+    const bool timer = DailyTimerExists();
+    const std::optional<DailyCommand> service = timer ? ReadDailyService() : std::nullopt;
     const std::optional<AutostartReadBack> entry = FindAutostartEntry(IsFile);
-    if (!entry)
+    if (!entry) {
+        // A timer without an entry: shown, so that "löschen" can remove it.
+        if (timer) {
+            dailyReminderBox->SetChecked(true);
+            deleteAutostartButton->show();
+            autostartSettingsLabel->setText(
+                DailyReminderLabelLines(true, service, {}).join(QLatin1Char('\n')));
+            autostartSettingsLabel->show();
+        }
         return false;
+    }
+    dailyReminderBox->SetChecked(timer);
     useOutlookBox->SetChecked(entry->useOutlook);
     useBirthdayFileBox->SetChecked(entry->useBirthdayFile);
     useAppointmentFileBox->SetChecked(entry->useAppointmentFile);
@@ -78,7 +101,10 @@ bool MainWindow::FindAutostartLink() {
     }
     autostartButton->setText(WithMnemonic(kAutostartChangeCaption, QStringLiteral("Autostart")));
     deleteAutostartButton->show();
-    autostartSettingsLabel->setText(entry->labelLines.join(QLatin1Char('\n')));
+    // The label's third line is the entry's parameter text.
+    autostartSettingsLabel->setText(
+        (entry->labelLines + DailyReminderLabelLines(timer, service, entry->labelLines.value(2)))
+            .join(QLatin1Char('\n')));
     autostartSettingsLabel->show();
     return true;
 }
@@ -93,14 +119,29 @@ void MainWindow::onAutostartClicked() {
                                    useIcsFileBox->Checked(),
                                    icsNotForBirthdaysBox->Checked(),
                                    icsFileEdit->text()};
-    const bool created =
-        CreateAutostartEntry(environment_.programFile, root, AutostartParameters(options, IsFile));
-    environment_.dialogs.ShowMessage(created ? kLinkCreatedText : kLinkFailedText);
+    const QStringList parameters = AutostartParameters(options, IsFile);
+    const bool created = CreateAutostartEntry(environment_.programFile, root, parameters);
+    QString text = created ? kLinkCreatedText : kLinkFailedText;
+    // The timer goes with the entry; without a user manager it is left as it is.
+    if (created && userManager_) {
+        const bool daily = dailyReminderBox->Checked();
+        const QString problem =
+            daily ? InstallDailyTimer({environment_.programFile, root, DailyParameters(parameters)})
+                  : RemoveDailyTimer();
+        if (!problem.isEmpty())
+            text += QStringLiteral("\r\n\r\n") +
+                    (daily ? kDailyNotInstalledText : kDailyNotRemovedText) +
+                    QStringLiteral("\r\n") + problem;
+    }
+    environment_.dialogs.ShowMessage(text);
     FindAutostartLink();
 }
 
 void MainWindow::onDeleteAutostartClicked() {
     DeleteAutostartEntry();
+    if (const QString problem = RemoveDailyTimer(); !problem.isEmpty())
+        environment_.dialogs.ShowMessage(kDailyNotRemovedText + QStringLiteral("\r\n") + problem,
+                                         MessageKind::Error);
     FindAutostartLink();
 }
 

@@ -95,7 +95,7 @@ TEST(Program, WrongParametersReportAndAskForTheDesktop) {
     EXPECT_EQ(result.out, "");
     EXPECT_TRUE(result.err.startsWith("Fehler beim Programmaufruf:\n\n"
                                       "Parameter müssen mit \"/\" beginnen!\n"
-                                      "falscher Parameter, nur /o /g /t /n /r /i zulässig!\n"
+                                      "falscher Parameter, nur /o /g /t /n /r /i /e zulässig!\n"
                                       "Datei " +
                                       folder.path() + "/Termine.dat nicht gefunden!\n"))
         << result.err.toStdString();

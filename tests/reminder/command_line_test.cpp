@@ -87,6 +87,20 @@ TEST(CommandLine, NoSourceMeansConfigurationWithoutMessage) {
     EXPECT_TRUE(ParseParameters({}, system.environment(), options, dialogs));
     EXPECT_TRUE(ParseParameters({"/n"}, system.environment(), options, dialogs));
     EXPECT_TRUE(ParseParameters({"/r5"}, system.environment(), options, dialogs));
+    EXPECT_TRUE(ParseParameters({"/e"}, system.environment(), options, dialogs));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST(CommandLine, DailyRunMarkIsAValidParameter) {
+    ScriptedDialogs dialogs;
+    FakeSystem system;
+    RunOptions options;
+    for (const QStringList &parameters :
+         {QStringList{"/g", "/t", "/r3", "/e"}, QStringList{"/E", "/g", "/t", "/r3"}}) {
+        EXPECT_FALSE(ParseParameters(parameters, system.environment(), options, dialogs));
+        EXPECT_TRUE(options.UseBirthdayFile && options.UseAppointmentFile);
+        EXPECT_EQ(options.RoundBirthdayInterval, 3);
+    }
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -100,8 +114,8 @@ TEST(CommandLine, ErrorBitsAndTheirReportLines) {
         {{"g", "/x"},
          NoSlash | UnknownOption,
          {"Parameter müssen mit \"/\" beginnen!",
-          "falscher Parameter, nur /o /g /t /n /r /i zulässig!"}},
-        {{"/"}, UnknownOption, {"falscher Parameter, nur /o /g /t /n /r /i zulässig!"}},
+          "falscher Parameter, nur /o /g /t /n /r /i /e zulässig!"}},
+        {{"/"}, UnknownOption, {"falscher Parameter, nur /o /g /t /n /r /i /e zulässig!"}},
         {{"/g", "/t", "/o"},
          BirthdayFileMissing | AppointmentFileMissing | OutlookMissing,
          {"Datei /leer/Wiegenfestwacht.dat nicht gefunden!",
@@ -137,10 +151,12 @@ TEST(CommandLine, FullReportWithUsageBlock) {
     options.ProgramDir = "/opt/wfw/";
     const QString expected =
         "Fehler beim Programmaufruf:\r\n\r\n"
-        "falscher Parameter, nur /o /g /t /n /r /i zulässig!\r\n\r\n" +
+        "falscher Parameter, nur /o /g /t /n /r /i /e zulässig!\r\n\r\n" +
         QString(54, '_') +
         "\r\n\r\nEin richtiger Programmaufruf muss so aussehen:\r\n\r\n"
-        "Wiegenfestwacht [/o] [/g] [/t] [/n] [/r#] [/i:icsdateiname]\r\n\r\n"
+        "Wiegenfestwacht [/o] [/g] [/t] [/n] [/r#] [/i:icsdateiname] [/e]
+
+"
         "Dabei bedeuten:\r\n\r\n"
         "/o : Benutze Outlook-Daten\r\n"
         "/g : Benutze die Datei /opt/wfw/Wiegenfestwacht.dat\r\n"
@@ -148,7 +164,9 @@ TEST(CommandLine, FullReportWithUsageBlock) {
         "/n : Stummschaltung (no sound)\r\n"
         "/r0 : Keine lange Vorwarnung vor runden Geburtstagen\r\n"
         "/r# : Vorwarnung vor runden Geburtstagen ab 60 Tagen vorher aller # Tage.\r\n"
-        "/i:icsdateiname : Benutze die Kalender-Datei im ICS-Format\r\n\r\n"
+        "/i:icsdateiname : Benutze die Kalender-Datei im ICS-Format\r\n"
+        "/e : Nur erinnern, wenn heute noch keine Erinnerung gezeigt wurde (tägliche "
+        "Erinnerung)\r\n\r\n"
         "Lesen Sie auch die Hilfe zum Programm!\r\n";
     EXPECT_EQ(ParameterErrorText(UnknownOption, true, options), expected);
     EXPECT_EQ(

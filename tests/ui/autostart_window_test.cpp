@@ -2,6 +2,7 @@
 // label follow the entry on disk, and the entry carries the ticked options.
 #include "main_window_fixture.h"
 
+#include "systemctl_standin.h"
 #include "ui/AutostartLogic.h"
 
 #include <QLabel>
@@ -33,6 +34,7 @@ class AutostartWindowTest : public MainWindowTest {
     }
 
     QString entry;
+    SystemctlStandIn noUserManager{{"*"}}; // the entry alone, as on a desktop without systemd
 };
 
 TEST_F(AutostartWindowTest, CreateChangeAndDeleteTheEntry) {
@@ -51,7 +53,8 @@ TEST_F(AutostartWindowTest, CreateChangeAndDeleteTheEntry) {
     EXPECT_TRUE(Shown("autostartSettingsLabel"));
     EXPECT_EQ(Control<QLabel>("autostartSettingsLabel")->text(),
               QStringLiteral("Es gibt bereits einen Link in der Autostartgruppe\n"
-                             "mit den Optionen\n /g /t /r3"));
+                             "mit den Optionen\n /g /t /r3\n"
+                             "ohne tägliche Erinnerung"));
 
     // Changed options: "ändern" writes them.
     Tick("useAppointmentFileBox", false);
@@ -59,7 +62,7 @@ TEST_F(AutostartWindowTest, CreateChangeAndDeleteTheEntry) {
     Click("autostartButton");
     EXPECT_EQ(Exec(), QStringLiteral("\"%1wiegenfestwacht\" /g /n /r3").arg(root));
     EXPECT_TRUE(
-        Control<QLabel>("autostartSettingsLabel")->text().endsWith(QStringLiteral(" /g /n /r3")));
+        Control<QLabel>("autostartSettingsLabel")->text().contains(QStringLiteral(" /g /n /r3\n")));
 
     dialogs.messages.clear();
     Click("deleteAutostartButton");

@@ -87,6 +87,7 @@ PAGE_ONE = [
     ("check box", "Signalton abschalten"), ("check box", "Ankündigung runder Geburtstage"),
     ("spin button", "2 Monate vorher aller … Tage"),
     ("push button", "Verknüpfung in Autostartgruppe anlegen"),
+    ("check box", "täglich erinnern, auch ohne neue Anmeldung"),
     ("push button", "Desktop-Icon anlegen"), ("push button", "Geburtstagsliste neu anlegen"),
     ("push button", "Terminliste neu anlegen"), ("push button", "Programm beenden"),
     ("page tab", "Test und Installation"), ("page tab", "Daten und Listen"),
@@ -149,6 +150,8 @@ def keyboard_walk(app, window, folder, home):
             continue
         if (role, name) == ("check box", "Outlook einbeziehen"):
             continue  # greyed: no contacts store on this desktop
+        if (role, name) == ("check box", "täglich erinnern, auch ohne neue Anmeldung"):
+            continue  # greyed: no systemd user manager on this desktop
         check((role, name) in reached, f"Tab reaches the {role} {name!r}")
     # Enter on a focused push button presses it: "Test" shows the reminder.
     tab_to(app, lambda now: now == ("push button", "Test"))
