@@ -34,7 +34,7 @@ namespace {
 // Month and day of a record line as stored (MMDD), compared code unit by code unit.
 QString DayKey(const QString &line) {
     const RecordLine record(line);
-    return record.MonthText().toString() + record.DayText();
+    return record.MonthText().toString() + record.DayText().toString();
 }
 
 // The rows of a list in two columns: the left column takes the entries 0 to h, the right

@@ -17,9 +17,9 @@ struct ZoneCase {
     const char *storeLine;    // the reminder's line with /o, empty for none
 };
 
-// 14 December 2025 is a Sunday; New York is UTC-5 then, Auckland UTC+13. New York's clocks
-// went back from 02:00 to 01:00 on 2 November 2025, Auckland's forward from 02:00 to 03:00
-// on 28 September 2025.
+// An event without an end lasts 0 minutes in the store. 14 December 2025 is a Sunday; New York is
+// UTC-5 then, Auckland UTC+13. New York's clocks went back from 02:00 to 01:00 on 2 November 2025,
+// Auckland's forward from 02:00 to 03:00 on 28 September 2025.
 const ZoneCase kCases[] = {
     {"NewYorkUtcEveningIsTodayNotTomorrow", "America/New_York", "2025-12-14",
      "DTSTART:20251215T030000Z\r\nDTEND:20251215T040000Z\r\nSUMMARY:Nachtschicht",
@@ -27,34 +27,34 @@ const ZoneCase kCases[] = {
      "Heute: 22:00:00 Nachtschicht, Dauer: 60 min"},
     {"NewYorkUtcEarlyMorningIsYesterdayLate", "America/New_York", "2025-12-14",
      "DTSTART:20251214T040000Z\r\nSUMMARY:Spätfilm", "Gestern: 23:00:00 Spätfilm",
-     "Gestern: 23:00:00 Spätfilm"},
+     "Gestern: 23:00:00 Spätfilm, Dauer: 0 min"},
     {"NewYorkBerlinTimeIsShownInNewYorkTime", "America/New_York", "2025-12-14",
      "DTSTART;TZID=Europe/Berlin:20251214T200000\r\nSUMMARY:Anruf Berlin",
-     "Heute: 14:00:00 Anruf Berlin", "Heute: 14:00:00 Anruf Berlin"},
+     "Heute: 14:00:00 Anruf Berlin", "Heute: 14:00:00 Anruf Berlin, Dauer: 0 min"},
     {"NewYorkAllDayKeepsItsDate", "America/New_York", "2025-12-14",
      "DTSTART;VALUE=DATE:20251215\r\nDTEND;VALUE=DATE:20251216\r\nSUMMARY:Betriebsausflug",
      "Morgen: Betriebsausflug", "Morgen: Betriebsausflug"},
     {"NewYorkTheRepeatedHourAfterTheChange", "America/New_York", "2025-11-02",
      "DTSTART:20251102T063000Z\r\nSUMMARY:Zweite Eins", "Heute: 01:30:00 Zweite Eins",
-     "Heute: 01:30:00 Zweite Eins"},
+     "Heute: 01:30:00 Zweite Eins, Dauer: 0 min"},
     {"NewYorkTheHourBeforeTheChange", "America/New_York", "2025-11-02",
      "DTSTART:20251102T053000Z\r\nSUMMARY:Erste Eins", "Heute: 01:30:00 Erste Eins",
-     "Heute: 01:30:00 Erste Eins"},
+     "Heute: 01:30:00 Erste Eins, Dauer: 0 min"},
     {"AucklandUtcMiddayBeforeIsTodayJustAfterMidnight", "Pacific/Auckland", "2025-12-14",
      "DTSTART:20251213T113000Z\r\nSUMMARY:Mitternachtsimbiss", "Heute: 00:30:00 Mitternachtsimbiss",
-     "Heute: 00:30:00 Mitternachtsimbiss"},
+     "Heute: 00:30:00 Mitternachtsimbiss, Dauer: 0 min"},
     {"AucklandJustBeforeMidnightIsYesterday", "Pacific/Auckland", "2025-12-14",
      "DTSTART:20251213T103000Z\r\nSUMMARY:Spätschicht", "Gestern: 23:30:00 Spätschicht",
-     "Gestern: 23:30:00 Spätschicht"},
+     "Gestern: 23:30:00 Spätschicht, Dauer: 0 min"},
     {"AucklandBerlinEveningIsTomorrowMorning", "Pacific/Auckland", "2025-12-14",
      "DTSTART;TZID=Europe/Berlin:20251214T200000\r\nSUMMARY:Anruf Berlin",
-     "Morgen: 08:00:00 Anruf Berlin", "Morgen: 08:00:00 Anruf Berlin"},
+     "Morgen: 08:00:00 Anruf Berlin", "Morgen: 08:00:00 Anruf Berlin, Dauer: 0 min"},
     {"AucklandAllDayKeepsItsDate", "Pacific/Auckland", "2025-12-14",
      "DTSTART;VALUE=DATE:20251216\r\nDTEND;VALUE=DATE:20251217\r\nSUMMARY:Betriebsausflug",
      "Übermorgen: Betriebsausflug", "Übermorgen: Betriebsausflug"},
     {"AucklandAfterTheClocksWentForward", "Pacific/Auckland", "2025-09-28",
      "DTSTART:20250927T150000Z\r\nSUMMARY:Frühstück", "Heute: 04:00:00 Frühstück",
-     "Heute: 04:00:00 Frühstück"},
+     "Heute: 04:00:00 Frühstück, Dauer: 0 min"},
     {"AucklandUtcDayOutsideTheSpan", "Pacific/Auckland", "2025-12-14",
      "DTSTART:20251217T120000Z\r\nSUMMARY:Zu spät", "", ""},
 };

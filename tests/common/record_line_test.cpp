@@ -28,12 +28,12 @@ TEST(RecordLine, ReadsEachPartAtItsPlace) {
     };
     for (const Case &c : cases) {
         const RecordLine record(c.line);
-        EXPECT_EQ(record.HoldsDayMonth(), c.holdsDayMonth) << c.line;
-        EXPECT_EQ(record.DayMonthDot().toString(), c.dayMonthDot) << c.line;
-        EXPECT_EQ(record.YearText().toString(), c.year) << c.line;
-        EXPECT_EQ(record.LeadingYear(), c.leadingYear) << c.line;
-        EXPECT_EQ(record.Text().toString(), c.text) << c.line;
-        EXPECT_EQ(record.IsOneTime(), c.oneTime) << c.line;
+        EXPECT_EQ(record.HoldsDayMonth(), c.holdsDayMonth) << c.line.toStdString();
+        EXPECT_EQ(record.DayMonthDot().toString(), c.dayMonthDot) << c.line.toStdString();
+        EXPECT_EQ(record.YearText().toString(), c.year) << c.line.toStdString();
+        EXPECT_EQ(record.LeadingYear(), c.leadingYear) << c.line.toStdString();
+        EXPECT_EQ(record.Text().toString(), c.text) << c.line.toStdString();
+        EXPECT_EQ(record.IsOneTime(), c.oneTime) << c.line.toStdString();
     }
     EXPECT_EQ(RecordLine(QStringLiteral("14.12.1980 Max")).MonthText(), QStringLiteral("12"));
     EXPECT_EQ(RecordLine(QStringLiteral("14.12.1980 Max")).DayText(), QStringLiteral("14"));
