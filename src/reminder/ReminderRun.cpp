@@ -72,14 +72,17 @@ ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today)
     if (options.UseIcs)
         recordLines += icsRecords().appointments;
     if (options.UseAppointmentFile)
-        ReadAppointmentFile(options.ProgramDir, today, recordLines);
+        ReadAppointmentFile(options.ProgramDir, today, recordLines, &result.appointmentFile);
     if (!recordLines.isEmpty())
         result.appointments = BuildAppointmentReminders(recordLines, today);
     return result;
 }
 
-bool RunReminder(const RunOptions &options, const QDate &today, Dialogs &dialogs, Sound &sound) {
+bool RunReminder(const RunOptions &options, const QDate &today, Dialogs &dialogs, Sound &sound,
+                 AppointmentFileSeen *appointmentFile) {
     const ReminderLines lines = GatherReminderLines(options, today);
+    if (appointmentFile)
+        *appointmentFile = lines.appointmentFile;
     const QString text = ComposeReminderText(lines.birthdays, lines.appointments);
     // A file both readings could not read is named once.
     QStringList skipped = lines.skippedFiles;
@@ -105,15 +108,16 @@ bool RunReminder(const RunOptions &options, const QDate &today, Dialogs &dialogs
 
 int RunReminderMode(const RunOptions &options, const QDate &today, Dialogs &dialogs, Sound &sound) {
     int exitCode = 0;
+    AppointmentFileSeen appointmentFile;
     try {
-        RunReminder(options, today, dialogs, sound);
+        RunReminder(options, today, dialogs, sound, &appointmentFile);
     } catch (const std::exception &error) {
         dialogs.ShowMessage(QString::fromStdString(error.what()), MessageKind::Error);
         exitCode = 1;
     }
     if (options.UseAppointmentFile) {
         try {
-            PurgeExpiredAppointments(options.ProgramDir, today);
+            PurgeExpiredAppointments(options.ProgramDir, today, &appointmentFile);
         } catch (const std::exception &error) {
             dialogs.ShowMessage(QString::fromStdString(error.what()), MessageKind::Error);
             exitCode = 1;
