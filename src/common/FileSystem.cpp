@@ -417,7 +417,15 @@ OpenedFile::OpenedFile(const QString &path) {
     target_ = name;
     fd_ = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd_ < 0 && errno == ELOOP) {
-        // A link the user made: the file it leads to now is the one read and purged.
+        // A link the user made (or root): the file it leads to now is the one read and
+        // purged. A link of someone else, who may write the folder, is not followed.
+        struct stat link {};
+        if (::lstat(name.constData(), &link) != 0 || !S_ISLNK(link.st_mode) ||
+            (link.st_uid != ::geteuid() && link.st_uid != 0))
+            throw FileError(QStringLiteral("Die Datei %1 wird nicht gelesen: Sie ist eine "
+                                           "Verknüpfung, die ein anderer Benutzer angelegt hat.")
+                                .arg(path)
+                                .toStdString());
         target_ = RealPath(name);
         fd_ = ::open(target_.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     }
@@ -498,8 +506,11 @@ void InPlaceRewrite::SaveRecoveryCopy() {
     struct stat info {};
     if (::fstat(fd_, &info) != 0)
         CannotWrite(errno);
+    // Without a name until it is complete, where the file system allows: a crash leaves
+    // nothing behind then.
     QByteArray temporary;
-    int copy = -1;
+    int copy = ::openat(folder_, ".", O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
+    const bool unnamed = copy >= 0;
     for (int attempt = 0; copy < 0; ++attempt) {
         temporary =
             journalName_ + '.' + QByteArray::number(::getpid()) + '.' + QByteArray::number(attempt);
@@ -511,7 +522,8 @@ void InPlaceRewrite::SaveRecoveryCopy() {
     int previous = journal_;
     journal_ = copy;
     const auto drop = [&] {
-        ::unlinkat(folder_, temporary.constData(), 0);
+        if (!temporary.isEmpty())
+            ::unlinkat(folder_, temporary.constData(), 0);
         ::close(journal_);
         journal_ = previous;
     };
@@ -531,6 +543,19 @@ void InPlaceRewrite::SaveRecoveryCopy() {
     } catch (...) {
         drop();
         throw;
+    }
+    for (int attempt = 0; unnamed && temporary.isEmpty(); ++attempt) {
+        const QByteArray name =
+            journalName_ + '.' + QByteArray::number(::getpid()) + '.' + QByteArray::number(attempt);
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(journal_);
+        if (::linkat(AT_FDCWD, self.constData(), folder_, name.constData(), AT_SYMLINK_FOLLOW) ==
+            0) {
+            temporary = name;
+        } else if (errno != EEXIST || attempt > 100) {
+            const int error = errno;
+            drop();
+            CannotWrite(error);
+        }
     }
     if (::renameat(folder_, temporary.constData(), folder_, journalName_.constData()) != 0) {
         const int error = errno;
