@@ -36,6 +36,10 @@ int RunInTerminal(int argc, char *argv[]) {
 } // namespace
 
 int main(int argc, char *argv[]) {
+    // Without TZ the C library looks at /etc/localtime again for every local time (once per
+    // contact and event); named, the zone is read once. It is the same zone.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     if (!HasGraphicalDisplay())
         return RunInTerminal(argc, argv);

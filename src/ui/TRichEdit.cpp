@@ -42,6 +42,8 @@ void TRichEdit::Replace(const std::function<void()> &fill) {
 }
 
 void TRichEdit::LoadFromFile(const QString &path) {
+    // A purge of the file that a crash cut short is finished or undone before it is shown.
+    RepairCutRewrite(path);
     const TextFileContent content = ReadTextFile(path);
     if (plainText_) {
         Replace([&] {

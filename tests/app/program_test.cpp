@@ -401,3 +401,24 @@ TEST(Program, MillionLineListFilesNeedLittleMemory) {
     EXPECT_LT(kilobytes, 20 * 1024) << "peak memory in KB";
     EXPECT_FALSE(folder.read("Termine.dat").contains("@abgelaufen"));
 }
+
+TEST(Program, TimeZoneIsLookedUpOnceWithoutTz) {
+    // Without TZ, a store of many contacts: the zone's file is not looked at per contact.
+    ProgramFolder folder;
+    const QString store = folder.file("pim");
+    ASSERT_TRUE(QDir().mkpath(store + "/Kontakte"));
+    for (int i = 1; i <= 100; ++i)
+        folder.write(QStringLiteral("pim/Kontakte/%1.vcf").arg(i),
+                     QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nN:M%1;Max\r\nFN:Max M%1\r\n"
+                                    "BDAY:1980-12-%2\r\nEND:VCARD\r\n")
+                         .arg(i)
+                         .arg(i % 28 + 1, 2, 10, QChar('0'))
+                         .toUtf8());
+    const QString log = folder.file("strace.log");
+    const ProgramResult result =
+        folder.runWrapped({"env", "-u", "TZ", "strace", "-f", "-e", "trace=file", "-o", log},
+                          {"/o", "/n"}, "2025-12-14", {{"WIEGENFESTWACHT_PIM_DIR", store}});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains("Max M14")) << result.out.toStdString();
+    EXPECT_LE(QString::fromUtf8(folder.read("strace.log")).count("/etc/localtime"), 5);
+}
