@@ -1,6 +1,5 @@
 // The windows of the program: the configuration window, and the reminder as a message box.
 // A part of its own, opened by the program file when a display is there.
-#include "platform/AlsaSound.h"
 #include "platform/Display.h"
 #include "platform/ProgramInfo.h"
 #include "platform/ProgramParts.h"
@@ -28,7 +27,9 @@ extern "C" int WiegenfestwachtFenster(int argc, char *argv[]) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/ICON/MAINICON")));
     InstallGermanTranslation(app);
     QtDialogs dialogs;
-    AlsaSound sound([] { QApplication::beep(); });
+    // The chime is a part of its own, opened when a reminder sounds: the window part links
+    // no sound library.
+    PartSound sound([] { QApplication::beep(); });
     RunOptions options;
     if (!ParseCommandLine(CommandLineArguments(argc, argv), options, dialogs))
         return RunReminderMode(options, QDate::currentDate(), dialogs, sound);

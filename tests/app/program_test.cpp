@@ -230,6 +230,17 @@ TEST(Program, TerminalReminderLoadsNoWindowOrSoundLibrary) {
         EXPECT_FALSE(result.err.contains(QLatin1String(library))) << library;
 }
 
+TEST(Program, WindowPartLinksNoSoundLibrary) {
+    // The chime is a part of its own: the windows open without the sound libraries.
+    QProcess readelf;
+    readelf.start("readelf", {"-d", WFW_BIN_DIR "/wiegenfestwacht-fenster.so"});
+    ASSERT_TRUE(readelf.waitForFinished());
+    const QString needed = QString::fromUtf8(readelf.readAllStandardOutput());
+    ASSERT_TRUE(needed.contains("libQt6Widgets")) << needed.toStdString();
+    for (const char *library : {"libasound", "libsndfile", "libFLAC", "libvorbis", "libopus"})
+        EXPECT_FALSE(needed.contains(QLatin1String(library))) << library;
+}
+
 TEST(Program, WithoutItsWindowPartTheProgramStillRemindsInTheTerminal) {
     ProgramFolder folder;
     folder.write("Wiegenfestwacht.dat", kBirthdays);
