@@ -4,9 +4,13 @@
 # entries due (at the real date, from yesterday to three days ahead). Beside them a Qt Core
 # program that only starts and ends, and `cat` of the two list files. Then a calendar file
 # of 50,000 events read with /i+ (birthdays and appointments) and /i- (appointments only).
-# Peak memory of every command by GNU time.
+# Peak memory of every command by GNU time. Last, under an Xvfb of its own, the time until
+# the configuration window and the reminder's message box are mapped, taken from the X
+# server's MapNotify events (xev on the root window), beside a minimal QMainWindow and
+# QMessageBox program. The machine's load is printed before and after.
 #
-# Usage: bench/compare_run.sh [build-dir] [sizes...]     (default: build, 1000 10000 100000)
+# Usage: bench/compare_run.sh [build-dir] [sizes...]
+#        (default: build, 1000 10000 100000 1000000)
 # WFW_PROGRAM_DIR=folder takes the program from another folder (to compare two builds); the
 # Qt Core program always comes from build-dir/bin.
 # Installs remind, the BSD calendar and hyperfine (Debian packages) when they are missing.
@@ -15,14 +19,20 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 shift || true
 sizes=("$@")
-[ ${#sizes[@]} -gt 0 ] || sizes=(1000 10000 100000)
+[ ${#sizes[@]} -gt 0 ] || sizes=(1000 10000 100000 1000000)
 program=${WFW_PROGRAM_DIR:-$build/bin}
 qtstart=$build/bin/bench_qt_start
+qtwindow=$build/bin/bench_qt_window
 [ -x "$program/wiegenfestwacht" ] || { echo "no program in $program" >&2; exit 1; }
-[ -x "$qtstart" ] || { echo "no $qtstart: build the benchmarks first" >&2; exit 1; }
+[ -x "$qtstart" ] && [ -x "$qtwindow" ] ||
+  { echo "no $qtstart or $qtwindow: build the benchmarks first" >&2; exit 1; }
+load() { echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"; }
+load
 
 # bsdmainutils carried the BSD calendar up to Debian 11; from Debian 12 on it is "calendar".
 missing=()
+command -v xev >/dev/null || missing+=(x11-utils)
+command -v Xvfb >/dev/null || missing+=(xvfb)
 command -v remind >/dev/null || missing+=(remind)
 command -v calendar >/dev/null || missing+=(bsdmainutils calendar cpp)
 command -v hyperfine >/dev/null || missing+=(hyperfine)
@@ -152,3 +162,60 @@ hyperfine -N --warmup 2 --min-runs 10 --export-json "$ics/times.json" \
 medians "$ics/times.json"
 echo "peak memory: /i+ $(peak "$ics/wiegenfestwacht" "/i+:$ics/kalender.ics" /n)," \
   "/i- $(peak "$ics/wiegenfestwacht" "/i-:$ics/kalender.ics" /n)"
+
+# The windows: milliseconds from the start of the program until the X server maps its first
+# window, ten runs each, interleaved; medians and ratios.
+echo
+echo "== windows mapped (Xvfb, MapNotify)"
+win="$work/windows"
+mkdir -p "$win/fenster" "$win/box"
+install_program "$win/fenster"
+install_program "$win/box"
+printf '%s Herr Max Mustermann\r\n' "$(date +%d.%m.1980)" >"$win/box/Wiegenfestwacht.dat"
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
+trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+sleep 1
+DISPLAY=$display python3 - "$win" "$qtwindow" <<'PY'
+import os, select, statistics, subprocess, sys, time
+win, qtwindow = sys.argv[1], sys.argv[2]
+commands = {
+    "configuration window": [f"{win}/fenster/wiegenfestwacht"],
+    "minimal QMainWindow": [qtwindow],
+    "reminder message box": [f"{win}/box/wiegenfestwacht", "/g", "/n"],
+    "minimal QMessageBox": [qtwindow, "box"],
+}
+watch = subprocess.Popen(["stdbuf", "-oL", "xev", "-root", "-event", "substructure"],
+                         stdout=subprocess.PIPE, text=True, bufsize=1)
+def drain(seconds):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if select.select([watch.stdout], [], [], 0.05)[0]:
+            watch.stdout.readline()
+drain(0.5)
+times = {name: [] for name in commands}
+for run in range(10):
+    for name, command in commands.items():
+        start = time.monotonic()
+        program = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        mapped = None
+        while mapped is None and time.monotonic() - start < 20:
+            if select.select([watch.stdout], [], [], 0.5)[0]:
+                if watch.stdout.readline().startswith("MapNotify"):
+                    mapped = time.monotonic()
+        program.kill()
+        program.wait()
+        drain(0.3)
+        if mapped is not None:
+            times[name].append((mapped - start) * 1000)
+watch.kill()
+med = {n: statistics.median(t) for n, t in times.items() if t}
+for n, m in med.items():
+    print(f"| {n} | {m:.1f} ms |")
+pairs = [("configuration window", "minimal QMainWindow"),
+         ("reminder message box", "minimal QMessageBox")]
+for a, b in pairs:
+    if a in med and b in med:
+        print(f"{a} ÷ {b}: {med[a] / med[b]:.2f}")
+PY
+load

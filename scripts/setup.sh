@@ -13,7 +13,7 @@ packages=(
   poppler-utils unrtf dbus python3 python3-pyatspi at-spi2-core
   texlive-latex-base texlive-lang-german cm-super
   khal khard python3-icalendar python3-vobject radicale vdirsyncer
-  hyperfine time fonts-dejavu-core
+  hyperfine time fonts-dejavu-core attr strace
   desktop-file-utils dex libglib2.0-bin systemd
   evolution-data-server libebook1.2-dev libecal2.0-dev
 )

@@ -5,7 +5,6 @@
 #include "platform/ProgramParts.h"
 #include "platform_gui/QtDialogs.h"
 #include "platform_gui/SingleInstance.h"
-#include "platform_sound/AlsaSound.h"
 #include "reminder/CommandLine.h"
 #include "reminder/ReminderDay.h"
 #include "reminder/ReminderRun.h"
@@ -29,7 +28,9 @@ extern "C" int WiegenfestwachtFenster(int argc, char *argv[]) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/ICON/MAINICON")));
     InstallGermanTranslation(app);
     QtDialogs dialogs;
-    AlsaSound sound([] { QApplication::beep(); });
+    // The chime is a part of its own, opened when a reminder sounds: the window part links
+    // no sound library.
+    PartSound sound([] { QApplication::beep(); });
     RunOptions options;
     const QStringList arguments = CommandLineArguments(argc, argv);
     const QDate today = QDate::currentDate();

@@ -43,6 +43,10 @@ int RunInTerminal(int argc, char *argv[]) {
 
 int main(int argc, char *argv[]) {
     UseGermanLocale();
+    // Without TZ the C library looks at /etc/localtime again for every local time (once per
+    // contact and event); named, the zone is read once. It is the same zone.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     const bool display = HasGraphicalDisplay();
     // The daily timer's run ends at once, before anything is loaded, without a desktop or
     // on a day that was reminded already; also wrong parameters are then not reported.

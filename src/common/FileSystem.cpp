@@ -5,8 +5,10 @@
 #include "common/TextCodec.h"
 #include "common/TextHelpers.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -264,6 +266,480 @@ void AppendToFile(const QString &path, const QByteArray &bytes) {
     const int error = errno;
     if (::close(fd) != 0 || !written)
         CannotWrite(path, written ? errno : error);
+}
+
+} // namespace wfw
+
+namespace wfw {
+namespace {
+
+// Pieces of this size go through memory when a file's bytes are copied or moved.
+constexpr qsizetype kCopyPiece = 256 * 1024;
+
+// A test stops the rewrite at a chosen step with SIGKILL, to check the repair after it.
+void Step() {
+    static const int stopAt = qEnvironmentVariableIntValue("WFW_REWRITE_STOP_AT_STEP");
+    static int step = 0;
+    if (stopAt > 0 && ++step == stopAt)
+        ::raise(SIGKILL);
+}
+
+FileIdentity IdentityOf(const struct stat &info) {
+    return {quint64(info.st_dev), quint64(info.st_ino)};
+}
+
+[[noreturn]] void CannotRead(const QString &path, int error) {
+    throw FileError(QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2")
+                        .arg(path, Reason(error))
+                        .toStdString());
+}
+
+[[noreturn]] void Moved(const QString &path) {
+    throw FileError(QStringLiteral("Die Datei %1 bleibt unverändert: An ihrem Platz steht "
+                                   "inzwischen eine andere Datei oder eine Verknüpfung.")
+                        .arg(path)
+                        .toStdString());
+}
+
+bool PreadAll(int fd, char *data, qint64 size, qint64 offset) {
+    while (size > 0) {
+        const ssize_t got = ::pread(fd, data, size_t(size), off_t(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        data += got;
+        size -= got;
+        offset += got;
+    }
+    return true;
+}
+
+bool PwriteAll(int fd, const char *data, qint64 size, qint64 offset) {
+    while (size > 0) {
+        const ssize_t written = ::pwrite(fd, data, size_t(size), off_t(offset));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= written;
+        offset += written;
+    }
+    return true;
+}
+
+// Copies size bytes from one place to another, front to back (also within one file when
+// the bytes move towards its start).
+bool CopyBytes(int from, qint64 fromOffset, int to, qint64 toOffset, qint64 size) {
+    QByteArray piece(qsizetype(std::min<qint64>(size, kCopyPiece)), Qt::Uninitialized);
+    while (size > 0) {
+        const qint64 n = std::min<qint64>(size, piece.size());
+        if (!PreadAll(from, piece.data(), n, fromOffset) ||
+            !PwriteAll(to, piece.constData(), n, toOffset))
+            return false;
+        Step();
+        fromOffset += n;
+        toOffset += n;
+        size -= n;
+    }
+    return true;
+}
+
+// The folder and the name in it of a resolved file name.
+std::pair<QByteArray, QByteArray> SplitName(const QByteArray &target) {
+    const qsizetype slash = target.lastIndexOf('/');
+    if (slash < 0)
+        return {".", target};
+    return {slash == 0 ? QByteArray("/") : target.left(slash), target.mid(slash + 1)};
+}
+
+QByteArray RecoveryName(const QByteArray &name) {
+    return '.' + name + ".wiederherstellen";
+}
+
+// The name itself, or the file a link the user made leads to.
+QByteArray ResolvedTarget(const QByteArray &name) {
+    struct stat info {};
+    if (::lstat(name.constData(), &info) == 0 && S_ISLNK(info.st_mode))
+        return RealPath(name);
+    return name;
+}
+
+// A recovery copy is followed only when it comes from whoever may write the file.
+bool TrustedCopy(const struct stat &copy, const struct stat &file) {
+    const bool writer =
+        copy.st_uid == 0 || copy.st_uid == ::geteuid() || copy.st_uid == file.st_uid;
+    return S_ISREG(copy.st_mode) && writer && (copy.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+struct RecoveryHeader {
+    FileIdentity file;
+    qint64 journaled = -1;     // bytes of the old content kept; -1 while the copy is written
+    qint64 committedSize = -1; // the new content's size once complete; -1 before
+};
+
+QByteArray HeaderText(const RecoveryHeader &header, qint64 size) {
+    QByteArray text =
+        "wiegenfestwacht-wiederherstellen 1 " + QByteArray::number(header.file.device) + ' ' +
+        QByteArray::number(header.file.inode) + ' ' + QByteArray::number(header.journaled) + ' ' +
+        QByteArray::number(header.committedSize) + '\n';
+    return text.leftJustified(qsizetype(size), ' ', true);
+}
+
+std::optional<RecoveryHeader> ReadHeader(int fd, qint64 size) {
+    QByteArray text(qsizetype(size), Qt::Uninitialized);
+    if (!PreadAll(fd, text.data(), size, 0))
+        return std::nullopt;
+    const QList<QByteArray> fields = text.simplified().split(' ');
+    if (fields.size() != 6 || fields[0] != "wiegenfestwacht-wiederherstellen" || fields[1] != "1")
+        return std::nullopt;
+    bool ok[4] = {};
+    RecoveryHeader header;
+    header.file = {fields[2].toULongLong(&ok[0]), fields[3].toULongLong(&ok[1])};
+    header.journaled = fields[4].toLongLong(&ok[2]);
+    header.committedSize = fields[5].toLongLong(&ok[3]);
+    if (!(ok[0] && ok[1] && ok[2] && ok[3]))
+        return std::nullopt;
+    return header;
+}
+
+void CloseIfOpen(int &fd) {
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+} // namespace
+
+OpenedFile::OpenedFile(const QString &path) {
+    const QByteArray name = PathBytes(path);
+    target_ = name;
+    fd_ = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd_ < 0 && errno == ELOOP) {
+        // A link the user made (or root): the file it leads to now is the one read and
+        // purged. A link of someone else, who may write the folder, is not followed.
+        struct stat link {};
+        if (::lstat(name.constData(), &link) != 0 || !S_ISLNK(link.st_mode) ||
+            (link.st_uid != ::geteuid() && link.st_uid != 0))
+            throw FileError(QStringLiteral("Die Datei %1 wird nicht gelesen: Sie ist eine "
+                                           "Verknüpfung, die ein anderer Benutzer angelegt hat.")
+                                .arg(path)
+                                .toStdString());
+        target_ = RealPath(name);
+        fd_ = ::open(target_.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    }
+    if (fd_ < 0)
+        CannotRead(path, errno);
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = S_ISREG(info.st_mode) ? errno : EINVAL;
+        CloseIfOpen(fd_);
+        CannotRead(path, error);
+    }
+    identity_ = IdentityOf(info);
+}
+
+OpenedFile::~OpenedFile() {
+    CloseIfOpen(fd_);
+}
+
+InPlaceRewrite::InPlaceRewrite(const QString &path, const QByteArray &target,
+                               const FileIdentity &read)
+    : path_(path), identity_(read) {
+    const auto [folder, name] = SplitName(target);
+    name_ = name;
+    journalName_ = RecoveryName(name);
+    try {
+        folder_ = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder_ < 0)
+            CannotWrite(errno);
+        fd_ = ::openat(folder_, name_.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd_ < 0 && (errno == ELOOP || errno == ENOENT))
+            Moved(path_);
+        if (fd_ < 0)
+            CannotWrite(errno);
+        struct stat info {};
+        if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode) || IdentityOf(info) != read)
+            Moved(path_);
+        int locked;
+        do {
+            locked = ::flock(fd_, LOCK_EX);
+        } while (locked != 0 && errno == EINTR);
+        // The window's editor may have put a new file in its place while we waited.
+        struct stat now {};
+        if (locked != 0 || ::fstatat(folder_, name_.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+            IdentityOf(now) != read || ::fstat(fd_, &info) != 0)
+            Moved(path_);
+        size_ = qint64(info.st_size);
+    } catch (...) {
+        CloseIfOpen(fd_);
+        CloseIfOpen(folder_);
+        throw;
+    }
+}
+
+InPlaceRewrite::~InPlaceRewrite() {
+    if (journal_ >= 0 && !finished_) {
+        if (!truncated_)
+            Restore();
+        else if (::unlinkat(folder_, journalName_.constData(), 0) == 0)
+            ::fsync(folder_);
+    }
+    CloseIfOpen(journal_);
+    CloseIfOpen(fd_); // closing releases the lock
+    CloseIfOpen(folder_);
+}
+
+void InPlaceRewrite::CannotWrite(int error) const {
+    wfw::CannotWrite(path_, error);
+}
+
+void InPlaceRewrite::WriteHeader(qint64 journaled, qint64 committedSize) {
+    const QByteArray header = HeaderText({identity_, journaled, committedSize}, kHeaderSize);
+    if (!PwriteAll(journal_, header.constData(), header.size(), 0) || ::fsync(journal_) != 0)
+        CannotWrite(errno);
+    Step();
+}
+
+void InPlaceRewrite::SaveRecoveryCopy() {
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0)
+        CannotWrite(errno);
+    // Without a name until it is complete, where the file system allows: a crash leaves
+    // nothing behind then.
+    QByteArray temporary;
+    int copy = ::openat(folder_, ".", O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
+    const bool unnamed = copy >= 0;
+    for (int attempt = 0; copy < 0; ++attempt) {
+        temporary =
+            journalName_ + '.' + QByteArray::number(::getpid()) + '.' + QByteArray::number(attempt);
+        copy = ::openat(folder_, temporary.constData(),
+                        O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (copy < 0 && (errno != EEXIST || attempt > 100))
+            CannotWrite(errno);
+    }
+    int previous = journal_;
+    journal_ = copy;
+    const auto drop = [&] {
+        if (!temporary.isEmpty())
+            ::unlinkat(folder_, temporary.constData(), 0);
+        ::close(journal_);
+        journal_ = previous;
+    };
+    // Readable as the file is, written by no one else; root hands it to the file's owner.
+    if (::geteuid() == 0)
+        (void)::fchown(journal_, info.st_uid, info.st_gid);
+    (void)::fchmod(journal_, info.st_mode & 0644);
+    const QByteArray header = HeaderText({identity_, -1, -1}, kHeaderSize);
+    if (!PwriteAll(journal_, header.constData(), header.size(), 0) ||
+        !CopyBytes(fd_, 0, journal_, kHeaderSize, size_)) {
+        const int error = errno;
+        drop();
+        CannotWrite(error);
+    }
+    try {
+        WriteHeader(size_, -1);
+    } catch (...) {
+        drop();
+        throw;
+    }
+    for (int attempt = 0; unnamed && temporary.isEmpty(); ++attempt) {
+        const QByteArray name =
+            journalName_ + '.' + QByteArray::number(::getpid()) + '.' + QByteArray::number(attempt);
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(journal_);
+        if (::linkat(AT_FDCWD, self.constData(), folder_, name.constData(), AT_SYMLINK_FOLLOW) ==
+            0) {
+            temporary = name;
+        } else if (errno != EEXIST || attempt > 100) {
+            const int error = errno;
+            drop();
+            CannotWrite(error);
+        }
+    }
+    if (::renameat(folder_, temporary.constData(), folder_, journalName_.constData()) != 0) {
+        const int error = errno;
+        drop();
+        CannotWrite(error);
+    }
+    CloseIfOpen(previous);
+    ::fsync(folder_);
+    Step();
+    journaled_ = size_;
+    written_ = 0;
+}
+
+void InPlaceRewrite::Write(QByteArrayView bytes) {
+    pending_.append(bytes);
+    if (pending_.size() >= kCopyPiece)
+        Flush();
+}
+
+void InPlaceRewrite::Flush() {
+    if (pending_.isEmpty())
+        return;
+    if (journal_ < 0 || written_ + pending_.size() > size_)
+        CannotWrite(EINVAL); // the new content never outgrows the old one
+    if (!PwriteAll(fd_, pending_.constData(), pending_.size(), written_))
+        CannotWrite(errno);
+    Step();
+    written_ += pending_.size();
+    pending_.clear();
+}
+
+void InPlaceRewrite::Finish() {
+    Flush();
+    qint64 end = written_; // of the new content and the late appends behind it
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        struct stat info {};
+        if (::fstat(fd_, &info) != 0)
+            CannotWrite(errno);
+        const qint64 size = qint64(info.st_size);
+        if (size > journaled_) {
+            // Appended meanwhile: first into the recovery copy, as the move may overwrite them.
+            if (!CopyBytes(fd_, journaled_, journal_, kHeaderSize + journaled_, size - journaled_))
+                CannotWrite(errno);
+            const qint64 from = journaled_;
+            WriteHeader(size, -1);
+            journaled_ = size;
+            if (!CopyBytes(fd_, from, fd_, end, size - from))
+                CannotWrite(errno);
+            end += size - from;
+        }
+        // The rest of the old content becomes zeros: a repair tells by them that the file
+        // was not yet shortened.
+        const QByteArray zeros(qsizetype(std::min<qint64>(journaled_ - end, kCopyPiece)), '\0');
+        for (qint64 at = end; at < journaled_; at += zeros.size())
+            if (!PwriteAll(fd_, zeros.constData(), std::min<qint64>(zeros.size(), journaled_ - at),
+                           at))
+                CannotWrite(errno);
+        if (::fsync(fd_) != 0)
+            CannotWrite(errno);
+        Step();
+        WriteHeader(journaled_, end); // complete: a repair now finishes rather than undoes
+        if (::fstat(fd_, &info) != 0)
+            CannotWrite(errno);
+        if (qint64(info.st_size) == journaled_) {
+            if (::ftruncate(fd_, off_t(end)) != 0)
+                CannotWrite(errno);
+            truncated_ = true;
+            Step();
+            ::fsync(fd_);
+            if (::unlinkat(folder_, journalName_.constData(), 0) != 0)
+                CannotWrite(errno);
+            ::fsync(folder_);
+            finished_ = true;
+            return;
+        }
+        WriteHeader(journaled_, -1); // more was appended: move that too
+    }
+    throw FileError(QStringLiteral("Die Datei %1 wird gerade von einem anderen Programm "
+                                   "verlängert; abgelaufene Termine bleiben diesmal stehen.")
+                        .arg(path_)
+                        .toStdString());
+}
+
+void InPlaceRewrite::Restore() noexcept {
+    if (CopyBytes(journal_, kHeaderSize, fd_, 0, journaled_) && ::fsync(fd_) == 0 &&
+        ::unlinkat(folder_, journalName_.constData(), 0) == 0)
+        ::fsync(folder_);
+    // Otherwise the copy stays for the repair at the next start.
+}
+
+void InPlaceRewrite::AppendIfUnchanged(QByteArrayView bytes) {
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0)
+        CannotWrite(errno);
+    if (qint64(info.st_size) != size_)
+        return; // appended meanwhile: the last line has its end now
+    if (!PwriteAll(fd_, bytes.data(), bytes.size(), size_) || ::fsync(fd_) != 0)
+        CannotWrite(errno);
+}
+
+void InPlaceRewrite::Repair(int journal, qint64 journaled, qint64 committedSize) {
+    journal_ = journal;
+    journaled_ = journaled;
+    if (committedSize < 0) {
+        // Cut short before the new content was complete: the old content comes back, and
+        // what was appended behind it stays.
+        if (!CopyBytes(journal_, kHeaderSize, fd_, 0, journaled_) || ::fsync(fd_) != 0)
+            CannotWrite(errno);
+    } else {
+        bool shortened = size_ < journaled_;
+        QByteArray zeros(qsizetype(std::min<qint64>(journaled_ - committedSize, kCopyPiece)),
+                         Qt::Uninitialized);
+        for (qint64 at = committedSize; !shortened && at < journaled_; at += zeros.size()) {
+            const qint64 n = std::min<qint64>(zeros.size(), journaled_ - at);
+            if (!PreadAll(fd_, zeros.data(), n, at))
+                CannotWrite(errno);
+            shortened = std::any_of(zeros.begin(), zeros.begin() + n, [](char c) { return c; });
+        }
+        if (!shortened) {
+            // Complete but not yet shortened: a rewrite of its own drops the zeros.
+            SaveRecoveryCopy();
+            const auto copy = [&](qint64 from, qint64 size) {
+                QByteArray piece(qsizetype(std::min<qint64>(kCopyPiece, size)), Qt::Uninitialized);
+                for (qint64 at = from; at < from + size; at += piece.size()) {
+                    const qint64 n = std::min<qint64>(piece.size(), from + size - at);
+                    if (!PreadAll(journal_, piece.data(), n, kHeaderSize + at))
+                        CannotWrite(errno);
+                    Write(QByteArrayView(piece.constData(), n));
+                }
+            };
+            copy(0, committedSize);
+            copy(journaled, size_ - journaled);
+            Finish();
+            return;
+        }
+    }
+    if (::unlinkat(folder_, journalName_.constData(), 0) != 0)
+        CannotWrite(errno);
+    ::fsync(folder_);
+    finished_ = true;
+}
+
+void RepairCutRewrite(const QString &path) {
+    const QByteArray target = ResolvedTarget(PathBytes(path));
+    const auto [folder, name] = SplitName(target);
+    const QByteArray copyName = folder + '/' + RecoveryName(name);
+    const auto openCopy = [&](struct stat &info) -> std::pair<int, std::optional<RecoveryHeader>> {
+        const int copy = ::open(copyName.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (copy < 0)
+            return {-1, std::nullopt};
+        if (::fstat(copy, &info) != 0) {
+            ::close(copy);
+            return {-1, std::nullopt};
+        }
+        return {copy, ReadHeader(copy, InPlaceRewrite::kHeaderSize)};
+    };
+    struct stat copyInfo {};
+    auto [copy, header] = openCopy(copyInfo);
+    if (copy < 0)
+        return;
+    ::close(copy);
+    struct stat fileInfo {};
+    // A copy for another file (the name was given to a new file since) or from someone who
+    // may not write the file is left alone; the next rewrite replaces it.
+    if (!header || ::stat(target.constData(), &fileInfo) != 0 ||
+        IdentityOf(fileInfo) != header->file || !TrustedCopy(copyInfo, fileInfo))
+        return;
+    InPlaceRewrite rewrite(path, target, header->file);
+    // Under the lock: another start may have repaired it meanwhile.
+    std::tie(copy, header) = openCopy(copyInfo);
+    if (copy < 0)
+        return;
+    if (!header || header->file != rewrite.identity_ || !TrustedCopy(copyInfo, fileInfo)) {
+        ::close(copy);
+        return;
+    }
+    if (header->journaled < 0) {
+        // Cut short while the copy was written: the file was not touched yet.
+        ::close(copy);
+        if (::unlinkat(rewrite.folder_, rewrite.journalName_.constData(), 0) == 0)
+            ::fsync(rewrite.folder_);
+        return;
+    }
+    rewrite.Repair(copy, header->journaled, header->committedSize);
 }
 
 } // namespace wfw

@@ -1,8 +1,10 @@
 // The user's files on disk: names taken as bytes, whole-file reads, atomic replacement that
-// keeps owner, group and mode, and an advisory lock for writers of the same file.
+// keeps owner, group and mode, an in-place rewrite with a recovery copy, and an advisory
+// lock for writers of the same file.
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <functional>
 #include <stdexcept>
@@ -69,5 +71,93 @@ class FileLook {
 
 // Appends the bytes to the file; throws FileError with a German reason.
 void AppendToFile(const QString &path, const QByteArray &bytes);
+
+// Which file a name led to: its device and inode.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileIdentity &) const = default;
+};
+
+// A file opened for reading where its name leads: the name itself, or, where the user made
+// the name a link, the file the link led to then. A later write goes to that file only.
+class OpenedFile {
+  public:
+    // Throws FileError when the file cannot be opened.
+    explicit OpenedFile(const QString &path);
+    ~OpenedFile();
+    OpenedFile(const OpenedFile &) = delete;
+    OpenedFile &operator=(const OpenedFile &) = delete;
+
+    int Descriptor() const { return fd_; }
+    FileIdentity Identity() const { return identity_; }
+    // The name of the file itself, links resolved once.
+    QByteArray Target() const { return target_; }
+
+  private:
+    int fd_ = -1;
+    FileIdentity identity_;
+    QByteArray target_;
+};
+
+// Rewrites a file in place, keeping the file itself (inode, owner, mode, extended
+// attributes, hard links), so that a program that opened it earlier and appends later still
+// writes into it. Before the first byte changes, a recovery copy of the old content is
+// written and flushed beside it; a rewrite that a crash cut short is undone from it (or,
+// once complete, finished) by RepairCutRewrite. Lines appended meanwhile are found by the
+// file's size and kept behind the new content.
+class InPlaceRewrite {
+  public:
+    // Opens the target named by path (its resolved name) without following a link, takes
+    // the lock and checks that it is the file that was read. Throws FileError ("… bleibt
+    // unverändert") when the name leads elsewhere now.
+    InPlaceRewrite(const QString &path, const QByteArray &target, const FileIdentity &read);
+    // A rewrite that did not finish is undone from the recovery copy.
+    ~InPlaceRewrite();
+    InPlaceRewrite(const InPlaceRewrite &) = delete;
+    InPlaceRewrite &operator=(const InPlaceRewrite &) = delete;
+
+    int Descriptor() const { return fd_; }
+    // The file's size when the lock was taken: the content to rewrite.
+    qint64 Size() const { return size_; }
+    // Writes the recovery copy of the content. Afterwards the old content is read from
+    // RecoveryCopy() at RecoveryOffset().
+    void SaveRecoveryCopy();
+    int RecoveryCopy() const { return journal_; }
+    static constexpr qint64 RecoveryOffset() { return kHeaderSize; }
+    // The new content, piece by piece; in all no longer than the old one.
+    void Write(QByteArrayView bytes);
+    // Moves what was appended meanwhile behind the new content, shortens the file and
+    // removes the recovery copy. Throws FileError when the file keeps growing.
+    void Finish();
+    // Without a recovery copy: appends the bytes when the file has not grown meanwhile.
+    void AppendIfUnchanged(QByteArrayView bytes);
+
+  private:
+    friend void RepairCutRewrite(const QString &path);
+    static constexpr qint64 kHeaderSize = 128;
+    void Repair(int journal, qint64 journaled, qint64 committedSize);
+    void Flush();
+    void WriteHeader(qint64 journaled, qint64 committedSize);
+    void Restore() noexcept;
+    [[noreturn]] void CannotWrite(int error) const;
+    QString path_;
+    QByteArray name_;        // in the folder
+    QByteArray journalName_; // in the folder
+    FileIdentity identity_;
+    int folder_ = -1;
+    int fd_ = -1;
+    int journal_ = -1;
+    qint64 size_ = 0;
+    qint64 journaled_ = 0; // the old content and late appends kept in the recovery copy
+    qint64 written_ = 0;
+    QByteArray pending_;
+    bool truncated_ = false;
+    bool finished_ = false;
+};
+
+// Finishes or undoes an in-place rewrite of the file that a crash cut short; nothing when
+// there is none. Throws FileError when it cannot.
+void RepairCutRewrite(const QString &path);
 
 } // namespace wfw

@@ -84,7 +84,7 @@ std::optional<QByteArray> EncodeWindows1252(const QString &text) {
     return bytes;
 }
 
-bool IsValidUtf8(const QByteArray &bytes) {
+bool IsValidUtf8(QByteArrayView bytes) {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
     qsizetype i = 0;
     const qsizetype n = bytes.size();

@@ -28,7 +28,7 @@ std::optional<QByteArray> EncodeWindows1252(const QString &text);
 int Utf8SequenceLength(const unsigned char *p, qsizetype remaining);
 
 // True when the bytes are well-formed UTF-8.
-bool IsValidUtf8(const QByteArray &bytes);
+bool IsValidUtf8(QByteArrayView bytes);
 // Decodes well-formed UTF-8 sequences and takes every other byte as Windows-1252.
 QString DecodeUtf8Lenient(const QByteArray &bytes);
 

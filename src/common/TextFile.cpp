@@ -1,7 +1,154 @@
 // Reading and atomically replacing the user's text files, keeping their encoding.
 #include "common/TextFile.h"
 
+#include "common/TextHelpers.h"
+
+#include <cerrno>
+#include <unistd.h>
+
 namespace wfw {
+namespace {
+
+// A buffer of this size holds many lines; reading through it keeps the memory flat.
+constexpr qsizetype kStreamBuffer = 256 * 1024;
+
+bool IsBreakUnit(const char *at, qsizetype unit, bool bigEndian, char c) {
+    const qsizetype low = bigEndian ? unit - 1 : 0;
+    if (at[low] != c)
+        return false;
+    for (qsizetype b = 0; b < unit; ++b)
+        if (b != low && at[b] != 0)
+            return false;
+    return true;
+}
+
+bool HasNonAscii(QByteArrayView bytes) {
+    return std::any_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+} // namespace
+
+TextFileStream::TextFileStream(int fd, const QString &path, qint64 offset, qint64 length,
+                               const TextFileForm *known)
+    : fd_(fd), path_(path), offset_(offset), end_(length < 0 ? -1 : offset + length),
+      position_(offset) {
+    buffer_.resize(kStreamBuffer);
+    if (known) {
+        formKnown_ = true;
+        bomChecked_ = true;
+        form_.encoding = known->encoding;
+        form_.hasByteOrderMark = known->hasByteOrderMark;
+        start_ = 0;
+        // The byte-order mark is not handed out again.
+        position_ += known->hasByteOrderMark ? ByteOrderMark(known->encoding).size() : 0;
+    }
+}
+
+void TextFileStream::Fill() {
+    if (start_ > 0) {
+        std::memmove(buffer_.data(), buffer_.constData() + start_, size_t(filled_ - start_));
+        filled_ -= start_;
+        start_ = 0;
+    }
+    if (filled_ == buffer_.size())
+        buffer_.resize(buffer_.size() * 2); // one line longer than the buffer
+    while (!atEnd_ && filled_ < buffer_.size()) {
+        qint64 want = buffer_.size() - filled_;
+        if (end_ >= 0)
+            want = std::min(want, end_ - position_);
+        if (want <= 0) {
+            atEnd_ = true;
+            break;
+        }
+        const ssize_t got = ::pread(fd_, buffer_.data() + filled_, size_t(want), off_t(position_));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw FileError(QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2")
+                                .arg(path_, SysErrorText(errno).trimmed())
+                                .toStdString());
+        if (got == 0) {
+            atEnd_ = true;
+            break;
+        }
+        filled_ += got;
+        position_ += got;
+        form_.size += got;
+    }
+}
+
+std::optional<QByteArrayView> TextFileStream::Next(bool &restarted) {
+    restarted = false;
+    for (;;) {
+        Fill();
+        if (!bomChecked_) {
+            const QByteArrayView head(buffer_.constData(), filled_);
+            // UTF-32's little-endian mark begins as UTF-16's does: it is looked for first.
+            for (const TextEncoding encoding :
+                 {TextEncoding::Utf8, TextEncoding::Utf32LE, TextEncoding::Utf32BE,
+                  TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
+                if (head.startsWith(ByteOrderMark(encoding))) {
+                    form_.encoding = encoding;
+                    form_.hasByteOrderMark = true;
+                    start_ = ByteOrderMark(encoding).size();
+                    break;
+                }
+            }
+            mayBeUtf8_ = !form_.hasByteOrderMark && !formKnown_;
+            bomChecked_ = true;
+        }
+        const qsizetype unit = CodeUnitSize(form_.encoding);
+        const bool bigEndian = IsBigEndian(form_.encoding);
+        const char *data = buffer_.constData() + start_;
+        const qsizetype available = filled_ - start_;
+        qsizetype cut = -1;
+        if (atEnd_) {
+            cut = available - available % unit;
+            form_.dangling = QByteArray(data + cut, available - cut);
+        } else {
+            // After the last line break, unless it is a CR at the very end: its LF may follow.
+            for (qsizetype at = available - available % unit - unit; at >= 0; at -= unit) {
+                const bool lf = IsBreakUnit(data + at, unit, bigEndian, '\n');
+                const bool cr = !lf && IsBreakUnit(data + at, unit, bigEndian, '\r');
+                if (lf || (cr && at + unit < available)) {
+                    cut = at + unit;
+                    break;
+                }
+            }
+            if (cut < 0)
+                continue; // the line goes on: read more
+        }
+        const QByteArrayView piece(data, cut);
+        if (mayBeUtf8_) {
+            if (!IsValidUtf8(piece)) {
+                mayBeUtf8_ = false;
+                form_.encoding = TextEncoding::Windows1252;
+                if (sawNonAscii_) {
+                    // Lines were handed out as UTF-8 that read otherwise in Windows-1252.
+                    restarted = true;
+                    position_ = offset_;
+                    start_ = filled_ = 0;
+                    atEnd_ = false;
+                    form_ = TextFileForm();
+                    form_.encoding = TextEncoding::Windows1252;
+                    continue;
+                }
+            } else {
+                sawNonAscii_ = sawNonAscii_ || HasNonAscii(piece);
+            }
+        }
+        start_ += cut;
+        if (cut > 0) {
+            form_.hasText = true;
+            const char *last = data + cut - unit;
+            form_.endsWithLineBreak = IsBreakUnit(last, unit, bigEndian, '\n') ||
+                                      IsBreakUnit(last, unit, bigEndian, '\r');
+            return piece;
+        }
+        return std::nullopt; // at the end, with no whole code unit left
+    }
+}
 
 TextFileContent DecodeTextFile(const QByteArray &bytes) {
     TextFileContent content;

@@ -10,14 +10,30 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace wfw {
 
-// One line of a text file: its bytes on disk (without the line break) and its text.
+// One line of a text file: its bytes on disk (without the line break), the bytes of its
+// line break (none for a last line without one) and its text.
 struct TextLine {
     QByteArrayView raw;
     QStringView text; // valid only during the call that hands the line over
+    QByteArrayView lineBreak;
 };
+
+// Hands every line of whole code units to fn(QByteArrayView raw, QByteArrayView lineBreak)
+// without decoding it; a last line without line break is handed over too.
+template <typename Fn> void ForEachRawLineIn(QByteArrayView units, TextEncoding encoding, Fn &&fn);
+// The same, each line decoded, to fn(const TextLine &).
+template <typename Fn> void ForEachLineIn(QByteArrayView units, TextEncoding encoding, Fn &&fn);
+// Hands to fn only the lines that keep(QStringView) accepts, decoding only those (and the
+// few whose beginning is not plain ASCII). keep may judge a line by its first twelve
+// characters, by the twelve after its leading control characters and blanks, and by
+// whether it has that many: it is asked with that beginning of the line when the bytes
+// give it, else with the whole line.
+template <typename Keep, typename Fn>
+void ForEachLineWhereIn(QByteArrayView units, TextEncoding encoding, Keep &&keep, Fn &&fn);
 
 // A text file as read: its bytes and how they are encoded. Lines are split at CR LF, CR
 // or LF; a final line break does not start another line. Bytes at the end that make no
@@ -29,13 +45,13 @@ struct TextFileContent {
     bool endsWithLineBreak = false;
 
     // Hands every line to fn(const TextLine &), decoding without a copy of the whole text.
-    template <typename Fn> void ForEachLine(Fn &&fn) const;
-    // Hands to fn only the lines that keep(QStringView) accepts, decoding only those (and
-    // the few whose beginning is not plain ASCII). keep may judge a line by its first
-    // twelve characters, by the twelve after its leading control characters and blanks, and
-    // by whether it has that many: it is asked with that beginning of the line when the
-    // bytes give it, else with the whole line.
-    template <typename Keep, typename Fn> void ForEachLineWhere(Keep &&keep, Fn &&fn) const;
+    template <typename Fn> void ForEachLine(Fn &&fn) const {
+        ForEachLineIn(Units(), encoding, std::forward<Fn>(fn));
+    }
+    // As ForEachLineWhereIn, over the whole file.
+    template <typename Keep, typename Fn> void ForEachLineWhere(Keep &&keep, Fn &&fn) const {
+        ForEachLineWhereIn(Units(), encoding, std::forward<Keep>(keep), std::forward<Fn>(fn));
+    }
     QStringList Lines() const;
     // The whole text, the byte-order mark left out.
     QString Text() const { return DecodeText(Units(), encoding); }
@@ -46,6 +62,62 @@ struct TextFileContent {
     QByteArrayView Units() const { return Body().chopped(Dangling().size()); }
     QByteArrayView Dangling() const { return Body().last(Body().size() % CodeUnitSize(encoding)); }
 };
+
+// What reading a text file to its end found out about its form.
+struct TextFileForm {
+    TextEncoding encoding = TextEncoding::Utf8;
+    bool hasByteOrderMark = false;
+    bool endsWithLineBreak = false;
+    bool hasText = false; // whole code units after the byte-order mark
+    QByteArray dangling;  // bytes at the end that make no whole code unit
+    qint64 size = 0;      // the bytes read
+};
+
+// Reads a stretch of an open file from its start through a buffer of bounded size, in
+// pieces of whole lines, deciding the encoding as DecodeTextFile does. Memory stays flat
+// in the file's size; only a single line longer than the buffer makes it grow.
+class TextFileStream {
+  public:
+    // length < 0: to the end of the file. A known form skips the encoding's detection.
+    TextFileStream(int fd, const QString &path, qint64 offset = 0, qint64 length = -1,
+                   const TextFileForm *known = nullptr);
+    // The next piece of whole lines (each ending with its line break, except a last line
+    // at the end of the file); nothing at the end. restarted is set when the file turned out
+    // not to be UTF-8 after lines with other than ASCII were handed out as UTF-8: the pieces
+    // then begin again at the file's start, and what was made of the earlier ones is void.
+    std::optional<QByteArrayView> Next(bool &restarted);
+    // Complete once Next has returned nothing.
+    const TextFileForm &Form() const { return form_; }
+
+  private:
+    void Fill();
+    int fd_;
+    QString path_;
+    qint64 offset_;
+    qint64 end_;
+    qint64 position_; // the next byte of the file to read
+    QByteArray buffer_;
+    qsizetype start_ = 0; // of the bytes not yet handed out
+    qsizetype filled_ = 0;
+    bool atEnd_ = false;
+    bool formKnown_ = false;
+    bool bomChecked_ = false;
+    bool mayBeUtf8_ = false; // no byte-order mark: UTF-8 while the bytes are
+    bool sawNonAscii_ = false;
+    TextFileForm form_;
+};
+
+// Hands every line of the stream that keep accepts to fn (as ForEachLineWhereIn), and calls
+// restart() when the stream starts again from the file's start.
+template <typename Keep, typename Fn, typename Restart>
+void ForEachStreamedLineWhere(TextFileStream &stream, Keep &&keep, Fn &&fn, Restart &&restart) {
+    bool restarted = false;
+    while (const std::optional<QByteArrayView> piece = stream.Next(restarted)) {
+        if (restarted)
+            restart();
+        ForEachLineWhereIn(*piece, stream.Form().encoding, keep, fn);
+    }
+}
 
 // Decodes a file's bytes: a byte-order mark decides (UTF-8, UTF-16, UTF-32), else UTF-8
 // when the bytes are valid UTF-8, else Windows-1252.
@@ -90,8 +162,7 @@ class LineDecoder {
     std::optional<QStringDecoder> decoder_;
 };
 
-template <typename Fn> void TextFileContent::ForEachLine(Fn &&fn) const {
-    const QByteArrayView body = Units();
+template <typename Fn> void ForEachRawLineIn(QByteArrayView body, TextEncoding encoding, Fn &&fn) {
     const char *data = body.data();
     const qsizetype n = body.size();
     const qsizetype unit = CodeUnitSize(encoding);
@@ -105,28 +176,33 @@ template <typename Fn> void TextFileContent::ForEachLine(Fn &&fn) const {
                 return false;
         return true;
     };
-    LineDecoder decoder(encoding);
-    const auto handOver = [&](qsizetype from, qsizetype to) {
-        const QByteArrayView raw(data + from, to - from);
-        fn(TextLine{raw, decoder.Decode(raw)});
+    const auto handOver = [&](qsizetype from, qsizetype to, qsizetype next) {
+        fn(QByteArrayView(data + from, to - from), QByteArrayView(data + to, next - to));
     };
     qsizetype start = 0;
     for (qsizetype i = 0; i + unit <= n; i += unit) {
         const bool cr = isBreak(i, '\r');
         if (!cr && !isBreak(i, '\n'))
             continue;
-        handOver(start, i);
+        const qsizetype lineEnd = i;
         if (cr && i + 2 * unit <= n && isBreak(i + unit, '\n'))
             i += unit;
+        handOver(start, lineEnd, i + unit);
         start = i + unit;
     }
     if (start < n)
-        handOver(start, n);
+        handOver(start, n, n);
+}
+
+template <typename Fn> void ForEachLineIn(QByteArrayView units, TextEncoding encoding, Fn &&fn) {
+    LineDecoder decoder(encoding);
+    ForEachRawLineIn(units, encoding, [&](QByteArrayView raw, QByteArrayView lineBreak) {
+        fn(TextLine{raw, decoder.Decode(raw), lineBreak});
+    });
 }
 
 template <typename Keep, typename Fn>
-void TextFileContent::ForEachLineWhere(Keep &&keep, Fn &&fn) const {
-    const QByteArrayView body = Units();
+void ForEachLineWhereIn(QByteArrayView body, TextEncoding encoding, Keep &&keep, Fn &&fn) {
     const char *data = body.data();
     const qsizetype n = body.size();
     const qsizetype unit = CodeUnitSize(encoding);
@@ -149,7 +225,7 @@ void TextFileContent::ForEachLineWhere(Keep &&keep, Fn &&fn) const {
     constexpr qsizetype kHeadLimit = 64;
     constexpr qsizetype kJudged = 12;
     char16_t head[kHeadLimit];
-    const auto handOver = [&](qsizetype from, qsizetype to) {
+    const auto handOver = [&](qsizetype from, qsizetype to, qsizetype next) {
         const qsizetype units = (to - from) / unit;
         qsizetype size = 0;
         qsizetype lead = 0;
@@ -175,7 +251,7 @@ void TextFileContent::ForEachLineWhere(Keep &&keep, Fn &&fn) const {
             return;
         const QStringView text = decode(raw);
         if (settled || keep(text))
-            fn(TextLine{raw, text});
+            fn(TextLine{raw, text, QByteArrayView(data + to, next - to)});
     };
     if (unit == 1) {
         // Line breaks found with memchr; each search runs on from where the last one ended.
@@ -192,12 +268,15 @@ void TextFileContent::ForEachLineWhere(Keep &&keep, Fn &&fn) const {
             if (nextLf < start)
                 nextLf = find('\n', start);
             const qsizetype lineEnd = std::min(nextCr, nextLf);
-            handOver(start, lineEnd);
-            if (lineEnd == n)
+            if (lineEnd == n) {
+                handOver(start, n, n);
                 break;
-            start = lineEnd + 1;
-            if (data[lineEnd] == '\r' && start < n && data[start] == '\n')
-                ++start;
+            }
+            qsizetype next = lineEnd + 1;
+            if (data[lineEnd] == '\r' && next < n && data[next] == '\n')
+                ++next;
+            handOver(start, lineEnd, next);
+            start = next;
         }
         return;
     }
@@ -206,13 +285,14 @@ void TextFileContent::ForEachLineWhere(Keep &&keep, Fn &&fn) const {
         const char32_t c = unitAt(i);
         if (c != '\r' && c != '\n')
             continue;
-        handOver(start, i);
+        const qsizetype lineEnd = i;
         if (c == '\r' && i + 2 * unit <= n && unitAt(i + unit) == '\n')
             i += unit;
+        handOver(start, lineEnd, i + unit);
         start = i + unit;
     }
     if (start < n)
-        handOver(start, n);
+        handOver(start, n, n);
 }
 
 } // namespace wfw

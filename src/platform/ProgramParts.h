@@ -26,8 +26,8 @@ using SoundPartEntry = Sound *(*)(void (*beep)());
 // when the part is missing or cannot be opened. An opened part stays open.
 void *OpenProgramPart(const char *file, const char *entry, QString &reason);
 
-// The sound of a reminder in a terminal: the sound part is opened at the first question
-// about sound cards. Without it there is no sound card, and the beep stays.
+// The sound of a reminder: the sound part is opened at the first question about sound
+// cards. Without it there is no sound card, and the beep stays.
 class PartSound : public Sound {
   public:
     explicit PartSound(void (*beep)()) : beep_(beep) {}

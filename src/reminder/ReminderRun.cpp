@@ -114,7 +114,7 @@ ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today)
     if (options.UseAppointmentFile)
         ReadSource(appointmentFile, notes, [&] {
             QStringList lines;
-            ReadAppointmentFile(options.ProgramDir, today, lines);
+            ReadAppointmentFile(options.ProgramDir, today, lines, &result.appointmentFile);
             recordLines += lines;
         });
     if (!recordLines.isEmpty())
@@ -123,8 +123,10 @@ ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today)
 }
 
 bool RunReminder(const RunOptions &options, const QDate &today, Dialogs &dialogs, Sound &sound,
-                 const MayShowReminder &mayShow) {
+                 const MayShowReminder &mayShow, AppointmentFileSeen *appointmentFile) {
     const ReminderLines lines = GatherReminderLines(options, today);
+    if (appointmentFile)
+        *appointmentFile = lines.appointmentFile;
     const QString text = ComposeReminderText(lines.birthdays, lines.appointments);
     // A file both readings could not read is named once.
     QStringList skipped = lines.skippedFiles;
@@ -153,8 +155,9 @@ bool RunReminder(const RunOptions &options, const QDate &today, Dialogs &dialogs
 int RunReminderMode(const RunOptions &options, const QDate &today, Dialogs &dialogs, Sound &sound,
                     const MayShowReminder &mayShow) {
     int exitCode = 0;
+    AppointmentFileSeen appointmentFile;
     try {
-        RunReminder(options, today, dialogs, sound, mayShow);
+        RunReminder(options, today, dialogs, sound, mayShow, &appointmentFile);
     } catch (const std::bad_alloc &) {
         dialogs.ShowMessage(reminder_texts::kOutOfMemory, MessageKind::Error);
         exitCode = 1;
@@ -164,7 +167,7 @@ int RunReminderMode(const RunOptions &options, const QDate &today, Dialogs &dial
     }
     if (options.UseAppointmentFile) {
         try {
-            PurgeExpiredAppointments(options.ProgramDir, today);
+            PurgeExpiredAppointments(options.ProgramDir, today, &appointmentFile);
         } catch (const std::exception &error) {
             dialogs.ShowMessage(QString::fromStdString(error.what()), MessageKind::Error);
             exitCode = 1;

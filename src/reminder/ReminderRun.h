@@ -2,6 +2,7 @@
 #pragma once
 
 #include "reminder/RunOptions.h"
+#include "sources/ListFiles.h"
 
 #include <QDate>
 #include <QStringList>
@@ -22,6 +23,7 @@ struct ReminderLines {
     QStringList birthdays;
     QStringList appointments;
     QStringList skippedFiles; // the store's files that could not be read, with the reasons
+    AppointmentFileSeen appointmentFile; // for the purge after the run
 };
 ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today);
 
@@ -31,10 +33,14 @@ using MayShowReminder = std::function<bool()>;
 // Gathers, sounds (the chime, or three beeps without a sound card) and shows the message,
 // with the files that could not be read named under it; false when there was nothing to
 // remind of (then nothing sounds) or mayShow said no. Reader errors pass to the caller.
+// appointmentFile, when given, learns what the reading of the appointment file saw, for the
+// purge.
 bool RunReminder(const RunOptions &options, const QDate &today, Dialogs &dialogs, Sound &sound,
-                 const MayShowReminder &mayShow = {});
+                 const MayShowReminder &mayShow = {},
+                 AppointmentFileSeen *appointmentFile = nullptr);
 
-// Reminder mode: remind, then purge the appointment file when it was read. An error of a
+// Reminder mode: remind, then purge the appointment file when it was read (the file the run
+// read, from what the run saw). An error of a
 // reader is shown and does not keep the purge from running. The exit code: 0, or 1 after
 // an error.
 int RunReminderMode(const RunOptions &options, const QDate &today, Dialogs &dialogs, Sound &sound,

@@ -106,120 +106,161 @@ QStringList PurgeLines(const QStringList &fileLines, const QDate &today) {
                   [&today](const QString &line) { return !IsExpiredOneTime(line, today); });
 }
 
+namespace {
+
+// Streams the lines of a list file that keep accepts to fn; what fn gathered into records is
+// dropped again when the file turns out to be in another encoding.
+template <typename Keep, typename Fn>
+TextFileForm StreamListFile(const OpenedFile &file, const QString &path, QStringList &records,
+                            Keep &&keep, Fn &&fn) {
+    const qsizetype before = records.size();
+    TextFileStream stream(file.Descriptor(), path);
+    ForEachStreamedLineWhere(stream, keep, fn, [&] { records.resize(before); });
+    return stream.Form();
+}
+
+} // namespace
+
 void ReadBirthdayFile(const QString &programDir, QStringList &records) {
-    ReadTextFile(programDir + kBirthdayFileName).ForEachLine([&records](const TextLine &line) {
-        if (IsBirthdayEntry(line.text))
-            records.append(line.text.toString());
-    });
+    const QString path = programDir + kBirthdayFileName;
+    StreamListFile(
+        OpenedFile(path), path, records, [](QStringView) { return true; },
+        [&records](const TextLine &line) {
+            if (IsBirthdayEntry(line.text))
+                records.append(line.text.toString());
+        });
 }
 
 void ReadBirthdayFile(const QString &programDir, const BirthdayDays &days, QStringList &records) {
-    ReadTextFile(programDir + kBirthdayFileName)
-        .ForEachLineWhere(
-            [&days](QStringView line) { return days.MayRemind(line); },
-            [&records](const TextLine &line) { records.append(line.text.toString()); });
+    const QString path = programDir + kBirthdayFileName;
+    StreamListFile(
+        OpenedFile(path), path, records, [&days](QStringView line) { return days.MayRemind(line); },
+        [&records](const TextLine &line) { records.append(line.text.toString()); });
 }
 
-void ReadAppointmentFile(const QString &programDir, const QDate &today, QStringList &records) {
+void ReadAppointmentFile(const QString &programDir, const QDate &today, QStringList &records,
+                         AppointmentFileSeen *seen) {
+    const QString path = programDir + kAppointmentFileName;
+    RepairCutRewrite(path);
+    const OpenedFile file(path);
     const AppointmentWindow window(today);
-    ReadTextFile(programDir + kAppointmentFileName)
-        .ForEachLineWhere(
-            [&window](QStringView line) { return window.Contains(line); },
-            [&records](const TextLine &line) { records.append(line.text.toString()); });
+    bool expired = false;
+    const TextFileForm form = StreamListFile(
+        file, path, records,
+        [&](QStringView line) { return window.Contains(line) || IsExpiredOneTime(line, today); },
+        [&](const TextLine &line) {
+            if (window.Contains(line.text))
+                records.append(line.text.toString());
+            expired = expired || IsExpiredOneTime(line.text, today);
+        });
+    if (seen) {
+        seen->file = file.Identity();
+        seen->target = file.Target();
+        seen->needsPurge =
+            expired || (form.hasText && !form.endsWithLineBreak && form.dangling.isEmpty());
+    }
 }
 
 namespace {
 
-// The file without its expired one-time entries; nothing when it stays as it is. The lines
-// that stay keep their bytes; only their line ends become CR LF.
-std::optional<QByteArray> PurgedBytes(const TextFileContent &content, const QDate &today) {
-    const QByteArray lineEnd = *EncodeText(QStringLiteral("\r\n"), content.encoding);
-    QByteArray kept = content.rawBytes.left(content.BodyOffset());
-    kept.reserve(content.rawBytes.size() + 64);
-    bool anyExpired = false;
-    qsizetype lines = 0;
-    content.ForEachLine([&](const TextLine &line) {
-        ++lines;
-        if (IsExpiredOneTime(line.text, today)) {
-            anyExpired = true;
-            return;
+// Hands the file without its expired one-time entries to sink(QByteArrayView), piece by
+// piece, and returns its size. The lines that stay keep their bytes and get CR LF as their
+// line ends, or keep their own (ownLineBreaks). Bytes that make no whole code unit stay
+// where they are, at the end, and no line break is put before them that was not there.
+template <typename Sink>
+qint64 StreamPurged(TextFileStream &stream, const QDate &today, bool ownLineBreaks, Sink &&sink,
+                    bool &anyExpired) {
+    qint64 size = 0;
+    anyExpired = false;
+    bool started = false;
+    QByteArray lineEnd;
+    QByteArray pendingBreak; // of the last line kept, put once another line follows
+    std::optional<LineDecoder> decoder;
+    const auto put = [&](QByteArrayView bytes) {
+        size += bytes.size();
+        sink(bytes);
+    };
+    const auto start = [&] {
+        started = true;
+        const TextFileForm &form = stream.Form();
+        lineEnd = *EncodeText(QStringLiteral("\r\n"), form.encoding);
+        decoder.emplace(form.encoding);
+        if (form.hasByteOrderMark)
+            put(ByteOrderMark(form.encoding));
+    };
+    bool restarted = false;
+    while (const std::optional<QByteArrayView> piece = stream.Next(restarted)) {
+        if (restarted) {
+            size = 0;
+            anyExpired = false;
+            pendingBreak.clear();
+            started = false;
         }
-        kept += line.raw;
-        kept += lineEnd;
-    });
-    // Bytes that make no whole code unit stay where they are, at the end, and no line break
-    // is put after them.
-    const QByteArrayView dangling = content.Dangling();
-    if (!anyExpired) {
-        // Nothing expired: the file stays as it is, only a last line gets its line break.
-        if (lines == 0 || content.endsWithLineBreak || !dangling.isEmpty())
-            return std::nullopt;
-        return content.rawBytes + lineEnd;
+        if (!started)
+            start();
+        ForEachRawLineIn(
+            *piece, stream.Form().encoding, [&](QByteArrayView raw, QByteArrayView lineBreak) {
+                // "@" has a byte of its own in every encoding read.
+                if (raw.contains('@') && IsExpiredOneTime(decoder->Decode(raw), today)) {
+                    anyExpired = true;
+                    return;
+                }
+                put(pendingBreak);
+                put(raw);
+                pendingBreak =
+                    ownLineBreaks && !lineBreak.isEmpty() ? lineBreak.toByteArray() : lineEnd;
+            });
     }
-    if (!dangling.isEmpty()) {
-        // The last line ran up to the dangling bytes: no line break was there.
-        if (!content.endsWithLineBreak && lines > 0 && kept.endsWith(lineEnd))
-            kept.chop(lineEnd.size());
-        kept += dangling;
-    }
-    return kept;
+    if (!started)
+        start();
+    const TextFileForm &form = stream.Form();
+    if (form.dangling.isEmpty() || form.endsWithLineBreak)
+        put(pendingBreak);
+    put(form.dangling);
+    return size;
 }
-
-// Whether the purge has work: an expired entry, or a last line without its line break. Only
-// the lines that may be expired are decoded.
-bool NeedsPurge(const TextFileContent &content, const QDate &today) {
-    if (!content.endsWithLineBreak && content.Dangling().isEmpty() && !content.Units().isEmpty())
-        return true;
-    bool expired = false;
-    content.ForEachLineWhere([&today](QStringView line) { return IsExpiredOneTime(line, today); },
-                             [&expired](const TextLine &) { expired = true; });
-    return expired;
-}
-
-// How often the purge starts again when another program changes the file meanwhile.
-constexpr int kPurgeAttempts = 5;
 
 } // namespace
 
-void PurgeExpiredAppointments(const QString &programDir, const QDate &today) {
+void PurgeExpiredAppointments(const QString &programDir, const QDate &today,
+                              const AppointmentFileSeen *seen) {
     const QString path = programDir + kAppointmentFileName;
-    // A first look without the lock: a file with nothing to purge is not touched. (A line
-    // appended meanwhile is purged by a later run.)
-    if (!IsRegularFile(path) || !NeedsPurge(ReadTextFile(path), today))
-        return;
-    for (int attempt = 0; attempt < kPurgeAttempts; ++attempt) {
-        // The window's saves wait for this lock; a program that takes no lock (an editor,
-        // a second login appending a line) is seen by the second look before the rename.
-        const FileLock lock(path);
+    AppointmentFileSeen own;
+    if (!seen || seen->target.isEmpty()) {
         if (!IsRegularFile(path))
             return;
-        const TextFileContent content = ReadTextFile(path);
-        const std::optional<QByteArray> purged = PurgedBytes(content, today);
-        if (!purged)
-            return;
-        // The second look keeps the file open, so that a line another program appends in the
-        // moment between it and the rename still reaches the new file.
-        std::optional<FileLook> look;
-        const auto unchanged = [&] {
-            look.emplace(path);
-            return look->Holds(content.rawBytes);
-        };
-        if (WriteFileAtomic(path, *purged, unchanged)) {
-            qsizetype carried = content.rawBytes.size();
-            for (int round = 0; round < kPurgeAttempts; ++round) {
-                const QByteArray appended = look->BytesFrom(carried);
-                if (appended.isEmpty())
-                    break;
-                AppendToFile(path, appended);
-                carried += appended.size();
-            }
-            return;
-        }
+        QStringList due;
+        ReadAppointmentFile(programDir, today, due, &own);
+        seen = &own;
     }
-    throw FileError(QStringLiteral("Die Datei %1 wird gerade von einem anderen Programm "
-                                   "geändert; abgelaufene Termine bleiben diesmal stehen.")
-                        .arg(path)
-                        .toStdString());
+    // A file with nothing to purge is not touched. (A line appended since it was read is
+    // purged by a later run.)
+    if (!seen->needsPurge)
+        return;
+    // The window's saves wait for the lock; a program that takes none (an editor, a second
+    // login appending a line) keeps writing into the same file.
+    InPlaceRewrite rewrite(path, seen->target, seen->file);
+    // Under the lock the file as it stands now decides.
+    TextFileStream now(rewrite.Descriptor(), path, 0, rewrite.Size());
+    bool expired = false;
+    const qint64 normalized = StreamPurged(
+        now, today, false, [](QByteArrayView) {}, expired);
+    const TextFileForm form = now.Form();
+    if (!expired) {
+        if (form.hasText && !form.endsWithLineBreak && form.dangling.isEmpty())
+            rewrite.AppendIfUnchanged(*EncodeText(QStringLiteral("\r\n"), form.encoding));
+        return;
+    }
+    // Lines that end in a lone LF or CR would grow by CR LF; where the file would then
+    // outgrow itself, they keep their own line ends, so that the rewrite stays inside it.
+    const bool ownLineBreaks = normalized > rewrite.Size();
+    rewrite.SaveRecoveryCopy();
+    TextFileStream old(rewrite.RecoveryCopy(), path, InPlaceRewrite::RecoveryOffset(),
+                       rewrite.Size(), &form);
+    StreamPurged(
+        old, today, ownLineBreaks, [&rewrite](QByteArrayView bytes) { rewrite.Write(bytes); },
+        expired);
+    rewrite.Finish();
 }
 
 } // namespace wfw

@@ -68,11 +68,25 @@ QStringList PurgeLines(const QStringList &fileLines, const QDate &today);
 void ReadBirthdayFile(const QString &programDir, QStringList &records);
 // Appends only those that can remind on the days; the others are never decoded.
 void ReadBirthdayFile(const QString &programDir, const BirthdayDays &days, QStringList &records);
-// Appends the due entries of programDir + "Termine.dat" to records.
-void ReadAppointmentFile(const QString &programDir, const QDate &today, QStringList &records);
-// Rewrites programDir + "Termine.dat" without its expired one-time entries. The lines
-// that stay keep their bytes; only their line ends become CR LF. A file without expired
-// entries is left alone, unless its last line lacks its line break.
-void PurgeExpiredAppointments(const QString &programDir, const QDate &today);
+
+// What the run's reading of the appointment file saw, for the purge after the run: which
+// file it read, and whether that has anything to purge.
+struct AppointmentFileSeen {
+    FileIdentity file;
+    QByteArray target; // the file's name, a link the user made resolved; empty: not read
+    bool needsPurge = false;
+};
+// Appends the due entries of programDir + "Termine.dat" to records, after repairing a
+// purge that a crash cut short. seen, when given, learns what the purge needs to know.
+void ReadAppointmentFile(const QString &programDir, const QDate &today, QStringList &records,
+                         AppointmentFileSeen *seen = nullptr);
+// Rewrites programDir + "Termine.dat" in place without its expired one-time entries. The
+// lines that stay keep their bytes; their line ends become CR LF (unless that would make
+// the file longer than it was: then each keeps its own). A file without expired entries is
+// left alone, unless its last line lacks its line break. With what the run saw, only the
+// file it read is purged, and only when it had something to purge; without, it is read
+// here.
+void PurgeExpiredAppointments(const QString &programDir, const QDate &today,
+                              const AppointmentFileSeen *seen = nullptr);
 
 } // namespace wfw

@@ -44,6 +44,8 @@ void RichTextEditor::Replace(const std::function<void()> &fill) {
 }
 
 void RichTextEditor::LoadFromFile(const QString &path) {
+    // A purge of the file that a crash cut short is finished or undone before it is shown.
+    RepairCutRewrite(path);
     const TextFileContent content = ReadTextFile(path);
     if (plainText_) {
         Replace([&] {

@@ -1,8 +1,14 @@
 // The built program in terminal mode: reminder text, purge, error report, exit codes.
 #include "program_run.h"
+#include "test_files.h"
+
+#include "common/FileSystem.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -151,22 +157,23 @@ TEST(Program, OneUnreadableStoreFileHidesNothingElse) {
     EXPECT_TRUE(result.err.contains("übersprungen")) << result.err.toStdString();
 }
 
-TEST(Program, PurgeLeavesAFileItCannotGiveBackToItsOwner) {
-    // Termine.dat of another user of the group, writable for the group: a purge run by a
-    // second user could only give the new file to itself.
+TEST(Program, PurgeOfAnotherUsersFileLeavesItTheirs) {
+    // Termine.dat of another user of the group, writable for the group: purged in place by a
+    // second user, it stays the first user's.
     ProgramFolder folder;
     folder.write("Termine.dat", "01.12.2025 @Abgelaufen\r\n15.12.2025 Zahnarzt\r\n");
     const QByteArray name = QFile::encodeName(folder.file("Termine.dat"));
     ASSERT_EQ(chown(name.constData(), 4001, 4002), 0) << "runs as root";
     ASSERT_EQ(chmod(name.constData(), 0664), 0);
     const ProgramResult result = folder.runAs(4003, 4002, {"/t", "/n"}, "2025-12-14");
-    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
-    EXPECT_TRUE(result.err.contains("bleibt unverändert")) << result.err.toStdString();
-    EXPECT_EQ(folder.read("Termine.dat"), "01.12.2025 @Abgelaufen\r\n15.12.2025 Zahnarzt\r\n");
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(folder.read("Termine.dat"), "15.12.2025 Zahnarzt\r\n");
     struct stat info {};
     ASSERT_EQ(stat(name.constData(), &info), 0);
     EXPECT_EQ(info.st_uid, 4001u);
     EXPECT_EQ(info.st_gid, 4002u);
+    EXPECT_EQ(info.st_mode & 07777, 0664u);
+    EXPECT_FALSE(QFile::exists(folder.file(".Termine.dat.wiederherstellen")));
 }
 
 TEST(Program, ControlCharactersOfOutsideTextNeverReachTheTerminal) {
@@ -223,6 +230,17 @@ TEST(Program, TerminalReminderLoadsNoWindowOrSoundLibrary) {
         EXPECT_FALSE(result.err.contains(QLatin1String(library))) << library;
 }
 
+TEST(Program, WindowPartLinksNoSoundLibrary) {
+    // The chime is a part of its own: the windows open without the sound libraries.
+    QProcess readelf;
+    readelf.start("readelf", {"-d", WFW_BIN_DIR "/wiegenfestwacht-fenster.so"});
+    ASSERT_TRUE(readelf.waitForFinished());
+    const QString needed = QString::fromUtf8(readelf.readAllStandardOutput());
+    ASSERT_TRUE(needed.contains("libQt6Widgets")) << needed.toStdString();
+    for (const char *library : {"libasound", "libsndfile", "libFLAC", "libvorbis", "libopus"})
+        EXPECT_FALSE(needed.contains(QLatin1String(library))) << library;
+}
+
 TEST(Program, WithoutItsWindowPartTheProgramStillRemindsInTheTerminal) {
     ProgramFolder folder;
     folder.write("Wiegenfestwacht.dat", kBirthdays);
@@ -236,4 +254,182 @@ TEST(Program, WithoutItsWindowPartTheProgramStillRemindsInTheTerminal) {
         << result.err.toStdString();
     EXPECT_TRUE(result.out.contains("hat Herr Max Mustermann seinen 45. Geburtstag !"))
         << result.out.toStdString();
+}
+
+namespace {
+
+// Runs a shell command; its exit code.
+int Shell(const QString &command) {
+    QProcess shell;
+    shell.start("bash", {"-c", command});
+    shell.waitForFinished(60000);
+    return shell.exitStatus() == QProcess::NormalExit ? shell.exitCode() : -1;
+}
+
+QString Quoted(const QString &text) {
+    return "'" + QString(text).replace("'", "'\\''") + "'";
+}
+
+} // namespace
+
+TEST(Program, PurgeKeepsTheFileALateWriterHoldsWithItsLinksAndAttributes) {
+    // A writer opened the file before the run and writes after it; a hard link and an
+    // extended attribute of the user's are on the file.
+    ProgramFolder folder;
+    folder.write("Termine.dat", kAppointments);
+    const QString path = folder.file("Termine.dat");
+    ASSERT_TRUE(QFile::link(path, folder.file("Verknüpfung.dat")));
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(),
+                     QFile::encodeName(folder.file("Zweitname.dat")).constData()),
+              0);
+    ASSERT_EQ(Shell("setfattr -n user.herkunft -v Kalender " + Quoted(path)), 0)
+        << "the folder's file system keeps user attributes";
+    const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND);
+    ASSERT_GE(writer, 0);
+    const ProgramResult result = folder.run({"/t", "/n"}, "2025-12-14");
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QByteArray late = "21.05.2026 @neu\r\n";
+    ASSERT_EQ(::write(writer, late.constData(), size_t(late.size())), late.size());
+    ::close(writer);
+    const QByteArray purged = "; Terminliste\r\n"
+                              "14.12.0000 Weihnachtsfeier\r\n"
+                              "15.12.2000 Hochzeitstag\r\n"
+                              "\r\n"
+                              "24.12.0000 Christi Geburt\r\n";
+    EXPECT_EQ(folder.read("Termine.dat"), purged + late);
+    EXPECT_EQ(folder.read("Zweitname.dat"), purged + late) << "the hard link stays one file";
+    QProcess attributes;
+    attributes.start("getfattr", {"--only-values", "-n", "user.herkunft", path});
+    attributes.waitForFinished();
+    EXPECT_EQ(attributes.readAllStandardOutput(), "Kalender");
+    // A link the user made to the file is read and purged through.
+    QFile::remove(path);
+    folder.write("Zweitname.dat", kAppointments);
+    ASSERT_TRUE(QFile::link(folder.file("Zweitname.dat"), path));
+    EXPECT_EQ(folder.run({"/t", "/n"}, "2025-12-14").exitCode, 0);
+    EXPECT_EQ(folder.read("Zweitname.dat"), purged);
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+}
+
+TEST(Program, PurgeKilledAtAnyStepLeavesOldOrNewContentAndEveryLateLine) {
+    // The rewrite is killed at each of its steps in turn, a line is appended through a
+    // descriptor opened before the run, and the next start repairs the file.
+    ProgramFolder folder;
+    const QString path = folder.file("Termine.dat");
+    QByteArray old;
+    QByteArray purged;
+    for (int i = 0; old.size() < 900 * 1024; ++i) {
+        const QByteArray kept = "24.12.0000 Weihnachten, Zeile " + QByteArray::number(i) + "\r\n";
+        const QByteArray expired = "01.12.2025 @abgelaufen " + QByteArray::number(i) + "\r\n";
+        old += kept + (i % 4 == 0 ? expired : QByteArray());
+        purged += kept;
+    }
+    int killed = 0;
+    for (int round = 0; round < 150; ++round) {
+        const int step = 1 + round % 14;
+        folder.write("Termine.dat", old);
+        const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND);
+        ASSERT_GE(writer, 0);
+        const ProgramResult result = folder.run(
+            {"/t", "/n"}, "2025-12-14", {{"WFW_REWRITE_STOP_AT_STEP", QString::number(step)}});
+        killed += result.exitCode != 0;
+        const QByteArray late = "21.05.2026 spät " + QByteArray::number(round) + "\r\n";
+        ASSERT_EQ(::write(writer, late.constData(), size_t(late.size())), late.size());
+        ::close(writer);
+        wfw::RepairCutRewrite(path);
+        const QByteArray after = folder.read("Termine.dat");
+        EXPECT_TRUE(after == old + late || after == purged + late)
+            << "step " << step << ": " << after.size() << " bytes";
+        EXPECT_FALSE(QFile::exists(folder.file(".Termine.dat.wiederherstellen"))) << step;
+    }
+    EXPECT_GT(killed, 100) << "the steps reach into the rewrite";
+}
+
+TEST(Program, PurgeNeverWritesThroughALinkSwappedInByAnotherUser) {
+    // Another user who may write the program folder swaps Termine.dat with a link to a file
+    // of root's outside it, again and again, while root's reminder runs purge it day by day.
+    ProgramFolder folder;
+    QTemporaryDir outside;
+    QByteArray content;
+    for (int day = 1; day <= 31; ++day)
+        content += QStringLiteral("%1.01.2025 @Termin\r\n").arg(day, 2, 10, QChar('0')).toUtf8();
+    const QString victim = outside.filePath("root.dat");
+    WriteFile(victim, content);
+    folder.write("Termine.dat", content);
+    ASSERT_EQ(::chown(QFile::encodeName(folder.file("Termine.dat")).constData(), 65534, 65534), 0);
+    ASSERT_TRUE(QFile::link(victim, folder.file("tausch")));
+    ASSERT_EQ(::lchown(QFile::encodeName(folder.file("tausch")).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+    QProcess swapper;
+    swapper.setWorkingDirectory(folder.path());
+    swapper.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", "python3", "-c",
+                              "import ctypes\n"
+                              "libc = ctypes.CDLL(None)\n"
+                              "for i in range(1000000):\n"
+                              "    libc.renameat2(-100, b'Termine.dat', -100, b'tausch', 2)\n"});
+    ASSERT_TRUE(swapper.waitForStarted());
+    for (int day = 3; day <= 31 && swapper.state() != QProcess::NotRunning; ++day)
+        folder.run({"/t", "/n"}, QStringLiteral("2025-01-%1").arg(day, 2, 10, QChar('0')));
+    swapper.kill();
+    swapper.waitForFinished();
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), content);
+}
+
+TEST(Program, TerminalRunOpensEachListFileOnce) {
+    ProgramFolder folder;
+    folder.write("Wiegenfestwacht.dat", kBirthdays);
+    folder.write("Termine.dat", "14.12.0000 Weihnachtsfeier\r\n24.12.0000 Christi Geburt\r\n");
+    const QString log = folder.file("strace.log");
+    const ProgramResult result =
+        folder.runWrapped({"strace", "-f", "-e", "trace=open,openat,openat2", "-o", log},
+                          {"/g", "/t", "/n"}, "2025-12-14");
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QString calls = QString::fromUtf8(folder.read("strace.log"));
+    EXPECT_EQ(calls.count("/Wiegenfestwacht.dat\""), 1) << calls.toStdString();
+    EXPECT_EQ(calls.count("/Termine.dat\""), 1) << calls.toStdString();
+}
+
+TEST(Program, MillionLineListFilesNeedLittleMemory) {
+    // The files are streamed: the memory a run needs does not grow with them, also when the
+    // purge rewrites one.
+    ProgramFolder folder;
+    QByteArray birthdays;
+    QByteArray appointments;
+    for (int i = 0; i < 1000000; ++i) {
+        birthdays += "03.05.1980 Frau Erika Fleißig " + QByteArray::number(i) + "\r\n";
+        appointments += i % 1000 == 0 ? "01.12.2025 @abgelaufen\r\n" : "24.12.0000 Weihnachten\r\n";
+    }
+    folder.write("Wiegenfestwacht.dat", birthdays);
+    folder.write("Termine.dat", appointments);
+    const ProgramResult result =
+        folder.runWrapped({"/usr/bin/time", "-f", "Speicher %M"}, {"/g", "/t", "/n"}, "2025-12-14");
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const qsizetype at = result.err.lastIndexOf("Speicher ");
+    ASSERT_GE(at, 0) << result.err.toStdString();
+    const int kilobytes = result.err.mid(at + 9).trimmed().toInt();
+    EXPECT_LT(kilobytes, 20 * 1024) << "peak memory in KB";
+    EXPECT_FALSE(folder.read("Termine.dat").contains("@abgelaufen"));
+}
+
+TEST(Program, TimeZoneIsLookedUpOnceWithoutTz) {
+    // Without TZ, a store of many contacts: the zone's file is not looked at per contact.
+    ProgramFolder folder;
+    const QString store = folder.file("pim");
+    ASSERT_TRUE(QDir().mkpath(store + "/Kontakte"));
+    for (int i = 1; i <= 100; ++i)
+        folder.write(QStringLiteral("pim/Kontakte/%1.vcf").arg(i),
+                     QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nN:M%1;Max\r\nFN:Max M%1\r\n"
+                                    "BDAY:1980-12-%2\r\nEND:VCARD\r\n")
+                         .arg(i)
+                         .arg(i % 28 + 1, 2, 10, QChar('0'))
+                         .toUtf8());
+    const QString log = folder.file("strace.log");
+    const ProgramResult result =
+        folder.runWrapped({"env", "-u", "TZ", "strace", "-f", "-e", "trace=file", "-o", log},
+                          {"/o", "/n"}, "2025-12-14", {{"WIEGENFESTWACHT_PIM_DIR", store}});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains("Max M14")) << result.out.toStdString();
+    EXPECT_LE(QString::fromUtf8(folder.read("strace.log")).count("/etc/localtime"), 5);
 }

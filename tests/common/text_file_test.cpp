@@ -99,3 +99,60 @@ TEST(TextFile, FailedFlushNeverCommitsATruncatedFile) {
     EXPECT_EQ(file.readAll(), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"Termine.dat"}));
 }
+
+TEST(TextFile, StreamedLinesAreTheLinesOfTheWholeFile) {
+    // Files larger than the stream's buffer: line breaks across its edges, a line longer than
+    // it, and a file that is UTF-8 until far behind its first umlaut.
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+    };
+    QByteArray crLfAtEdges;
+    for (int i = 0; crLfAtEdges.size() < 700 * 1024; ++i)
+        crLfAtEdges += QByteArray(i % 97, 'x') + (i % 3 ? "\r\n" : i % 2 ? "\r" : "\n");
+    const QByteArray longLine = "a\r\n" + QByteArray(600 * 1024, 'y') + "\r\nz";
+    const QByteArray lateWindows1252 =
+        "M\xC3\xBCller\r\n" + QByteArray(400 * 1024, 'x') + "\r\nM\xFCller\r\n";
+    const QByteArray utf16 =
+        ByteOrderMark(TextEncoding::Utf16LE) +
+        *EncodeText(QString(300 * 1024, QChar(0xFC)) + QStringLiteral("\r\n\u20AC\r\r\n"),
+                    TextEncoding::Utf16LE) +
+        "x";
+    const Case cases[] = {{"line breaks at the buffer's edges", crLfAtEdges},
+                          {"line longer than the buffer", longLine},
+                          {"Windows-1252 found late", lateWindows1252},
+                          {"UTF-16 with a dangling byte", utf16}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Termine.dat");
+    for (const Case &c : cases) {
+        WriteFileAtomic(path, c.bytes);
+        const TextFileContent whole = ReadTextFile(path);
+        QStringList expected;
+        QByteArray expectedRaw;
+        whole.ForEachLine([&](const TextLine &line) {
+            expected += line.text.toString();
+            expectedRaw += line.raw.toByteArray() + line.lineBreak.toByteArray();
+        });
+        const OpenedFile file(path);
+        TextFileStream stream(file.Descriptor(), path);
+        QStringList streamed;
+        QByteArray streamedRaw;
+        ForEachStreamedLineWhere(
+            stream, [](QStringView) { return true; },
+            [&](const TextLine &line) {
+                streamed += line.text.toString();
+                streamedRaw += line.raw.toByteArray() + line.lineBreak.toByteArray();
+            },
+            [&] {
+                streamed.clear();
+                streamedRaw.clear();
+            });
+        EXPECT_EQ(streamed, expected) << c.name;
+        EXPECT_EQ(streamedRaw, whole.Units()) << c.name;
+        const TextFileForm &form = stream.Form();
+        EXPECT_EQ(form.encoding, whole.encoding) << c.name;
+        EXPECT_EQ(form.hasByteOrderMark, whole.hasByteOrderMark) << c.name;
+        EXPECT_EQ(form.endsWithLineBreak, whole.endsWithLineBreak) << c.name;
+        EXPECT_EQ(form.dangling, whole.Dangling().toByteArray()) << c.name;
+    }
+}

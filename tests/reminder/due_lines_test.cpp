@@ -197,7 +197,7 @@ TEST(DueLines, ReminderFromDueLinesIsTheReminderFromEveryLine) {
     }
 }
 
-TEST(DueLines, PurgeTouchesOnlyAFileWithExpiredEntries) {
+TEST(DueLines, PurgeKeepsTheFileAndOnlyItsUnexpiredLines) {
     QTemporaryDir dir;
     const QString programDir = dir.path() + QLatin1Char('/');
     const QString path = programDir + kAppointmentFileName;
@@ -216,8 +216,8 @@ TEST(DueLines, PurgeTouchesOnlyAFileWithExpiredEntries) {
             struct stat after {};
             ASSERT_EQ(stat(QFile::encodeName(path).constData(), &after), 0);
             EXPECT_EQ(ReadTextLines(path), kept) << file.name;
-            // Replaced (a new file) exactly when an entry had expired.
-            EXPECT_EQ(after.st_ino != before.st_ino, kept.size() != lines.size()) << file.name;
+            // Rewritten in place: the file itself stays, whether an entry had expired or not.
+            EXPECT_EQ(after.st_ino, before.st_ino) << file.name;
         }
     }
 }
