@@ -33,8 +33,8 @@ extern "C" int WiegenfestwachtFenster(int argc, char *argv[]) {
     if (!ParseCommandLine(CommandLineArguments(argc, argv), options, dialogs))
         return RunReminderMode(options, QDate::currentDate(), dialogs, sound);
 
-    // One window per program folder: a second start brings the first to the front.
-    SingleInstance instance(ProgramDirectory());
+    // One window per folder of lists: a second start brings the first to the front.
+    SingleInstance instance(DataDirectory());
     if (instance.HandOverToRunning())
         return 0;
     // The help viewers this window starts answer to it alone.

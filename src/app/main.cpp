@@ -37,6 +37,11 @@ int RunInTerminal(int argc, char *argv[]) {
 
 int main(int argc, char *argv[]) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    // Without its own folder the program would not know whose list files it reads.
+    if (ProgramDirectory().isEmpty()) {
+        TerminalDialogs().ShowMessage(kProgramFolderMissingText, MessageKind::Error);
+        return 2;
+    }
     if (!HasGraphicalDisplay())
         return RunInTerminal(argc, argv);
     QString reason;

@@ -1,22 +1,25 @@
 // The parts of the program that are opened only when they are needed.
 #include "platform/ProgramParts.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "common/FileSystem.h"
+#include "platform/ProgramInfo.h"
+
 #include <dlfcn.h>
 
 namespace wfw {
 
-QString ProgramFileDirectory() {
-    const QString program = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
-    return QFileInfo(program).absolutePath() + QLatin1Char('/');
-}
-
 void *OpenProgramPart(const char *file, const char *entry, QString &reason) {
-    const QString path = ProgramFileDirectory() + QString::fromUtf8(file);
+    const QByteArray folder = ProgramFolderName();
+    if (folder.isEmpty()) {
+        reason = kProgramFolderMissingText;
+        return nullptr;
+    }
+    // By the folder's bytes: a name that is not UTF-8 still names this folder.
+    const QByteArray name = folder + file;
+    const QString path = PathFromBytes(name);
     // Local: the part's own copies of the program's code stay its own. Lazy: of the many
     // functions the windows call, only those a run uses are looked up.
-    void *library = dlopen(QFile::encodeName(path).constData(), RTLD_LAZY | RTLD_LOCAL);
+    void *library = dlopen(name.constData(), RTLD_LAZY | RTLD_LOCAL);
     if (!library) {
         const char *error = dlerror();
         reason = QStringLiteral("Der Programmteil %1 fehlt oder lässt sich nicht laden: %2")

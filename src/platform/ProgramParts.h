@@ -21,10 +21,6 @@ inline constexpr char kSoundPartFile[] = "wiegenfestwacht-klang.so";
 inline constexpr char kSoundPartEntry[] = "WiegenfestwachtKlang";
 using SoundPartEntry = Sound *(*)(void (*beep)());
 
-// The folder of the running program file, with a trailing separator; known before the
-// application object exists.
-QString ProgramFileDirectory();
-
 // The entry function of a part in the program folder; nullptr, with the reason in German,
 // when the part is missing or cannot be opened. An opened part stays open.
 void *OpenProgramPart(const char *file, const char *entry, QString &reason);

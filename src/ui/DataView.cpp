@@ -94,7 +94,8 @@ void TForm1::RadioGroup1Click() {
 }
 
 void TForm1::ShowHelp() {
-    const QString pdf = ProgramFile(kHelpPdfName);
+    // The help belongs to the program, beside it also when the lists are elsewhere.
+    const QString pdf = environment_.programDir + kHelpPdfName;
     // On X11 the help viewer embeds itself in Panel4 and reuses a running instance; where
     // the window is no X11 window (a Wayland desktop without an X server) the window shows
     // the PDF itself. Where neither can, the built-in text is the help.
@@ -102,7 +103,7 @@ void TForm1::ShowHelp() {
     if (QFileInfo(pdf).isFile() && (embedded || ShowPdfInPanel4(pdf))) {
         BringPanel4ToFront();
         if (embedded)
-            StartProgram(ProgramFile(kHelpViewerName),
+            StartProgram(environment_.programDir + kHelpViewerName,
                          HelpViewerParameters(static_cast<quintptr>(Panel4->winId()), pdf), root,
                          ShowCommand::Show, false, environment_.dialogs);
         editorSource_ = {};

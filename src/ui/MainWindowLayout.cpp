@@ -34,12 +34,13 @@ namespace wfw {
 
 FormEnvironment SystemFormEnvironment(RunOptions &options, Dialogs &dialogs, Sound &sound) {
     return {ProgramDirectory(),
-            QCoreApplication::applicationFilePath(),
+            LaunchCommand(),
             OutlookAvailable,
             [] { return QDate::currentDate(); },
             options,
             dialogs,
-            sound};
+            sound,
+            DataDirectory()};
 }
 
 namespace {

@@ -27,7 +27,8 @@
 namespace wfw {
 
 void TForm1::FormCreate() {
-    root = AddBackslash(environment_.programDir);
+    root = AddBackslash(environment_.dataDir.isEmpty() ? environment_.programDir
+                                                       : environment_.dataDir);
     // Without a contacts store the birthday list can still be built from the list file;
     // the phone list says that the store is missing.
     if (!environment_.outlookAvailable())
@@ -147,7 +148,7 @@ void TForm1::Button1Click() {
 void TForm1::CheckBox4Click() {
     RunOptions &options = environment_.options;
     const auto backHome = qScopeGuard([this] {
-        // The file dialog may change the current folder; the program's folder is home.
+        // The file dialog may change the current folder; the folder of the lists is home.
         QDir::setCurrent(root);
     });
     if (!CheckBox4->Checked()) {
