@@ -3,7 +3,8 @@
 # command is a relative link into the private program folder, the desktop's files pass
 # their validators, and run from the install folder (laid over the real prefix in a mount
 # namespace of its own) the program keeps the lists in the user's data folder, root's too,
-# never in the program folder or the current folder.
+# never in the program folder or the current folder; its window, started from the menu
+# entry, makes a list there and an autostart entry that runs the installed command.
 # Usage: installed_test.sh <build tree> <installed program folder> <installed command>
 set -euo pipefail
 build=$1
@@ -55,7 +56,8 @@ mkdir -p "$work/home" "$work/elsewhere"
 printf '14.12.1970 Herr Fremder\r\n' >"$work/elsewhere/Wiegenfestwacht.dat"
 printf '12.12.2025 @Fremd vorbei\r\n' >"$work/elsewhere/Termine.dat"
 before=$(cd "$stage$program_dir" && ls -la --time-style=+)
-export STAGE=$stage LIB_PARENT=$lib_parent BIN_DIR=$bin_dir COMMAND=$command WORK=$work
+export STAGE=$stage LIB_PARENT=$lib_parent BIN_DIR=$bin_dir COMMAND=$command WORK=$work \
+  HERE=$here ENTRY=$desktop
 unshare -m --propagation private bash -euo pipefail -c '
   mount -t overlay overlay -o "lowerdir=$STAGE$LIB_PARENT:$LIB_PARENT" "$LIB_PARENT"
   mount -t overlay overlay -o "lowerdir=$STAGE$BIN_DIR:$BIN_DIR" "$BIN_DIR"
@@ -75,6 +77,12 @@ unshare -m --propagation private bash -euo pipefail -c '
   mkdir -p "$XDG_DATA_HOME/wiegenfestwacht"
   printf "14.12.0000 Anderer Ordner\r\n" >"$XDG_DATA_HOME/wiegenfestwacht/Termine.dat"
   run /t /n >"$WORK/third.out" 2>&1
+  # The window from the menu entry, in a home of its own.
+  export HOME=$WORK/window-home
+  unset XDG_DATA_HOME XDG_CONFIG_HOME
+  mkdir -p "$HOME"
+  bash "$HERE/../support/on_desktop.sh" 1280x800 1 /usr/bin/python3 "$HERE/installed_window_test.py" \
+    "$ENTRY" "$COMMAND" >"$WORK/window.log" 2>&1 || echo failed >"$WORK/window.failed"
 ' || fail "the run from the install folder ended early ($?)"
 data=$work/home/.local/share/wiegenfestwacht
 grep -q "Datei $data/Wiegenfestwacht.dat nicht gefunden" "$work/first.out" ||
@@ -89,6 +97,8 @@ grep -q "Fremd" "$work/second.out" && fail "the lists of the current folder were
 [ "$(cat "$work/elsewhere/Termine.dat")" = "$(printf '12.12.2025 @Fremd vorbei\r\n')" ] ||
   fail "the current folder's list was changed"
 grep -q "Heute: Anderer Ordner" "$work/third.out" || fail "XDG_DATA_HOME: $(cat "$work/third.out")"
+[ -e "$work/window.failed" ] &&
+  fail "the window from the menu entry: $(grep -v dbus-daemon "$work/window.log" | tail -n 8)"
 [ "$(cd "$stage$program_dir" && ls -la --time-style=+)" = "$before" ] ||
   fail "something was written into the program folder"
 [ "$failures" -eq 0 ] || exit 1
