@@ -41,6 +41,8 @@ rm -f "$log"
 
 phase fuzzing
 check fuzzing bash scripts/fuzz.sh
+phase "package in a fresh Debian 12"
+check package bash tests/package/installed_package_test.sh
 phase done
 echo "tests: $passed passed, $failed failed"
 exit $status
