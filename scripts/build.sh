@@ -15,10 +15,11 @@ case "$kind" in
            "-DCMAKE_CXX_FLAGS_SANITIZE=-O1 -gline-tables-only") ;;
   *) echo "usage: $0 [normal|asan] [cmake options...]" >&2; exit 2 ;;
 esac
-# A tree configured for another compiler starts afresh.
+# A tree configured for another compiler starts afresh, keeping the user's files that lie in
+# its program folder.
 if [ -f "$dir/CMakeCache.txt" ] &&
    ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=.*/$compiler\$" "$dir/CMakeCache.txt"; then
-  rm -rf "$dir"
+  bash scripts/fresh_tree.sh "$dir"
 fi
 cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER="$compiler" "${flags[@]}" "$@" >/dev/null
 cmake --build "$dir" -j "$(nproc)"

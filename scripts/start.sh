@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets up everything, builds, and starts the program with the given parameters.
+# Installs what building and running need, builds the program (without its tests) and
+# starts it with the given parameters.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh normal
+bash scripts/build.sh normal -DWFW_TESTS=OFF -DWFW_BENCH=OFF
 exec build/bin/wiegenfestwacht "$@"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Sets up everything, checks the formatting, builds the normal tree and the sanitizer tree
 # (warnings are errors in both), runs every test in both, then runs each fuzz target over
-# its corpus and fuzzes it for a bounded time; ends with one line counting all tests.
+# its corpus and fuzzes it for a bounded time, and builds the Debian package and tries it in
+# a fresh Debian 12 root; ends with one line counting all tests.
 set -uo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh || exit 1
+bash scripts/setup.sh --tests || exit 1
 export ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
@@ -21,7 +22,10 @@ check formatting bash -c 'git ls-files -z "*.cpp" "*.h" | xargs -0 clang-format 
 log=$(mktemp)
 for kind in normal asan; do
   phase "build ($kind)"
-  bash scripts/build.sh "$kind" -DWFW_WERROR=ON || { echo "build ($kind) failed"; exit 1; }
+  # The start command may have left the tree without its tests.
+  options=(-DWFW_WERROR=ON -DWFW_TESTS=ON)
+  [ "$kind" = normal ] && options+=(-DWFW_BENCH=ON)
+  bash scripts/build.sh "$kind" "${options[@]}" || { echo "build ($kind) failed"; exit 1; }
   dir=build; [ "$kind" = asan ] && dir=build-asan
   phase "tests ($kind build)"
   ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 600 2>&1 | tee "$log"
@@ -37,6 +41,8 @@ rm -f "$log"
 
 phase fuzzing
 check fuzzing bash scripts/fuzz.sh
+phase "package in a fresh Debian 12"
+check package bash tests/package/installed_package_test.sh
 phase done
 echo "tests: $passed passed, $failed failed"
 exit $status

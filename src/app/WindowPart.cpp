@@ -47,8 +47,8 @@ extern "C" int WiegenfestwachtFenster(int argc, char *argv[]) {
         return RunReminderMode(options, today, dialogs, sound);
     }
 
-    // One window per program folder: a second start brings the first to the front.
-    SingleInstance instance(ProgramDirectory());
+    // One window per folder of lists: a second start brings the first to the front.
+    SingleInstance instance(DataDirectory());
     if (instance.HandOverToRunning())
         return 0;
     // The help viewers this window starts answer to it alone.

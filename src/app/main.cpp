@@ -43,6 +43,11 @@ int RunInTerminal(int argc, char *argv[]) {
 
 int main(int argc, char *argv[]) {
     UseGermanLocale();
+    // Without its own folder the program would not know whose list files it reads.
+    if (ProgramDirectory().isEmpty()) {
+        TerminalDialogs().ShowMessage(kProgramFolderMissingText, MessageKind::Error);
+        return 2;
+    }
     // Without TZ the C library looks at /etc/localtime again for every local time (once per
     // contact and event); named, the zone is read once. It is the same zone.
     if (!qEnvironmentVariableIsSet("TZ"))

@@ -2,22 +2,55 @@
 // opened only when needed, their functions looked up by name.
 #include "common/ProgramPart.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "common/FileSystem.h"
+
 #include <dlfcn.h>
+#include <unistd.h>
 
 namespace wfw {
 
+const QString kProgramFolderMissingText =
+    QStringLiteral("Wiegenfestwacht findet seinen eigenen Programmordner nicht (/proc/self/exe "
+                   "ist nicht lesbar) und liest darum keine Listendateien. Ist /proc "
+                   "eingehängt?");
+
+QByteArray ProgramFileName() {
+    QByteArray target(256, '\0');
+    for (;;) {
+        const ssize_t length = ::readlink("/proc/self/exe", target.data(), target.size());
+        if (length < 0)
+            return {};
+        if (length < target.size()) {
+            target.truncate(length);
+            break;
+        }
+        target.resize(target.size() * 2);
+    }
+    // The kernel names the file by its full path; anything else is no folder to trust.
+    return target.startsWith('/') ? target : QByteArray();
+}
+
+QByteArray ProgramFolderName() {
+    const QByteArray file = ProgramFileName();
+    return file.left(file.lastIndexOf('/') + 1);
+}
+
 QString ProgramFileDirectory() {
-    const QString program = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
-    return QFileInfo(program).absolutePath() + QLatin1Char('/');
+    return PathFromBytes(ProgramFolderName());
 }
 
 std::optional<ProgramPart> ProgramPart::Open(const QString &file, QString &reason) {
-    const QString path = ProgramFileDirectory() + file;
+    const QByteArray folder = ProgramFolderName();
+    if (folder.isEmpty()) {
+        reason = kProgramFolderMissingText;
+        return std::nullopt;
+    }
+    // By the folder's bytes: a name that is not UTF-8 still names this folder.
+    const QByteArray name = folder + file.toUtf8();
+    const QString path = PathFromBytes(name);
     // Local: the part's own copies of the program's code stay its own. Lazy: of the many
     // functions a part calls, only those a run uses are looked up.
-    void *handle = dlopen(QFile::encodeName(path).constData(), RTLD_LAZY | RTLD_LOCAL);
+    void *handle = dlopen(name.constData(), RTLD_LAZY | RTLD_LOCAL);
     if (!handle) {
         const char *error = dlerror();
         reason = QStringLiteral("Der Programmteil %1 fehlt oder lässt sich nicht laden: %2")

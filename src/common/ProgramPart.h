@@ -2,15 +2,25 @@
 // opened only when needed, their functions looked up by name.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 #include <utility>
 
 namespace wfw {
 
-// The folder of the running program file, with a trailing separator; known before the
-// application object exists.
+// The program's real file, and its folder with a trailing "/", as the file system names them
+// (bytes), read from /proc/self/exe; empty when it cannot be read, never the current folder.
+QByteArray ProgramFileName();
+QByteArray ProgramFolderName();
+
+// The program folder as a name that the file functions of common/FileSystem turn back into
+// the same bytes (a name that is not UTF-8 included), with a trailing separator; known before
+// the application object exists.
 QString ProgramFileDirectory();
+
+// Said when the program cannot find its own folder, and so neither its parts nor its files.
+extern const QString kProgramFolderMissingText;
 
 // An opened part. It stays open for the rest of the process: the code it hands out, and
 // the libraries it brings along, do not expect to be unloaded.

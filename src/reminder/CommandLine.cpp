@@ -29,7 +29,7 @@ void ResetSources(RunOptions &options, const ParseEnvironment &environment) {
 } // namespace
 
 ParseEnvironment SystemEnvironment() {
-    return {ProgramDirectory(), [](const QString &path) { return IsRegularFile(path); },
+    return {DataDirectory(), [](const QString &path) { return IsRegularFile(path); },
             OutlookAvailable};
 }
 

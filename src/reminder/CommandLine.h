@@ -22,11 +22,11 @@ enum ParameterError : int {
 
 // What the parse asks of the system; tests pass their own.
 struct ParseEnvironment {
-    QString programDir;                              // with trailing separator
+    QString programDir; // the folder of the list files (the data folder), trailing separator
     std::function<bool(const QString &)> fileExists; // a file (not a folder) is there
     std::function<bool()> outlookAvailable;
 };
-// The program folder, the file system and the PIM store of this process.
+// The data folder, the file system and the PIM store of this process.
 ParseEnvironment SystemEnvironment();
 
 // Fills options from the parameters (the arguments after the program name) and reports

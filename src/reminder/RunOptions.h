@@ -15,7 +15,7 @@ struct RunOptions {
     int RoundBirthdayInterval = 3;
     QString IcsFileName;
     int ParameterErrors = 0;
-    QString ProgramDir;
+    QString ProgramDir; // the folder of the list files: the data folder, trailing separator
 };
 
 } // namespace wfw

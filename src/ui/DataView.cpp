@@ -106,7 +106,8 @@ void MainWindow::onDataItemClicked() {
 }
 
 void MainWindow::ShowHelp() {
-    const QString pdf = ProgramFile(kHelpPdfName);
+    // The help belongs to the program, beside it also when the lists are elsewhere.
+    const QString pdf = environment_.programDir + kHelpPdfName;
     // On X11 the help viewer embeds itself in helpPanel and reuses a running instance; where
     // the window is no X11 window (a Wayland desktop without an X server) the window shows
     // the PDF itself. Where neither can, the built-in text is the help.
@@ -114,7 +115,7 @@ void MainWindow::ShowHelp() {
     if (QFileInfo(pdf).isFile() && (embedded || ShowPdfInHelpPanel(pdf))) {
         BringHelpToFront();
         if (embedded)
-            StartProgram(ProgramFile(kHelpViewerName),
+            StartProgram(environment_.programDir + kHelpViewerName,
                          HelpViewerParameters(static_cast<quintptr>(helpPanel->winId()), pdf), root,
                          false, environment_.dialogs);
         editorSource_ = {};

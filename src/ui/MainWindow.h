@@ -32,15 +32,17 @@ class UpDownCounter;
 
 // What the window asks of the system and works with; tests pass their own.
 struct MainWindowEnvironment {
-    QString programDir;  // with trailing separator
+    QString programDir;  // the program's own parts and help, with trailing separator
     QString programFile; // what the autostart entry and the desktop launcher start
     std::function<bool()> outlookAvailable;
     std::function<QDate()> today;
     RunOptions &options; // the run options of the process, which the test run fills
     Dialogs &dialogs;
     Sound &sound;
+    // The list files and printable lists, with trailing separator; empty: programDir.
+    QString dataDir = {};
 };
-// The program folder, the PIM store and the clock of this process.
+// The program and data folders, the PIM store and the clock of this process.
 MainWindowEnvironment SystemMainWindowEnvironment(RunOptions &options, Dialogs &dialogs,
                                                   Sound &sound);
 
@@ -159,6 +161,7 @@ class MainWindow : public QWidget {
     void Guarded(const std::function<void()> &handler);
     std::function<void()> Handler(void (MainWindow::*handler)());
 
+    // A file in the folder of the list files and printable lists.
     QString ProgramFile(const QString &name) const { return root + name; }
     void BringEditorToFront();
     void BringHelpToFront();

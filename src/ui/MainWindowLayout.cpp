@@ -37,12 +37,13 @@ namespace wfw {
 MainWindowEnvironment SystemMainWindowEnvironment(RunOptions &options, Dialogs &dialogs,
                                                   Sound &sound) {
     return {ProgramDirectory(),
-            QCoreApplication::applicationFilePath(),
+            LaunchCommand(),
             OutlookAvailable,
             [] { return QDate::currentDate(); },
             options,
             dialogs,
-            sound};
+            sound,
+            DataDirectory()};
 }
 
 namespace {

@@ -30,7 +30,8 @@
 namespace wfw {
 
 void MainWindow::onCreated() {
-    root = WithTrailingSlash(environment_.programDir);
+    root = WithTrailingSlash(environment_.dataDir.isEmpty() ? environment_.programDir
+                                                            : environment_.dataDir);
     // Without a contacts store the birthday list can still be built from the list file;
     // the phone list says that the store is missing.
     if (!environment_.outlookAvailable())
@@ -195,7 +196,7 @@ void MainWindow::onTestClicked() {
 void MainWindow::onUseIcsFileClicked() {
     RunOptions &options = environment_.options;
     const auto backHome = qScopeGuard([this] {
-        // The file dialog may change the current folder; the program's folder is home.
+        // The file dialog may change the current folder; the folder of the lists is home.
         QDir::setCurrent(root);
     });
     if (!useIcsFileBox->Checked()) {

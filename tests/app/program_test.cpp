@@ -354,7 +354,7 @@ TEST(Program, PurgeNeverWritesThroughALinkSwappedInByAnotherUser) {
     for (int day = 1; day <= 31; ++day)
         content += QStringLiteral("%1.01.2025 @Termin\r\n").arg(day, 2, 10, QChar('0')).toUtf8();
     const QString victim = outside.filePath("root.dat");
-    WriteFile(victim, content);
+    WriteBytes(victim, content);
     folder.write("Termine.dat", content);
     ASSERT_EQ(::chown(QFile::encodeName(folder.file("Termine.dat")).constData(), 65534, 65534), 0);
     ASSERT_TRUE(QFile::link(victim, folder.file("tausch")));

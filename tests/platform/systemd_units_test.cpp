@@ -292,7 +292,7 @@ TEST_F(DailyTimerTest, TimerThatCannotBeEnabledIsNotLeftBehind) {
 
     // A folder that cannot be made: a German reason, nothing asked.
     ASSERT_TRUE(QDir().mkpath(dir.filePath("blockiert")));
-    WriteFile(dir.filePath("blockiert/systemd"), "keine Ordner hier");
+    WriteBytes(dir.filePath("blockiert/systemd"), "keine Ordner hier");
     qputenv("XDG_CONFIG_HOME", dir.filePath("blockiert").toUtf8());
     systemctl.ForgetCalls();
     EXPECT_TRUE(InstallDailyTimer(command).startsWith("Der Ordner "));

@@ -57,14 +57,14 @@ TEST(ReminderDay, StateThatCannotBeKeptRemindsEveryTime) {
     // Garbage in the file: not a day; the claim replaces it.
     const QString garbled = dir.filePath("a/letzte-erinnerung");
     ASSERT_TRUE(QDir().mkpath(dir.filePath("a")));
-    WriteFile(garbled, QByteArray("15.12.2025\n\0\xff kaputt", 21));
+    WriteBytes(garbled, QByteArray("15.12.2025\n\0\xff kaputt", 21));
     EXPECT_FALSE(RemindedOn(garbled, kMonday));
     EXPECT_TRUE(ClaimReminderDay(garbled, kMonday));
     EXPECT_TRUE(RemindedOn(garbled, kMonday));
 
     // The state folder cannot be made (a file stands in its place), or the state file is a
     // folder: every claim reminds.
-    WriteFile(dir.filePath("b"), "eine Datei");
+    WriteBytes(dir.filePath("b"), "eine Datei");
     const QString blocked = dir.filePath("b/wiegenfestwacht/letzte-erinnerung");
     const QString folder = dir.filePath("c/letzte-erinnerung");
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -89,7 +89,7 @@ TEST(ReminderDay, RunAsksJustBeforeItSoundsAndShows) {
     RunOptions options;
     options.ProgramDir = dir.path() + "/";
     options.UseBirthdayFile = true;
-    WriteFile(options.ProgramDir + kBirthdayFileName, "15.12.1980 Herr Max Mustermann\r\n");
+    WriteBytes(options.ProgramDir + kBirthdayFileName, "15.12.1980 Herr Max Mustermann\r\n");
     const QString file = dir.filePath("letzte-erinnerung");
     ScriptedDialogs dialogs;
     SilentSound sound;
