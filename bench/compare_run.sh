@@ -186,12 +186,18 @@ commands = {
     "minimal QMessageBox": [qtwindow, "box"],
 }
 watch = subprocess.Popen(["stdbuf", "-oL", "xev", "-root", "-event", "substructure"],
-                         stdout=subprocess.PIPE, text=True, bufsize=1)
+                         stdout=subprocess.PIPE)
+fd = watch.stdout.fileno()
+def events(timeout):
+    """The lines xev printed within the timeout (read from the descriptor: no buffer of
+    Python's hides a line from select)."""
+    if not select.select([fd], [], [], timeout)[0]:
+        return []
+    return os.read(fd, 65536).decode(errors="replace").splitlines()
 def drain(seconds):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
-        if select.select([watch.stdout], [], [], 0.05)[0]:
-            watch.stdout.readline()
+        events(0.05)
 drain(0.5)
 times = {name: [] for name in commands}
 for run in range(10):
@@ -200,9 +206,8 @@ for run in range(10):
         program = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         mapped = None
         while mapped is None and time.monotonic() - start < 20:
-            if select.select([watch.stdout], [], [], 0.5)[0]:
-                if watch.stdout.readline().startswith("MapNotify"):
-                    mapped = time.monotonic()
+            if any(line.startswith("MapNotify") for line in events(0.5)):
+                mapped = time.monotonic()
         program.kill()
         program.wait()
         drain(0.3)
