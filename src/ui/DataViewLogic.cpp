@@ -79,7 +79,7 @@ QString SaveTargetFile(int item, const EditorSource &source, const QString &load
 int LeftPanelWidth(int outerWidth, int clientWidth) {
     int width = outerWidth * 2 / 3;
     if (clientWidth - width < 390)
-        width = outerWidth - 395;
+        width = outerWidth - kPagesOuterWidth;
     return std::clamp(width, 0, std::max(0, clientWidth - 228));
 }
 

@@ -67,6 +67,8 @@ QString SaveTargetFile(int item, const EditorSource &source, const QString &load
 // The left panel's width for the window's outer width: two thirds, or less so that the
 // pages keep 390 pixels; never so much that the right panel gets below its 228 pixels.
 int LeftPanelWidth(int outerWidth, int clientWidth);
+// What the pages get of the outer width when two thirds would leave them too little.
+inline constexpr int kPagesOuterWidth = 395;
 
 // The run option's round-birthday interval for the test: the counter when ticked, else 0.
 inline int TestRoundBirthdayInterval(bool ticked, int counter) {

@@ -51,7 +51,7 @@ namespace {
 // The size the window opens at when the screen has room for it.
 constexpr QSize kFullSize(1413, 854);
 // Below this the window does not shrink; the pages scroll, the editor narrows.
-constexpr QSize kMinimumSize(420, 320);
+constexpr QSize kMinimumSize(420, 340);
 
 template <typename T> T *Named(T *widget, const char *name) {
     widget->setObjectName(QString::fromLatin1(name));
@@ -127,7 +127,9 @@ MainWindow::MainWindow(MainWindowEnvironment environment, QWidget *parent)
     setWindowIcon(QIcon(QStringLiteral(":/ICON/MAINICON")));
     CreateControls();
     ConnectHandlers();
-    setMinimumSize(kMinimumSize);
+    // The smallest window still holds the pages at their width beside the narrowest editor.
+    setMinimumSize(kMinimumSize.expandedTo(
+        QSize(viewPanel->minimumWidth() + splitter->handleWidth() + kPagesOuterWidth, 0)));
     PlaceOnScreen();
     Guarded([this] { onCreated(); });
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focus) {
@@ -159,7 +161,8 @@ void MainWindow::CreateControls() {
     // Tab leaves the editor, as in every other field of the window.
     dataEditor->setTabChangesFocus(true);
     stack->addWidget(dataEditor, 0, 0);
-    viewPanel->setMinimumWidth(dataEditor->fontMetrics().averageCharWidth() * 24);
+    // A dozen characters at the least; the divider gives the editor more.
+    viewPanel->setMinimumWidth(dataEditor->fontMetrics().averageCharWidth() * 12);
     // The help: the viewer embeds itself in this panel, or the panel shows the PDF itself.
     helpPanel = NewPanel(viewPanel, "helpPanel");
     helpPanel->setAccessibleName(QStringLiteral("Hilfe"));
@@ -285,8 +288,8 @@ void MainWindow::CreateTestPage() {
     MakeBold(deleteAutostartButton);
     deleteAutostartButton->hide();
     KeepRoomWhenHidden(deleteAutostartButton);
+    // Its room, kept while it is hidden, sets the autostart block apart from the rest.
     buttons->addWidget(deleteAutostartButton);
-    buttons->addSpacing(16);
     desktopIconButton =
         NewButton(installationGroup, "desktopIconButton", QStringLiteral("&Desktop-Icon anlegen"));
     newBirthdayFileButton = NewButton(installationGroup, "newBirthdayFileButton",
@@ -432,7 +435,7 @@ void MainWindow::PlaceOnScreen() {
     }
     const QRect area = screen->availableGeometry();
     const QSize frame(16, 40); // borders and title bar, before the desktop tells their size
-    resize(kFullSize.boundedTo(area.size() - frame).expandedTo(kMinimumSize));
+    resize(kFullSize.boundedTo(area.size() - frame).expandedTo(minimumSize()));
     QRect placed(QPoint(0, 0), size() + frame);
     placed.moveCenter(area.center());
     move(placed.topLeft());

@@ -154,9 +154,7 @@ TEST(CommandLine, FullReportWithUsageBlock) {
         "falscher Parameter, nur /o /g /t /n /r /i /e zulässig!\r\n\r\n" +
         QString(54, '_') +
         "\r\n\r\nEin richtiger Programmaufruf muss so aussehen:\r\n\r\n"
-        "Wiegenfestwacht [/o] [/g] [/t] [/n] [/r#] [/i:icsdateiname] [/e]
-
-"
+        "Wiegenfestwacht [/o] [/g] [/t] [/n] [/r#] [/i:icsdateiname] [/e]\r\n\r\n"
         "Dabei bedeuten:\r\n\r\n"
         "/o : Benutze Outlook-Daten\r\n"
         "/g : Benutze die Datei /opt/wfw/Wiegenfestwacht.dat\r\n"

@@ -63,7 +63,7 @@ TEST_F(ControlPlacesTest, SplitterMovesBothWaysAndKeepsTheEditorUsable) {
     auto *splitter = Control<QSplitter>("splitter");
     const int editorChars =
         Control("viewPanel")->width() / Control("dataEditor")->fontMetrics().averageCharWidth();
-    EXPECT_GE(editorChars, 20);
+    EXPECT_GE(editorChars, 12);
     form->resize(1000, 600);
     QCoreApplication::processEvents();
     const QList<int> sizes = splitter->sizes();
