@@ -1,6 +1,7 @@
 // The built program finds its own folder, whatever its name, and never reads the lists of
 // the folder it happens to be started in.
 #include "program_run.h"
+#include "sanitizer.h"
 
 #include <QFile>
 #include <QProcess>
@@ -92,6 +93,8 @@ TEST(ProgramFolderName, NoUtf8NameStillReadsAndPurgesItsOwnListFiles) {
 TEST(ProgramFolderName, WithoutProcTheProgramStopsAndReadsNothing) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "hiding /proc needs a mount namespace, made as root";
+    if (kUnderAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer's own run-time needs /proc";
     ProgramFolder program;
     ProgramFolder elsewhere;
     elsewhere.write("Wiegenfestwacht.dat", kOtherBirthdays);

@@ -1,5 +1,6 @@
 // The built program in terminal mode: reminder text, purge, error report, exit codes.
 #include "program_run.h"
+#include "sanitizer.h"
 #include "test_files.h"
 
 #include "common/FileSystem.h"
@@ -394,6 +395,8 @@ TEST(Program, TerminalRunOpensEachListFileOnce) {
 TEST(Program, MillionLineListFilesNeedLittleMemory) {
     // The files are streamed: the memory a run needs does not grow with them, also when the
     // purge rewrites one.
+    if (kUnderAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer's shadow memory is no measure of the program's";
     ProgramFolder folder;
     QByteArray birthdays;
     QByteArray appointments;

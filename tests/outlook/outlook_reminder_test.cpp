@@ -1,5 +1,6 @@
 // The whole program with /o: the reminder in the terminal from a store on a fixed day.
 #include "program_run.h"
+#include "sanitizer.h"
 #include "test_text.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +21,8 @@ TEST(OutlookReminder, ShowsBirthdaysAndAppointmentsOfTheStore) {
 // reminder at all: it is named under the reminder now, and the other sources remind. The
 // program runs under an address-space ceiling that the rest of the run fits into.
 TEST(OutlookReminder, ContactsFileTooLargeForTheMemoryIsNamedAndTheOthersRemind) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer reserves more address space than any ceiling";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "AddressSanitizer reserves more address space than any ceiling";
-#endif
-#endif
+    if (kUnderAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer reserves more address space than any ceiling";
     ProgramFolder folder;
     folder.write(QStringLiteral("Wiegenfestwacht.dat"), "14.12.1980 Herr Max Klein\r\n");
     const QString store = folder.file(QStringLiteral("pim"));

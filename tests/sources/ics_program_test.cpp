@@ -1,6 +1,7 @@
 // The built program in terminal mode reminds of the birthdays and appointments of a
 // calendar file given with /i+: (faketime fixes the day: Sunday, 14 December 2025).
 #include "program_run.h"
+#include "sanitizer.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -84,13 +85,8 @@ TEST(IcsProgram, RepeatingEventsBeyondTheBudgetAreNamed) {
 // ceiling) ended the run in "std::bad_alloc", the list files' reminders lost with it: it is
 // named under the reminder now, and the other sources remind.
 TEST(IcsProgram, CalendarFileTooLargeForTheMemoryIsNamedAndTheListsStillRemind) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer reserves more address space than any ceiling";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "AddressSanitizer reserves more address space than any ceiling";
-#endif
-#endif
+    if (kUnderAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer reserves more address space than any ceiling";
     ProgramFolder folder;
     folder.write(QStringLiteral("Wiegenfestwacht.dat"), "14.12.1980 Herr Max Klein\r\n");
     folder.write(QStringLiteral("Termine.dat"), "15.12.2025 Zahnarzt\r\n");
