@@ -44,9 +44,13 @@ shows() {
     return
   fi
   xdotool windowfocus --sync "$window" 2>/dev/null
-  # The box closes on the key press, so the key release may find no window any more.
-  xdotool key --window "$window" Return 2>/dev/null
-  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  # The box closes on the key press, so the key release may find no window any more. On a
+  # loaded machine a box may be mapped before it takes keys: Enter again each second.
+  for i in $(seq 0 99); do
+    kill -0 "$pid" 2>/dev/null || break
+    ((i % 10)) || xdotool key --window "$window" Return 2>/dev/null
+    sleep 0.1
+  done
   if kill -0 "$pid" 2>/dev/null; then
     fail "$when $*: the reminder did not close"
     kill "$pid"
