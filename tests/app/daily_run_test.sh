@@ -35,8 +35,16 @@ shows() {
   shift
   faketime "$when" "$work/wiegenfestwacht" "$@" >"$work/out" 2>"$work/err" &
   local pid=$!
-  local window
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Wiegenfestwacht$' | head -n 1)
+  local window=
+  # xdotool gives up when a window it looks at goes away meanwhile (the box of the run
+  # before): asked again while the run is alive.
+  for _ in 1 2 3; do
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Wiegenfestwacht$' 2>/dev/null |
+      head -n 1)
+    [ -n "$window" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.5
+  done
   if [ -z "$window" ]; then
     fail "$when $*: no reminder appeared"
     kill "$pid" 2>/dev/null
