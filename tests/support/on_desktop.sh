@@ -12,7 +12,7 @@ trap 'rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR=$runtime QT_SCALE_FACTOR=$scale
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 "$(dirname "$0")/on_display.sh" "$size" dbus-run-session -- bash -c '
-  openbox >/dev/null 2>&1 &
+  openbox >"$XDG_RUNTIME_DIR/openbox.log" 2>&1 &
   wm=$!
   # The window manager is there once it names itself on the root window; on a loaded
   # machine that can take a while, and a test without it would fail for the wrong reason.
@@ -26,6 +26,7 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORM
   done
   if ! $ready; then
     echo "on_desktop.sh: openbox did not start" >&2
+    cat "$XDG_RUNTIME_DIR/openbox.log" >&2
     exit 1
   fi
   "$@"

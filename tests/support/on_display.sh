@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # on_display.sh WIDTHxHEIGHT command...: runs the command on an X server of its own (Xvfb) of
 # that size. Xvfb picks a free display number itself and names it once it accepts clients,
-# so that tests run side by side never share a server or race for a number.
+# so that tests run side by side never share a server or race for a number. It keeps running
+# when its last client leaves (-noreset): a server resetting then refuses the next client, as a
+# window manager starting while a check of the root window has just disconnected.
 set -euo pipefail
 size=$1
 shift
@@ -12,7 +14,7 @@ stop() {
   rm -rf "$folder"
 }
 trap stop EXIT
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$folder/display" 2>"$folder/log" &
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$folder/display" 2>"$folder/log" &
 xvfb=$!
 for _ in $(seq 1 600); do
   [ -s "$folder/display" ] && break
