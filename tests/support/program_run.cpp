@@ -86,6 +86,12 @@ ProgramResult ProgramFolder::Run(const QString &program, const QStringList &argu
     if (!process.waitForFinished(60000)) {
         process.kill();
         process.waitForFinished();
+        // Say so, and what came before, so a run that hung is told from one that said nothing.
+        result.err = QStringLiteral("no end after 60 s: ") +
+                     (QStringList{program} + arguments).join(' ') +
+                     QStringLiteral("\nits output so far: ") +
+                     QString::fromUtf8(process.readAllStandardOutput()) +
+                     QString::fromUtf8(process.readAllStandardError());
         return result;
     }
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
