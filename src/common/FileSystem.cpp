@@ -51,6 +51,15 @@ QByteArray RealPath(const QByteArray &name) {
 }
 
 // A temporary file that is removed unless it was renamed into place.
+// Closes the file however the reading ends, a failed allocation included.
+struct OpenFile {
+    int fd = -1;
+    ~OpenFile() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
 struct TemporaryFile {
     QByteArray name;
     int fd = -1;
@@ -109,29 +118,26 @@ bool IsRegularFile(const QString &path) {
 }
 
 QByteArray ReadFileBytes(const QString &path) {
-    const int fd = ::open(PathBytes(path).constData(), O_RDONLY | O_CLOEXEC);
+    const OpenFile file{::open(PathBytes(path).constData(), O_RDONLY | O_CLOEXEC)};
     int error = errno;
     QByteArray bytes;
-    if (fd >= 0) {
+    if (file.fd >= 0) {
         struct stat info {};
-        if (::fstat(fd, &info) == 0 && info.st_size > 0)
+        if (::fstat(file.fd, &info) == 0 && info.st_size > 0)
             bytes.reserve(qsizetype(info.st_size));
         char buffer[65536];
         for (;;) {
-            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            const ssize_t got = ::read(file.fd, buffer, sizeof buffer);
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0) {
                 error = errno;
                 break;
             }
-            if (got == 0) {
-                ::close(fd);
+            if (got == 0)
                 return bytes;
-            }
             bytes.append(buffer, qsizetype(got));
         }
-        ::close(fd);
     }
     throw FileError(QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2")
                         .arg(path, Reason(error))

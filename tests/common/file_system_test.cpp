@@ -1,6 +1,7 @@
 // Files on disk: names as bytes, atomic replacement that keeps owner and mode and says what
 // went wrong in German, and the lock of the list files' writers.
 #include "common/FileSystem.h"
+#include "sanitizer.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +34,26 @@ TEST(FileSystem, NamesThatAreNoUtf8KeepTheirBytes) {
     EXPECT_EQ(ReadFileBytes(path), "BEGIN:VCALENDAR\r\n");
     // The file has the very bytes as its name.
     EXPECT_EQ(access((QFile::encodeName(dir.path()) + "/" + raw).constData(), F_OK), 0);
+}
+
+TEST(FileSystem, FileTooLargeForTheMemoryIsClosedAgain) {
+    if (kUnderAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer stops at an allocation this large instead of failing it";
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/riesig.ics");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(1) << 42)); // sparse: no room taken on the disk
+    }
+    const auto openFiles = [] {
+        return QDir(QStringLiteral("/proc/self/fd"))
+            .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+            .size();
+    };
+    const qsizetype before = openFiles();
+    EXPECT_THROW(ReadFileBytes(path), std::bad_alloc);
+    EXPECT_EQ(openFiles(), before);
 }
 
 TEST(FileSystem, FullDiskSaysSoInGermanAndKeepsTheOldFile) {
