@@ -6,6 +6,7 @@
 #include "ui/rtf/RtfReader.h"
 #include "ui/rtf/RtfWriter.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
@@ -13,7 +14,8 @@
 
 namespace wfw {
 
-RichTextEditor::RichTextEditor(QWidget *parent) : QTextEdit(parent) {
+RichTextEditor::RichTextEditor(QWidget *parent) : QTextEdit(parent), documentFont_(font()) {
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setAcceptRichText(false);
     setLineWrapMode(QTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -27,6 +29,9 @@ RichTextEditor::RichTextEditor(QWidget *parent) : QTextEdit(parent) {
 void RichTextEditor::SetPlainText(bool plain) {
     plainText_ = plain;
     setAcceptRichText(!plain);
+    // The columns of a text list and of the list files line up only in a fixed-width font;
+    // a formatted list keeps the desktop's font for what it does not set itself.
+    setFont(plain ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : documentFont_);
 }
 
 void RichTextEditor::Replace(const std::function<void()> &fill) {

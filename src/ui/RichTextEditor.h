@@ -49,6 +49,7 @@ class RichTextEditor : public QTextEdit {
   private:
     void Replace(const std::function<void()> &fill);
 
+    const QFont documentFont_; // the desktop's font, for formatted documents
     bool plainText_ = true;
     bool loading_ = false;
     TextEncoding encoding_ = TextEncoding::Utf8;

@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QFontInfo>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -83,7 +84,11 @@ class MainWindowTest : public ::testing::Test {
         ASSERT_TRUE(QDir().mkpath(root));
         qputenv("XDG_CONFIG_HOME", (folder.path() + QStringLiteral("/config")).toUtf8());
     }
-    void TearDown() override { form.reset(); }
+    void TearDown() override {
+        form.reset();
+        // The window makes its program folder the current one; it goes with the test.
+        QDir::setCurrent(QDir::tempPath());
+    }
 
     // Creates and shows the window; showing activates it.
     void Open() {

@@ -47,6 +47,7 @@ TEST_F(PrintableListWindowTest, BuiltListIsPublishedInDatenAndShown) {
     EXPECT_EQ(Selected("dataItemGroup"), 3);
     EXPECT_TRUE(EditorText().contains(QStringLiteral("Max Mustermann")));
     EXPECT_FALSE(form->editsUnsaved);
+    EXPECT_TRUE(QFontInfo(Editor()->font()).fixedPitch()) << "the columns line up";
 
     // Built again as rtf while its entry is selected: the viewer shows the new list.
     Select("listFormatGroup", 1);
@@ -55,6 +56,7 @@ TEST_F(PrintableListWindowTest, BuiltListIsPublishedInDatenAndShown) {
     EXPECT_FALSE(Editor()->PlainText());
     EXPECT_TRUE(EditorText().contains(QStringLiteral("Erika Fleißig")));
     EXPECT_FALSE(EditorText().contains(QStringLiteral("\\rtf")));
+    EXPECT_FALSE(QFontInfo(Editor()->font()).fixedPitch()) << "the desktop's font";
 }
 
 TEST_F(PrintableListWindowTest, FailedWriteLeavesTheOldListAndTheButtonUsable) {
