@@ -205,7 +205,7 @@ bool SplitExecValue(const QString &exec, QStringList &words) {
 
 bool CreateShellLink(const QString &target, const QString &linkFile, const QString &description,
                      const QStringList &arguments, const QString &workingFolder,
-                     const QString &iconFile) {
+                     const QString &iconFile, QString *problem) {
     // The name a desktop shows is the link file's, as for a shortcut file; a comment that
     // only repeats it would show the name twice in a tooltip.
     QString name = QFileInfo(linkFile).completeBaseName();
@@ -227,7 +227,9 @@ bool CreateShellLink(const QString &target, const QString &linkFile, const QStri
     lines << QStringLiteral("Terminal=false");
     try {
         WriteFileAtomic(linkFile, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-    } catch (const FileError &) {
+    } catch (const FileError &error) {
+        if (problem)
+            *problem = QString::fromUtf8(error.what());
         return false;
     }
     return true;

@@ -10,10 +10,10 @@ namespace wfw {
 // Name is the link file's base name, Comment the description (left out where it would
 // only repeat the name), Icon the icon file where there is one. UTF-8, lines ending in LF,
 // written atomically: a failed write leaves an old entry whole. The link file's folder
-// must exist. False when the entry could not be written.
+// must exist. False when the entry could not be written; problem then says why, in German.
 bool CreateShellLink(const QString &target, const QString &linkFile, const QString &description,
                      const QStringList &arguments, const QString &workingFolder,
-                     const QString &iconFile = QString());
+                     const QString &iconFile = QString(), QString *problem = nullptr);
 
 // A desktop entry as read back.
 struct ShellLink {

@@ -71,6 +71,20 @@ QStringList AutostartParameters(const AutostartOptions &options, const FileExist
     return parameters;
 }
 
+MissingSourceFiles FindMissingSourceFiles(const AutostartOptions &options,
+                                          const QString &listFolder, const FileExists &fileExists) {
+    MissingSourceFiles missing;
+    for (const auto &[ticked, name] : {std::pair{options.useBirthdayFile, "Wiegenfestwacht.dat"},
+                                       std::pair{options.useAppointmentFile, "Termine.dat"}}) {
+        const QString file = listFolder + QString::fromLatin1(name);
+        if (ticked && !fileExists(file))
+            missing.listFiles << file;
+    }
+    if (options.useIcs && !fileExists(options.icsFileName))
+        missing.icsFile = options.icsFileName;
+    return missing;
+}
+
 QString ParameterText(const QStringList &parameters) {
     QString text;
     for (const QString &parameter : parameters) {
@@ -175,15 +189,22 @@ void DeleteAutostartEntry() {
         QFile::remove(file);
 }
 
-bool CreateDesktopLauncher(const QString &programFile, const QString &programDir) {
-    const QString file = DesktopLauncherFile();
-    // The desktop folder is the user's to make; without it there is no desktop to put on.
-    if (!QFileInfo(QFileInfo(file).path()).isDir())
-        return false;
-    if (!CreateShellLink(programFile, file, kLinkName, {}, programDir, ProgramIconFile()))
-        return false;
-    MarkLauncherTrusted(file);
-    return true;
+LauncherResult CreateDesktopLauncher(const QString &programFile, const QString &programDir) {
+    LauncherResult result;
+    result.file = DesktopLauncherFile();
+    const QString folder = QFileInfo(result.file).path();
+    // A desktop the folder settings name is there to be used, even if its folder went
+    // missing; a desktop without such a setting shows no icons unless ~/Desktop exists.
+    const bool named = !ReadShellFolder(QStringLiteral("Desktop")).folder.isEmpty();
+    if (!(named ? MakeUserFolder(folder) : QFileInfo(folder).isDir())) {
+        result.problem = kNoDesktopFolderLine.arg(folder);
+        return result;
+    }
+    result.created = CreateShellLink(programFile, result.file, kLinkName, {}, programDir,
+                                     ProgramIconFile(), &result.problem);
+    if (result.created)
+        MarkLauncherTrusted(result.file);
+    return result;
 }
 
 } // namespace wfw

@@ -13,8 +13,14 @@ namespace wfw {
 
 using window_messages::kAutostartChangeCaption;
 using window_messages::kAutostartCreateCaption;
+using window_messages::kAutostartDeletedNote;
+using window_messages::kDailyTimerDeletedLine;
+using window_messages::kIcsFileMissingWarning;
+using window_messages::kLauncherPlacedLine;
 using window_messages::kLinkCreatedText;
 using window_messages::kLinkFailedText;
+using window_messages::kListFileMissingWarning;
+using window_messages::kNoDesktopFolderLine;
 
 using FileExists = std::function<bool(const QString &)>;
 
@@ -35,6 +41,16 @@ struct AutostartOptions {
 // "/o", "/g", "/t", "/n", "/r0" or "/r" and the counter, and "/i-:" or "/i+:" with the
 // ICS file name as it is written (its case kept) when that file exists.
 QStringList AutostartParameters(const AutostartOptions &options, const FileExists &fileExists);
+
+// The files a login run of an entry with these options needs and does not find: the ticked
+// list files in the folder of the lists (the run then reports an error) and a ticked ICS
+// file (which the entry then leaves out).
+struct MissingSourceFiles {
+    QStringList listFiles;
+    QString icsFile; // empty when it is there or not ticked
+};
+MissingSourceFiles FindMissingSourceFiles(const AutostartOptions &options,
+                                          const QString &listFolder, const FileExists &fileExists);
 
 // The parameter text as the window shows it: each parameter after a blank, the ICS file
 // name in double quotes (" /o /g /t /r3 /i-:"/home/anna/Kalender.ics"").
@@ -81,8 +97,15 @@ bool CreateAutostartEntry(const QString &programFile, const QString &programDir,
                           const QStringList &parameters);
 // Deletes the autostart entry where there is one.
 void DeleteAutostartEntry();
-// Writes the desktop launcher, without parameters, executable and marked trusted. False
-// when the desktop folder is missing or cannot be written.
-bool CreateDesktopLauncher(const QString &programFile, const QString &programDir);
+// Where the desktop launcher went, or why it could not be made.
+struct LauncherResult {
+    bool created = false;
+    QString file;    // the launcher's file
+    QString problem; // in German, when it was not created
+};
+// Writes the desktop launcher, without parameters, executable and marked trusted. A desktop
+// folder that the user's folder settings name is made where it is missing; without such a
+// setting there is a desktop only where ~/Desktop exists.
+LauncherResult CreateDesktopLauncher(const QString &programFile, const QString &programDir);
 
 } // namespace wfw

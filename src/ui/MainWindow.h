@@ -131,6 +131,7 @@ class MainWindow : public QWidget {
     void onDeleteAutostartClicked();
     void onDesktopIconClicked();
     void onUseIcsFileClicked();
+    void onIcsFileEdited(const QString &text);
     void onRoundBirthdaysClicked();
     void onRoundBirthdaysCounterChanging(qint16 newValue, bool &allowChange);
     void onListFormatClicked();

@@ -406,6 +406,9 @@ void MainWindow::ConnectHandlers() {
     connect(newAppointmentFileButton, &QPushButton::clicked, this,
             Handler(&MainWindow::onNewAppointmentFileClicked));
     connect(useIcsFileBox, &CheckBox::Click, this, Handler(&MainWindow::onUseIcsFileClicked));
+    // A typed name is the ICS file as much as a picked one: the test and the entry use it.
+    connect(icsFileEdit, &QLineEdit::textEdited, this,
+            [this](const QString &text) { onIcsFileEdited(text); });
     connect(roundBirthdaysBox, &CheckBox::Click, this,
             Handler(&MainWindow::onRoundBirthdaysClicked));
     roundBirthdaysCounter->OnChangingEx = [this](qint16 newValue, bool &allowChange) {

@@ -123,6 +123,14 @@ void MainWindow::onAutostartClicked() {
     const QStringList parameters = AutostartParameters(options, IsFile);
     const bool created = CreateAutostartEntry(environment_.programFile, root, parameters);
     QString text = created ? kLinkCreatedText : kLinkFailedText;
+    // What the next login would miss, said now rather than then.
+    if (created) {
+        const MissingSourceFiles missing = FindMissingSourceFiles(options, root, IsFile);
+        for (const QString &file : missing.listFiles)
+            text += QStringLiteral("\r\n\r\n") + kListFileMissingWarning.arg(file);
+        if (!missing.icsFile.isEmpty())
+            text += QStringLiteral("\r\n\r\n") + kIcsFileMissingWarning.arg(missing.icsFile);
+    }
     // The timer goes with the entry; without a user manager it is left as it is.
     if (created && userManager_) {
         const bool daily = dailyReminderBox->Checked();
@@ -139,16 +147,29 @@ void MainWindow::onAutostartClicked() {
 }
 
 void MainWindow::onDeleteAutostartClicked() {
+    const bool hadEntry = FindAutostartEntry(IsFile).has_value();
+    const bool hadTimer = DailyTimerExists();
     DeleteAutostartEntry();
     if (const QString problem = RemoveDailyTimer(); !problem.isEmpty())
         environment_.dialogs.ShowMessage(kDailyNotRemovedText + QStringLiteral("\r\n") + problem,
                                          MessageKind::Error);
+    else if (hadEntry || hadTimer)
+        environment_.dialogs.ShowMessage(hadEntry && hadTimer
+                                             ? kAutostartDeletedNote + QStringLiteral("\r\n") +
+                                                   kDailyTimerDeletedLine
+                                         : hadEntry ? kAutostartDeletedNote
+                                                    : kDailyTimerDeletedLine);
     FindAutostartLink();
 }
 
 void MainWindow::onDesktopIconClicked() {
-    environment_.dialogs.ShowMessage(
-        CreateDesktopLauncher(environment_.programFile, root) ? kLinkCreatedText : kLinkFailedText);
+    const LauncherResult launcher = CreateDesktopLauncher(environment_.programFile, root);
+    if (launcher.created)
+        environment_.dialogs.ShowMessage(kLinkCreatedText + QStringLiteral("\r\n\r\n") +
+                                         kLauncherPlacedLine.arg(launcher.file));
+    else
+        environment_.dialogs.ShowMessage(
+            kLinkFailedText + QStringLiteral("\r\n\r\n") + launcher.problem, MessageKind::Error);
 }
 
 void MainWindow::onActivated() {
@@ -179,8 +200,9 @@ void MainWindow::onTestClicked() {
         environment_.dialogs.ShowMessage(kNoSourceNote);
         return;
     }
-    // The test uses the chosen ICS file, not what the edit box shows.
-    const QString icsFileName = options.IcsFileName;
+    // The ICS file is what the field shows, picked or typed, as for the autostart entry.
+    const QString icsFileName = icsFileEdit->text();
+    options.IcsFileName = icsFileName;
     if (!CheckTestParameters(useOutlookBox->Checked(), useBirthdayFileBox->Checked(),
                              useAppointmentFileBox->Checked(), useIcsFileBox->Checked(),
                              !icsNotForBirthdaysBox->Checked(), !soundOffBox->Checked(),
@@ -218,6 +240,10 @@ void MainWindow::onUseIcsFileClicked() {
         useIcsFileBox->SetChecked(false);
         icsNotForBirthdaysBox->hide();
     }
+}
+
+void MainWindow::onIcsFileEdited(const QString &text) {
+    environment_.options.IcsFileName = text;
 }
 
 void MainWindow::onRoundBirthdaysClicked() {

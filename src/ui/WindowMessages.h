@@ -13,6 +13,19 @@ inline const QString kAutostartChangeCaption =
     QStringLiteral("Verknüpfung in Autostartgruppe ändern");
 inline const QString kLinkCreatedText = QStringLiteral("Verknüpfung erstellt");
 inline const QString kLinkFailedText = QStringLiteral("Verknüpfung fehlgeschlagen");
+// What follows them: where the launcher went or why not (%1 the file or folder), and what a
+// login run of a new entry would miss (%1 the file).
+inline const QString kLauncherPlacedLine = QStringLiteral("Das Desktop-Icon liegt in %1");
+inline const QString kNoDesktopFolderLine = QStringLiteral("Es gibt keinen Desktop-Ordner %1");
+inline const QString kListFileMissingWarning =
+    QStringLiteral("Die Datei %1 gibt es noch nicht. Bis sie angelegt ist, meldet die "
+                   "Erinnerung bei jeder Anmeldung einen Fehler.");
+inline const QString kIcsFileMissingWarning =
+    QStringLiteral("Die ICS-Datei %1 gibt es nicht. Die Verknüpfung verwendet keine ICS-Datei.");
+inline const QString kAutostartDeletedNote =
+    QStringLiteral("Die Verknüpfung in der Autostartgruppe wurde gelöscht.");
+inline const QString kDailyTimerDeletedLine =
+    QStringLiteral("Die tägliche Erinnerung ist abgeschaltet.");
 // The lines above an existing entry's parameters.
 inline const QString kExistingLinkLine =
     QStringLiteral("Es gibt bereits einen Link in der Autostartgruppe");

@@ -339,18 +339,44 @@ TEST_F(AutostartTest, FailedWriteKeepsTheOldEntry) {
     EXPECT_FALSE(CreateAutostartEntry(program, programDir, {"/g", "/r3"}));
 }
 
+TEST_F(AutostartTest, MissingSourceFilesAreTheTickedOnesNotThere) {
+    const QString lists = home.filePath("listen/");
+    ASSERT_TRUE(QDir().mkpath(lists));
+    AutostartOptions options = Defaults();
+    options.useIcs = true;
+    options.icsFileName = home.filePath("getippt.ics");
+    MissingSourceFiles missing = FindMissingSourceFiles(options, lists, IsFile);
+    EXPECT_EQ(missing.listFiles,
+              QStringList({lists + "Wiegenfestwacht.dat", lists + "Termine.dat"}));
+    EXPECT_EQ(missing.icsFile, options.icsFileName);
+
+    // Files that are there, and boxes not ticked, miss nothing.
+    WriteFileAtomic(lists + "Termine.dat", "");
+    Ics("getippt.ics");
+    options.useBirthdayFile = false;
+    missing = FindMissingSourceFiles(options, lists, IsFile);
+    EXPECT_TRUE(missing.listFiles.isEmpty());
+    EXPECT_TRUE(missing.icsFile.isEmpty());
+}
+
 TEST_F(AutostartTest, DesktopLauncherGoesIntoTheDesktopFolder) {
-    // Without user-dirs.dirs the desktop is ~/Desktop; a missing desktop is a failure.
+    // Without user-dirs.dirs the desktop is ~/Desktop; a missing desktop is named.
     EXPECT_EQ(DesktopLauncherFile(), home.filePath("Desktop/Wiegenfestwacht.desktop"));
-    EXPECT_FALSE(CreateDesktopLauncher(program, programDir));
+    LauncherResult result = CreateDesktopLauncher(program, programDir);
+    EXPECT_FALSE(result.created);
+    EXPECT_EQ(result.problem,
+              QStringLiteral("Es gibt keinen Desktop-Ordner %1").arg(home.filePath("Desktop")));
     EXPECT_FALSE(QFileInfo::exists(home.filePath("Desktop")));
 
+    // A desktop folder the settings name is made where it went missing.
     ASSERT_TRUE(QDir().mkpath(config()));
     WriteFileAtomic(config() + "/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
-    ASSERT_TRUE(QDir(home.path()).mkdir("Schreibtisch"));
-    ASSERT_TRUE(CreateDesktopLauncher(program, programDir));
+    result = CreateDesktopLauncher(program, programDir);
+    ASSERT_TRUE(result.created) << result.problem.toStdString();
     const QString launcher = home.filePath("Schreibtisch/Wiegenfestwacht.desktop");
+    EXPECT_EQ(result.file, launcher);
     EXPECT_EQ(DesktopLauncherFile(), launcher);
+    EXPECT_EQ(QFileInfo(home.filePath("Schreibtisch")).permissions() & 0x0777, 0x0700);
     EXPECT_TRUE(QFileInfo(launcher).permission(QFileDevice::ExeOwner));
     const ShellLink link = ReadShellLink(launcher);
     EXPECT_EQ(link.target, program);

@@ -44,8 +44,14 @@ TEST_F(AutostartWindowTest, CreateChangeAndDeleteTheEntry) {
     EXPECT_FALSE(Shown("deleteAutostartButton"));
     EXPECT_FALSE(Shown("autostartSettingsLabel"));
 
+    // Made before the list files: the next login would miss them, which is said now.
     Click("autostartButton");
-    EXPECT_EQ(Messages(), QStringList{kLinkCreatedText});
+    EXPECT_EQ(
+        Messages(),
+        QStringList{kLinkCreatedText + QStringLiteral("\r\n\r\n") +
+                    kListFileMissingWarning.arg(root + QStringLiteral("Wiegenfestwacht.dat")) +
+                    QStringLiteral("\r\n\r\n") +
+                    kListFileMissingWarning.arg(root + QStringLiteral("Termine.dat"))});
     ASSERT_TRUE(QFile::exists(entry));
     EXPECT_EQ(Exec(), QStringLiteral("\"%1wiegenfestwacht\" /g /t /r3").arg(root));
     EXPECT_EQ(Caption("autostartButton"), kAutostartChangeCaption);
@@ -56,10 +62,13 @@ TEST_F(AutostartWindowTest, CreateChangeAndDeleteTheEntry) {
                              "mit den Optionen\n /g /t /r3\n"
                              "ohne tägliche Erinnerung"));
 
-    // Changed options: "ändern" writes them.
+    // Changed options: "ändern" writes them; the list file is there now.
+    WriteFile(QStringLiteral("Wiegenfestwacht.dat"), "");
     Tick("useAppointmentFileBox", false);
     Tick("soundOffBox", true);
+    dialogs.messages.clear();
     Click("autostartButton");
+    EXPECT_EQ(Messages(), QStringList{kLinkCreatedText});
     EXPECT_EQ(Exec(), QStringLiteral("\"%1wiegenfestwacht\" /g /n /r3").arg(root));
     EXPECT_TRUE(
         Control<QLabel>("autostartSettingsLabel")->text().contains(QStringLiteral(" /g /n /r3\n")));
@@ -67,7 +76,7 @@ TEST_F(AutostartWindowTest, CreateChangeAndDeleteTheEntry) {
     dialogs.messages.clear();
     Click("deleteAutostartButton");
     EXPECT_FALSE(QFile::exists(entry));
-    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(Messages(), QStringList{kAutostartDeletedNote});
     EXPECT_EQ(Caption("autostartButton"), kAutostartCreateCaption);
     EXPECT_FALSE(Shown("deleteAutostartButton"));
     EXPECT_FALSE(Shown("autostartSettingsLabel"));
@@ -94,15 +103,36 @@ TEST_F(AutostartWindowTest, NextStartReadsTheOptionsBack) {
     EXPECT_EQ(Caption("autostartButton"), kAutostartChangeCaption);
 }
 
-TEST_F(AutostartWindowTest, DesktopLauncherNeedsTheDesktopFolder) {
+TEST_F(AutostartWindowTest, DesktopLauncherSaysWhereItWentOrWhyNot) {
     Open();
     Click("desktopIconButton");
-    EXPECT_EQ(Messages(), QStringList{kLinkFailedText});
+    EXPECT_EQ(Messages(),
+              QStringList{kLinkFailedText + QStringLiteral("\r\n\r\n") +
+                          kNoDesktopFolderLine.arg(folder.path() + QStringLiteral("/Desktop"))});
+    EXPECT_EQ(dialogs.messages.back().kind, MessageKind::Error);
     ASSERT_TRUE(QDir().mkpath(folder.path() + QStringLiteral("/Desktop")));
     Click("desktopIconButton");
-    EXPECT_EQ(Messages().last(), kLinkCreatedText);
-    const QFileInfo launcher(folder.path() + QStringLiteral("/Desktop/Wiegenfestwacht.desktop"));
-    EXPECT_TRUE(launcher.isExecutable());
+    const QString launcher = folder.path() + QStringLiteral("/Desktop/Wiegenfestwacht.desktop");
+    EXPECT_EQ(Messages().last(),
+              kLinkCreatedText + QStringLiteral("\r\n\r\n") + kLauncherPlacedLine.arg(launcher));
+    EXPECT_TRUE(QFileInfo(launcher).isExecutable());
+}
+
+TEST_F(AutostartWindowTest, TypedIcsFileThatIsMissingIsNamedAndLeftOut) {
+    WriteFile(QStringLiteral("Wiegenfestwacht.dat"), "");
+    WriteFile(QStringLiteral("Termine.dat"), "");
+    WriteFile(QStringLiteral("k.ics"), "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n");
+    options.IcsFileName = root + QStringLiteral("k.ics");
+    outlook = false;
+    Open();
+    Tick("useIcsFileBox", true); // the file exists: no dialog
+    auto *field = Control<QLineEdit>("icsFileEdit");
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("/gibt/es/nicht.ics"));
+    Click("autostartButton");
+    EXPECT_EQ(Messages(), QStringList{kLinkCreatedText + QStringLiteral("\r\n\r\n") +
+                                      kIcsFileMissingWarning.arg("/gibt/es/nicht.ics")});
+    EXPECT_FALSE(Exec().contains(QStringLiteral("/i"))) << Exec().toStdString();
 }
 
 } // namespace

@@ -20,6 +20,9 @@ class DailyReminderWindowTest : public MainWindowTest {
         qputenv("HOME", folder.path().toUtf8());
         qputenv("XDG_DATA_HOME", (folder.path() + QStringLiteral("/data")).toUtf8());
         outlook = false;
+        // The ticked list files are there: creating the entry warns of nothing.
+        WriteFile(QStringLiteral("Wiegenfestwacht.dat"), "");
+        WriteFile(QStringLiteral("Termine.dat"), "");
     }
     QAbstractButton *Box() { return Control<QAbstractButton>("dailyReminderBox"); }
     QString SettingsLabel() { return Control<QLabel>("autostartSettingsLabel")->text(); }
@@ -61,7 +64,7 @@ TEST_F(DailyReminderWindowTest, TimerWrittenAndRemovedWithTheEntry) {
     EXPECT_TRUE(systemctl.Calls().contains("--user disable --now wiegenfestwacht.timer"));
     EXPECT_TRUE(SettingsLabel().endsWith(QStringLiteral("\nohne tägliche Erinnerung")));
 
-    // Changed options reach both; "löschen" removes both, without a message.
+    // Changed options reach both; "löschen" removes both and says so.
     Tick("dailyReminderBox", true);
     Tick("useAppointmentFileBox", false);
     Click("autostartButton");
@@ -71,7 +74,8 @@ TEST_F(DailyReminderWindowTest, TimerWrittenAndRemovedWithTheEntry) {
     EXPECT_FALSE(EntryExists());
     EXPECT_FALSE(DailyTimerExists());
     EXPECT_FALSE(ServiceExists());
-    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(Messages(),
+              QStringList{kAutostartDeletedNote + QStringLiteral("\r\n") + kDailyTimerDeletedLine});
     EXPECT_FALSE(Shown("deleteAutostartButton"));
     EXPECT_FALSE(Shown("autostartSettingsLabel"));
 }
@@ -104,6 +108,7 @@ TEST_F(DailyReminderWindowTest, BoxReflectsTheTimerOnDisk) {
                              "mit den Optionen\n /g /r5"));
     ASSERT_TRUE(Shown("deleteAutostartButton"));
     Click("deleteAutostartButton");
+    EXPECT_EQ(Messages(), QStringList{kDailyTimerDeletedLine});
     EXPECT_FALSE(DailyTimerExists());
     EXPECT_FALSE(Shown("autostartSettingsLabel"));
 }

@@ -189,7 +189,7 @@ TEST_F(MainWindowTest, ErrorOfATestRunIsShownAndTheWindowStays) {
     EXPECT_TRUE(dialogs.messages[1].text.contains(QStringLiteral("Max Mustermann")));
 }
 
-TEST_F(MainWindowTest, TestUsesTheChosenIcsFileNotTheEditBox) {
+TEST_F(MainWindowTest, TestUsesTheIcsFileTheFieldShows) {
     WriteFile(QStringLiteral("k.ics"), "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n");
     outlook = false;
     options.IcsFileName = root + QStringLiteral("k.ics");
@@ -198,7 +198,21 @@ TEST_F(MainWindowTest, TestUsesTheChosenIcsFileNotTheEditBox) {
     Tick("useAppointmentFileBox", false);
     Tick("useIcsFileBox", true); // the file exists: no dialog
     EXPECT_EQ(dialogs.fileDialogFolders.size(), 0);
-    Control<QLineEdit>("icsFileEdit")->setText(QStringLiteral("/gibt/es/nicht.ics"));
+
+    // A typed name is the file, and a missing one is named.
+    auto *field = Control<QLineEdit>("icsFileEdit");
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("/gibt/es/nicht.ics"));
+    EXPECT_EQ(options.IcsFileName, QStringLiteral("/gibt/es/nicht.ics"));
+    Click("testButton");
+    EXPECT_FALSE(options.UseIcs);
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(
+        Messages()[0].contains(QStringLiteral("ICS-Datei /gibt/es/nicht.ics nicht gefunden!")))
+        << Messages()[0].toStdString();
+    dialogs.messages.clear();
+
+    field->setText(root + QStringLiteral("k.ics"));
     Click("testButton");
     EXPECT_TRUE(options.UseIcs);
     EXPECT_FALSE(options.IcsForBirthdays); // "nicht für Geburtstage" is ticked
