@@ -12,6 +12,7 @@
 #include "ui/controls/RadioGroup.h"
 #include "ui/controls/UpDownCounter.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
@@ -118,10 +119,23 @@ QScrollArea *NewPage(QTabWidget *pages, const char *name, const QString &caption
     return page;
 }
 
+// The window is a frame for assistive technology, as an application's main window is; a
+// plain widget would be reported as a filler.
+QAccessibleInterface *MainWindowAccessible(const QString &, QObject *object) {
+    if (auto *window = qobject_cast<MainWindow *>(object))
+        return new QAccessibleWidget(window, QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 MainWindow::MainWindow(MainWindowEnvironment environment, QWidget *parent)
     : QWidget(parent), environment_(std::move(environment)) {
+    static const bool accessibleAsWindow = [] {
+        QAccessible::installFactory(MainWindowAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleAsWindow);
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(kApplicationTitle);
     setWindowIcon(QIcon(QStringLiteral(":/ICON/MAINICON")));
@@ -176,6 +190,7 @@ void MainWindow::CreateControls() {
     right->setContentsMargins(0, 0, 0, 0);
     pages = Named(new QTabWidget(pagesPanel), "pages");
     pages->setUsesScrollButtons(true);
+    pages->setAccessibleName(QStringLiteral("Seiten"));
     right->addWidget(pages);
     splitter->addWidget(pagesPanel);
 
@@ -393,6 +408,10 @@ void MainWindow::CreateDataPage() {
 }
 
 void MainWindow::ConnectHandlers() {
+    // A screen reader's Press on a tool button clicks it at once and waits for the answer;
+    // the dialogs these handlers may open come after that answer, as after a push button's
+    // Press.
+    constexpr Qt::ConnectionType kAfterTheAction = Qt::QueuedConnection;
     connect(testButton, &QPushButton::clicked, this, Handler(&MainWindow::onTestClicked));
     connect(genderButton, &QPushButton::clicked, this, Handler(&MainWindow::onGenderClicked));
     connect(quitButton, &QPushButton::clicked, this, Handler(&MainWindow::onQuitClicked));
@@ -419,13 +438,15 @@ void MainWindow::ConnectHandlers() {
     connect(dataItemGroup, &RadioGroup::Click, this, Handler(&MainWindow::onDataItemClicked));
     connect(dataItemGroup, &RadioGroup::Exit, this, Handler(&MainWindow::onDataItemClicked));
     connect(dataEditor, &RichTextEditor::Change, this, Handler(&MainWindow::onEditorChanged));
-    connect(saveButton, &QToolButton::clicked, this, Handler(&MainWindow::onSaveClicked));
+    connect(saveButton, &QToolButton::clicked, this, Handler(&MainWindow::onSaveClicked),
+            kAfterTheAction);
     auto *saveShortcut = new QShortcut(QKeySequence::Save, this);
     connect(saveShortcut, &QShortcut::activated, this, Handler(&MainWindow::onSaveKeyPressed));
     connect(createListButton, &QToolButton::clicked, this,
-            Handler(&MainWindow::onCreateListClicked));
+            Handler(&MainWindow::onCreateListClicked), kAfterTheAction);
     connect(copyButton, &QToolButton::clicked, this, Handler(&MainWindow::onCopyClicked));
-    connect(printButton, &QToolButton::clicked, this, Handler(&MainWindow::onPrintClicked));
+    connect(printButton, &QToolButton::clicked, this, Handler(&MainWindow::onPrintClicked),
+            kAfterTheAction);
 }
 
 void MainWindow::PlaceOnScreen() {

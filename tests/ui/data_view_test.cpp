@@ -6,6 +6,7 @@
 #include "common/TextCodec.h"
 #include "ui/DataViewLogic.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QPdfDocument>
 #include <QPdfView>
@@ -437,6 +438,30 @@ TEST_F(MainWindowTest, LeavingTheGroupShowsTheItemAgain) {
     WriteFile(QStringLiteral("Wiegenfestwacht.dat"), "02.02.1990 Frau Neu\r\n");
     Editor()->setFocus(); // the group loses the focus: reloaded from disk
     EXPECT_EQ(EditorText(), QStringLiteral("02.02.1990 Frau Neu"));
+}
+
+// What a screen reader meets: the window is a frame, the pages have a name, and Press on a
+// tool button whose handler opens a dialog answers before the dialog comes.
+TEST_F(MainWindowTest, ScreenReaderSeesAFrameAndItsActionsReturnAtOnce) {
+    WriteFile(QStringLiteral("Termine.dat"), kAppointments);
+    Open();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form.get())->role(), QAccessible::Window);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Control<QTabWidget>("pages"))
+                  ->text(QAccessible::Name),
+              QStringLiteral("Seiten"));
+
+    const auto act = [](QAbstractButton *control, const QString &action) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(accessible, nullptr);
+        accessible->actionInterface()->doAction(action);
+    };
+    // "Drucke Datei" opens the print dialog after the action answered.
+    Select("dataItemGroup", 2);
+    dialogs.printAnswers.push_back([](QPrinter &) { return false; });
+    act(Control<QAbstractButton>("printButton"), QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(dialogs.printDialogs, 0) << "the print dialog came before the action answered";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.printDialogs, 1);
 }
 
 } // namespace

@@ -72,6 +72,8 @@ inline void Press(QAbstractButton *button) {
         qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button);
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier,
                       indicator ? QPoint(6, button->height() / 2) : button->rect().center());
+    // Some handlers run just after the click, as the event loop takes them.
+    QCoreApplication::processEvents();
 }
 
 class MainWindowTest : public ::testing::Test {
