@@ -6,6 +6,7 @@ program folders side by side, each window with its own help, a second start rais
 
 Usage: desktop_use_test.py <build bin folder>"""
 
+import glob
 import os
 import shutil
 import subprocess
@@ -32,8 +33,12 @@ def program_folder(root, name):
 
 
 def start(folder, home):
+    # On 14 December 2025, the birthday's day: the clock starts there and runs on, the
+    # monotonic clock of the timers is left alone.
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-               XDG_CONFIG_HOME=os.path.join(home, "config"), HOME=home)
+               XDG_CONFIG_HOME=os.path.join(home, "config"), HOME=home, TZ="Europe/Berlin",
+               LD_PRELOAD=glob.glob("/usr/lib/*/faketime/libfaketime.so.1")[0],
+               FAKETIME="@2025-12-14 08:00:00", FAKETIME_DONT_FAKE_MONOTONIC="1")
     return subprocess.Popen([os.path.join(folder, "wiegenfestwacht")], cwd=folder, env=env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
