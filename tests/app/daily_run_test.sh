@@ -46,9 +46,10 @@ shows() {
     sleep 0.5
   done
   if [ -z "$window" ]; then
-    fail "$when $*: no reminder appeared"
     kill "$pid" 2>/dev/null
-    wait "$pid"
+    local status=0
+    wait "$pid" || status=$?
+    fail "$when $*: no reminder appeared (exit code $status): $(cat "$work/out" "$work/err")"
     return
   fi
   xdotool windowfocus --sync "$window" 2>/dev/null
@@ -59,6 +60,10 @@ shows() {
     ((i % 10)) || xdotool key --window "$window" Return 2>/dev/null
     sleep 0.1
   done
+  # xdotool ends with an error when the box went away on the key press, before it let go
+  # of the key; the server (kept running between clients) would then hold Enter down for
+  # the next box, which closes at once.
+  xdotool keyup Return 2>/dev/null
   if kill -0 "$pid" 2>/dev/null; then
     fail "$when $*: the reminder did not close"
     kill "$pid"
