@@ -662,7 +662,17 @@ RecurrenceBudget::Search::~Search() {
 }
 
 bool RecurrenceBudget::Search::Step() {
-    return ++steps_ <= kMaxSteps && timer_.nsecsElapsed() <= kSearchNs;
+    if (++steps_ > kMaxSteps)
+        return false;
+    if (timer_.nsecsElapsed() > kSearchNs) {
+        cutShortByTime_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool RecurrenceBudget::Search::CutShortEarly() const {
+    return cutShortByTime_ && steps_ <= kOrdinarySteps;
 }
 
 bool RecurrenceBudget::Spent() const {
@@ -690,10 +700,20 @@ std::optional<QDateTime> FirstOccurrence(const Repetition &repetition, const QDa
         consider(date);
     icalerror_set_errors_are_fatal(0);
     for (const QByteArray &text : repetition.rules) {
-        RecurrenceBudget::Search search(budget);
-        RuleSearch rule(repetition.start, from, best ? *best : before, zones, exclusions, search);
-        if (const auto found = rule.Run(icalrecurrencetype_from_string(text.constData())))
-            best = found;
+        const icalrecurrencetype recurrence = icalrecurrencetype_from_string(text.constData());
+        // A search the clock cut short after a few steps is made once more: the machine may
+        // have been busy elsewhere, or it was the first search of the run, which pays for
+        // loading the calendar data. A rule that is slow by itself is cut short again.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            RecurrenceBudget::Search search(budget);
+            RuleSearch rule(repetition.start, from, best ? *best : before, zones, exclusions,
+                            search);
+            const std::optional<QDateTime> found = rule.Run(recurrence);
+            if (found)
+                best = found;
+            if (found || !search.CutShortEarly())
+                break;
+        }
     }
     return best;
 }

@@ -33,11 +33,14 @@ class RecurrenceBudget {
         Search &operator=(const Search &) = delete;
         // Counts one step; false once the search must end.
         bool Step();
+        // The time ran out before the search had taken more steps than a real rule needs.
+        bool CutShortEarly() const;
 
       private:
         RecurrenceBudget &budget_;
         QElapsedTimer timer_;
         int steps_ = 0;
+        bool cutShortByTime_ = false;
     };
 
     // The allowance is used up: no further search.
