@@ -166,11 +166,18 @@ QStringList BuildBirthdayReminders(const QStringList &records, const QDate &toda
 }
 
 BirthdayDays BirthdayReminderDays(const QDate &today, int roundBirthdayInterval) {
-    const int lastOffset =
-        PrewarningDay(today, roundBirthdayInterval) ? kRoundBirthdayLastOffset : kBirthdayDays.last;
     BirthdayDays days;
-    for (int offset = kBirthdayDays.first; offset <= lastOffset; ++offset)
+    for (int offset = kBirthdayDays.first; offset <= kBirthdayDays.last; ++offset)
         days.Add(today.addDays(offset));
+    if (!PrewarningDay(today, roundBirthdayInterval))
+        return days;
+    for (int offset = kBirthdayDays.last + 1; offset <= kRoundBirthdayLastOffset; ++offset) {
+        const QDate date = today.addDays(offset);
+        std::vector<int> birthYears;
+        for (const int age : kRoundAges)
+            birthYears.push_back(date.year() - age);
+        days.AddRoundDay(date, birthYears);
+    }
     return days;
 }
 

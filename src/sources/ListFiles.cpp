@@ -41,6 +41,16 @@ void BirthdayDays::Add(const QDate &date) {
         days_.set(29 * 13 + 2);
 }
 
+void BirthdayDays::AddRoundDay(const QDate &date, const std::vector<int> &birthYears) {
+    std::vector<int> keys{date.day() * 13 + date.month()};
+    if (date.month() == 3 && date.day() == 1 && !QDate::isLeapYear(date.year()))
+        keys.push_back(29 * 13 + 2);
+    for (const int key : keys) {
+        roundDays_.set(key);
+        roundYears_[key].insert(roundYears_[key].end(), birthYears.begin(), birthYears.end());
+    }
+}
+
 bool BirthdayDays::MayRemind(QStringView line) const {
     if (!IsBirthdayEntry(line))
         return false;
@@ -48,8 +58,15 @@ bool BirthdayDays::MayRemind(QStringView line) const {
     if (!record.HoldsDayMonth())
         return true;
     const std::optional<std::pair<int, int>> dayMonth = record.DayMonth();
-    return dayMonth && dayMonth->first <= 31 && dayMonth->second <= 12 &&
-           days_.test(dayMonth->first * 13 + dayMonth->second);
+    if (!dayMonth || dayMonth->first > 31 || dayMonth->second > 12)
+        return false;
+    const int key = dayMonth->first * 13 + dayMonth->second;
+    if (days_.test(key))
+        return true;
+    // Most lines of a long list fall on a round-age day with another age: not kept.
+    const std::vector<int> &years = roundYears_[key];
+    return roundDays_.test(key) &&
+           std::find(years.begin(), years.end(), record.LeadingYear()) != years.end();
 }
 
 std::optional<QDate> AppointmentOccurrence(QStringView dayMonthDot, bool oneTime,

@@ -10,6 +10,7 @@
 #include <array>
 #include <bitset>
 #include <optional>
+#include <vector>
 
 namespace wfw {
 
@@ -24,14 +25,23 @@ QStringList BirthdayEntries(const QStringList &fileLines);
 // when 1 March of a year without it is.
 class BirthdayDays {
   public:
+    // A day whose birthdays remind whatever the birth year.
     void Add(const QDate &date);
-    bool Holds(int day, int month) const { return days_.test(day * 13 + month); }
+    // A day whose birthdays are announced only at a round age: for those born in one of the
+    // years.
+    void AddRoundDay(const QDate &date, const std::vector<int> &birthYears);
+    bool Holds(int day, int month) const {
+        return days_.test(day * 13 + month) || roundDays_.test(day * 13 + month);
+    }
     // Whether a birthday file line can remind on one of the days: an entry whose day and
-    // month fall on one of them, or one too short to hold both (it matches by its beginning).
+    // month fall on one of them (on a round-age day only with one of its birth years), or
+    // one too short to hold both (it matches by its beginning).
     bool MayRemind(QStringView line) const;
 
   private:
-    std::bitset<32 * 13> days_; // by day * 13 + month
+    std::bitset<32 * 13> days_;      // by day * 13 + month
+    std::bitset<32 * 13> roundDays_; // likewise
+    std::array<std::vector<int>, 32 * 13> roundYears_;
 };
 
 // The occurrence of an appointment's day and month nearest to today: in the year before,

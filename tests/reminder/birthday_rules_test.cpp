@@ -136,3 +136,27 @@ TEST(BirthdayRules, CompareReminderDatesCountsWholeDays) {
         3);
     EXPECT_EQ(CompareReminderDates("Am 02.02.2026 hat Y", "Am 02.02.2026 hat Z"), 0);
 }
+
+// A long list is read through the reminder's days: on a pre-warning day a birthday 4 to 60
+// days ahead is kept only at a round age, and the kept lines give the reminder of them all.
+TEST(BirthdayRules, ReminderDaysKeepOnlyRoundBirthdaysAhead) {
+    const QStringList records = {"20.12.1975 Herr Rund",    "20.12.1976 Herr Unrund",
+                                 "20.12.0000 Herr Ohne",    "14.12.1976 Herr Heute",
+                                 "01.02.1966 Frau Sechzig", "29.02.1976 Herr Schalttag"};
+    for (const QDate &today : {kSunday, QDate(2026, 1, 15)}) {
+        const BirthdayDays days = BirthdayReminderDays(today, 1);
+        QStringList kept;
+        for (const QString &record : records)
+            if (days.MayRemind(record))
+                kept << record;
+        EXPECT_EQ(BuildBirthdayReminders(kept, today, 1), BuildBirthdayReminders(records, today, 1))
+            << today.toString().toStdString();
+        if (today == kSunday)
+            EXPECT_EQ(kept, QStringList({"20.12.1975 Herr Rund", "14.12.1976 Herr Heute",
+                                         "01.02.1966 Frau Sechzig"}));
+        else // 1 March 2026 holds the 50th of a leap-day child
+            EXPECT_EQ(kept, QStringList({"01.02.1966 Frau Sechzig", "29.02.1976 Herr Schalttag"}));
+    }
+    EXPECT_FALSE(
+        BirthdayReminderDays(kSunday, 0).MayRemind(QStringLiteral("20.12.1975 Herr Rund")));
+}
