@@ -50,7 +50,6 @@ QByteArray RealPath(const QByteArray &name) {
     return ::realpath(name.constData(), resolved) ? QByteArray(resolved) : name;
 }
 
-// A temporary file that is removed unless it was renamed into place.
 // Closes the file however the reading ends, a failed allocation included.
 struct OpenFile {
     int fd = -1;
@@ -60,6 +59,7 @@ struct OpenFile {
     }
 };
 
+// A temporary file that is removed unless it was renamed into place.
 struct TemporaryFile {
     QByteArray name;
     int fd = -1;

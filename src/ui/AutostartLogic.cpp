@@ -6,6 +6,7 @@
 #include "common/TextHelpers.h"
 #include "platform/DesktopEntry.h"
 #include "platform/ShellFolders.h"
+#include "sources/ListFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,9 +75,10 @@ QStringList AutostartParameters(const AutostartOptions &options, const FileExist
 MissingSourceFiles FindMissingSourceFiles(const AutostartOptions &options,
                                           const QString &listFolder, const FileExists &fileExists) {
     MissingSourceFiles missing;
-    for (const auto &[ticked, name] : {std::pair{options.useBirthdayFile, "Wiegenfestwacht.dat"},
-                                       std::pair{options.useAppointmentFile, "Termine.dat"}}) {
-        const QString file = listFolder + QString::fromLatin1(name);
+    for (const auto &[ticked, name] :
+         {std::pair{options.useBirthdayFile, kBirthdayFileName},
+          std::pair{options.useAppointmentFile, kAppointmentFileName}}) {
+        const QString file = listFolder + name;
         if (ticked && !fileExists(file))
             missing.listFiles << file;
     }
