@@ -30,6 +30,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
@@ -119,11 +120,68 @@ QScrollArea *NewPage(QTabWidget *pages, const char *name, const QString &caption
     return page;
 }
 
-// The window is a frame for assistive technology, as an application's main window is; a
-// plain widget would be reported as a filler.
+// A check box or radio item of the window as a screen reader sees it. Its Toggle action
+// answers at once and changes the tick just after, as Press on a push button does, so that
+// a handler opening a dialog does not hold the screen reader's call until the dialog closes.
+class ToggleLaterAccessible : public QAccessibleWidget {
+  public:
+    ToggleLaterAccessible(QAbstractButton *button, QAccessible::Role role)
+        : QAccessibleWidget(button, role) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind != QAccessible::Name)
+            return QAccessibleWidget::text(kind);
+        QString text = widget()->accessibleName();
+        if (text.isEmpty()) {
+            // The caption without its mnemonic mark ("&&" is a plain "&").
+            text = Button()->text();
+            text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+            text.remove(QLatin1Char('&'));
+            text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+        }
+        return text;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = Button()->isChecked();
+        state.pressed = Button()->isDown();
+        return state;
+    }
+    QStringList actionNames() const override {
+        QStringList names;
+        if (widget()->isEnabled())
+            names << toggleAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString &action) override {
+        if (action != toggleAction()) {
+            QAccessibleWidget::doAction(action);
+            return;
+        }
+        if (!widget()->isEnabled())
+            return;
+        QAbstractButton *button = Button();
+        QTimer::singleShot(0, button, [button] { button->toggle(); });
+    }
+
+  private:
+    QAbstractButton *Button() const { return static_cast<QAbstractButton *>(widget()); }
+};
+
+// The window is a frame for assistive technology, as an application's main window is (a
+// plain widget would be reported as a filler); its check boxes and radio items toggle
+// after their action has answered.
 QAccessibleInterface *MainWindowAccessible(const QString &, QObject *object) {
     if (auto *window = qobject_cast<MainWindow *>(object))
         return new QAccessibleWidget(window, QAccessible::Window);
+    auto *button = qobject_cast<QAbstractButton *>(object);
+    if (!button || !qobject_cast<MainWindow *>(button->window()))
+        return nullptr;
+    if (qobject_cast<QCheckBox *>(button))
+        return new ToggleLaterAccessible(button, QAccessible::CheckBox);
+    if (qobject_cast<QRadioButton *>(button))
+        return new ToggleLaterAccessible(button, QAccessible::RadioButton);
     return nullptr;
 }
 

@@ -440,10 +440,11 @@ TEST_F(MainWindowTest, LeavingTheGroupShowsTheItemAgain) {
     EXPECT_EQ(EditorText(), QStringLiteral("02.02.1990 Frau Neu"));
 }
 
-// What a screen reader meets: the window is a frame, the pages have a name, and Press on a
-// tool button whose handler opens a dialog answers before the dialog comes.
+// What a screen reader meets: the window is a frame, the pages have a name, and Toggle or
+// Press on a control whose handler opens a dialog answers before the dialog comes.
 TEST_F(MainWindowTest, ScreenReaderSeesAFrameAndItsActionsReturnAtOnce) {
     WriteFile(QStringLiteral("Termine.dat"), kAppointments);
+    WriteFile(QStringLiteral("Wiegenfestwacht.dat"), "14.12.1980 Herr Max Mustermann\r\n");
     Open();
     EXPECT_EQ(QAccessible::queryAccessibleInterface(form.get())->role(), QAccessible::Window);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(Control<QTabWidget>("pages"))
@@ -455,6 +456,24 @@ TEST_F(MainWindowTest, ScreenReaderSeesAFrameAndItsActionsReturnAtOnce) {
         ASSERT_NE(accessible, nullptr);
         accessible->actionInterface()->doAction(action);
     };
+    // "ICS-Datei verwenden" asks for the file, "Geburtstagsdaten editieren" after an edit
+    // whether to save it.
+    act(Control<QAbstractButton>("useIcsFileBox"), QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(dialogs.fileDialogFolders.isEmpty()) << "asked before the action answered";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.fileDialogFolders.size(), 1);
+    Select("dataItemGroup", 2);
+    Type(QStringLiteral("\n02.02.0000 Neu"));
+    act(Control<RadioGroup>("dataItemGroup")->Button(1),
+        QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(dialogs.questions.isEmpty()) << "asked before the action answered";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.questions, QStringList{window_messages::kSaveChangesQuestion.arg(
+                                     QStringLiteral("Termine.dat"))});
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Control<RadioGroup>("dataItemGroup")->Button(1))
+                  ->text(QAccessible::Name),
+              QStringLiteral("Geburtstagsdaten editieren"));
+
     // "Drucke Datei" opens the print dialog after the action answered.
     Select("dataItemGroup", 2);
     dialogs.printAnswers.push_back([](QPrinter &) { return false; });

@@ -121,8 +121,10 @@ def main():
         worker = press_in_background(program.pid, "check box", "ICS-Datei verwenden", "Toggle")
         answer_dialog(app, "dialog", "Abbrechen")
         worker.wait(timeout=20)
-        check(not find(app, "check box", "ICS-Datei verwenden").getState().contains(
-            pyatspi.STATE_CHECKED), "a cancelled file dialog unticks the box")
+        # The Toggle action answers before the dialog opens: the box is unticked once the
+        # dialog has closed.
+        check(wait_for(lambda: not find(app, "check box", "ICS-Datei verwenden").getState()
+                       .contains(pyatspi.STATE_CHECKED)), "a cancelled file dialog unticks the box")
         # The print dialog of a list file, cancelled.
         do_action(find(app, "page tab", "Daten und Listen"), "Press")
         do_action(wait_for(lambda: find(app, "radio button", "Termine editieren")), "Toggle")
