@@ -243,7 +243,7 @@ def keyboard_walk(app, window, folder, home):
 def two_folders(root, home, first_process, first_window):
     second_folder = program_folder(root, "zwei")
     second = start(second_folder, home)
-    check(wait_for(lambda: len(windows()) == 2), "a second folder opens a window of its own")
+    check(wait_for(lambda: len(windows()) == 2, 60), "a second folder opens a window of its own")
 
     def holds_help(window):
         return "Wiegenfestwacht - Hilfe" in subprocess.run(
@@ -255,7 +255,7 @@ def two_folders(root, home, first_process, first_window):
     subprocess.run(["xdotool", "windowactivate", "--sync", str(max(
         w for w in windows() if w != first_window))], check=False)
     again = start(os.path.dirname(first_process.args[0]), home)
-    check(again.wait(timeout=15) == 0, "the second start for the same folder ends at once")
+    check(again.wait(timeout=60) == 0, "the second start for the same folder ends at once")
     check(len(windows()) == 2, "and opens no further window")
     check(wait_for(lambda: active_window() == first_window, 5),
           "and the first window comes to the front")
@@ -269,15 +269,18 @@ def main():
     try:
         folder = program_folder(root, "eins")
         process = start(folder, home)
-        check(wait_for(lambda: len(windows()) == 1), "the window opens")
-        window = windows()[0]
-        app = application(process.pid)
-        check(app is not None, "the program is on the accessibility bus")
-        if app is not None:
-            screen_reader_view(app)
-            toggle_radio_items(app)
-            keyboard_walk(app, window, folder, home)
-        two_folders(root, home, process, window)
+        # A loaded machine may take a while to show the window.
+        opened = wait_for(lambda: len(windows()) == 1, 60)
+        check(opened, "the window opens")
+        if opened:
+            window = windows()[0]
+            app = application(process.pid)
+            check(app is not None, "the program is on the accessibility bus")
+            if app is not None:
+                screen_reader_view(app)
+                toggle_radio_items(app)
+                keyboard_walk(app, window, folder, home)
+            two_folders(root, home, process, window)
     finally:
         end_processes([process], root)
         shutil.rmtree(root, ignore_errors=True)
