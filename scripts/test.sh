@@ -6,7 +6,9 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --tests || exit 1
-export ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0
+# libfaketime (the whole-program tests' fixed day) comes before the sanitizer runtime; the
+# sanitizer's allocator must then not read the clock, or the two wait for each other at start.
+export ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0:allocator_release_to_os_interval_ms=-1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 passed=0

@@ -41,7 +41,8 @@ ProgramResult RunScript(const QString &script, const QString &folder) {
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(name);
     env.insert("TZ", "Europe/Berlin");
-    env.insert("ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0");
+    env.insert("ASAN_OPTIONS",
+               "detect_leaks=0:verify_asan_link_order=0:allocator_release_to_os_interval_ms=-1");
     env.insert("WIEGENFESTWACHT_PIM_DIR", folder + "/pim-store-missing");
     QProcess process;
     process.setProcessEnvironment(env);

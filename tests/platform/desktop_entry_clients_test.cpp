@@ -26,7 +26,8 @@ ClientRun RunClient(const QStringList &command, const QMap<QString, QString> &en
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(name);
-    env.insert("ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0");
+    env.insert("ASAN_OPTIONS",
+               "detect_leaks=0:verify_asan_link_order=0:allocator_release_to_os_interval_ms=-1");
     for (auto it = environment.begin(); it != environment.end(); ++it)
         env.insert(it.key(), it.value());
     QProcess process;

@@ -73,7 +73,10 @@ ProgramResult ProgramFolder::Run(const QString &program, const QStringList &argu
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(name);
     env.insert("TZ", "Europe/Berlin");
-    env.insert("ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0");
+    // faketime comes before the sanitizer runtime, whose allocator then must not read the
+    // clock: the two would wait for each other before main.
+    env.insert("ASAN_OPTIONS",
+               "detect_leaks=0:verify_asan_link_order=0:allocator_release_to_os_interval_ms=-1");
     env.insert("WIEGENFESTWACHT_PIM_DIR", file("pim-store-missing"));
     for (auto it = environment.begin(); it != environment.end(); ++it)
         env.insert(it.key(), it.value());
