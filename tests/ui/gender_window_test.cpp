@@ -313,6 +313,7 @@ TEST_F(GenderWindowTest, KeyboardChoosesTheRowAndPressesTheButtons) {
     Grid()->setFocus();
     QTest::keyClick(Grid(), Qt::Key_Home);
     const QString first = Grid()->item(0, 3)->text();
+    const QString firstGender = StoredGender(first); // the rows come in the folder's order
     // Enter in the grid sets nothing: no button is the window's default.
     const QMap<QString, FileState> before = Folder();
     QTest::keyClick(Grid(), Qt::Key_Return);
@@ -333,7 +334,7 @@ TEST_F(GenderWindowTest, KeyboardChoosesTheRowAndPressesTheButtons) {
     ASSERT_EQ(QApplication::focusWidget(), Control("maleButton"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(StoredGender(second), QStringLiteral("2"));
-    EXPECT_NE(StoredGender(first), QStringLiteral("2")) << "the first row stays as it was";
+    EXPECT_EQ(StoredGender(first), firstGender) << "the first row stays as it was";
     // The panel of the automatic setting by Tab and Space.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), Control("fromSalutationsButton"));
