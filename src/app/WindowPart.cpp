@@ -22,7 +22,7 @@ extern "C" int WiegenfestwachtFenster(int argc, char *argv[]) {
     // The part's signature is the one the program file looks for.
     [[maybe_unused]] const WindowPartEntry self = &WiegenfestwachtFenster;
     // The program file made the locale German before it opened this part.
-    PreferX11OnWayland();
+    PreferNativeWayland();
     QApplication app(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/ICON/MAINICON")));
@@ -51,10 +51,6 @@ extern "C" int WiegenfestwachtFenster(int argc, char *argv[]) {
     SingleInstance instance(DataDirectory());
     if (instance.HandOverToRunning())
         return 0;
-    // The help viewers this window starts answer to it alone.
-    if (qEnvironmentVariableIsEmpty("WIEGENFESTWACHT_HILFE_KANAL"))
-        qputenv("WIEGENFESTWACHT_HILFE_KANAL",
-                "wiegenfestwacht-hilfe-" + QByteArray::number(QCoreApplication::applicationPid()));
     auto window =
         std::make_unique<MainWindow>(SystemMainWindowEnvironment(options, dialogs, sound));
     // The gender window is made at its first showing (until then no hidden dialog stands in

@@ -83,13 +83,10 @@ QByteArray UsablePlatforms(const QByteArray &requested, const DisplayFacts &fact
     return usable.join(';');
 }
 
-bool PreferX11OnWayland() {
+bool PreferNativeWayland() {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !WaylandAvailable())
         return false;
-    const QByteArray display = qgetenv("DISPLAY");
-    if (display.isEmpty() || !X11DisplayAnswers(display))
-        return false;
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("QT_QPA_PLATFORM", "wayland;xcb");
     return true;
 }
 

@@ -23,10 +23,9 @@ QByteArray UsablePlatforms(const QByteArray &requested, const DisplayFacts &fact
 // X11 display that answers, or a Wayland socket with Qt's Wayland plug-in installed.
 bool HasGraphicalDisplay();
 
-// On a Wayland desktop that also runs an X server (XWayland), the windows use that X server:
-// there the help viewer can show itself inside the main window. Sets QT_QPA_PLATFORM to
-// "xcb" unless the user chose a platform; true when it did. Call before the application
-// object exists.
-bool PreferX11OnWayland();
+// On a Wayland desktop the windows are Wayland's own (sharp on a scaled desktop), with the X
+// server beside it (XWayland) as the fallback Qt tries next. Sets QT_QPA_PLATFORM unless the
+// user chose a platform; true when it did. Call before the application object exists.
+bool PreferNativeWayland();
 
 } // namespace wfw

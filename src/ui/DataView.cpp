@@ -7,8 +7,8 @@
 #include "lists/PrintableList.h"
 #include "platform/Dialogs.h"
 #include "platform/ShellFolders.h"
-#include "platform/StartProgram.h"
 #include "sources/ListFiles.h"
+#include "ui/HelpView.h"
 #include "ui/RichTextEditor.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/RadioGroup.h"
@@ -18,8 +18,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QPrinter>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -28,7 +26,6 @@
 namespace wfw {
 
 void MainWindow::BringEditorToFront() {
-    // The viewer's native window would stay above a sibling, so the hidden one is hidden.
     helpPanel->hide();
     dataEditor->show();
     dataEditor->raise();
@@ -106,18 +103,11 @@ void MainWindow::onDataItemClicked() {
 }
 
 void MainWindow::ShowHelp() {
-    // The help belongs to the program, beside it also when the lists are elsewhere.
+    // The help belongs to the program, beside it also when the lists are elsewhere. Where the
+    // PDF is missing or cannot be opened, the built-in text is the help.
     const QString pdf = environment_.programDir + kHelpPdfName;
-    // On X11 the help viewer embeds itself in helpPanel and reuses a running instance; where
-    // the window is no X11 window (a Wayland desktop without an X server) the window shows
-    // the PDF itself. Where neither can, the built-in text is the help.
-    const bool embedded = QGuiApplication::platformName() == QLatin1String("xcb");
-    if (QFileInfo(pdf).isFile() && (embedded || ShowPdfInHelpPanel(pdf))) {
+    if (QFileInfo(pdf).isFile() && ShowPdfInHelpPanel(pdf)) {
         BringHelpToFront();
-        if (embedded)
-            StartProgram(environment_.programDir + kHelpViewerName,
-                         HelpViewerParameters(static_cast<quintptr>(helpPanel->winId()), pdf), root,
-                         false, environment_.dialogs);
         editorSource_ = {};
         dataEditor->Clear();
         copyButton->hide();
@@ -132,24 +122,14 @@ void MainWindow::ShowHelp() {
 
 bool MainWindow::ShowPdfInHelpPanel(const QString &pdf) {
     if (!helpView_) {
-        helpDocument_ = new QPdfDocument(this);
-        helpView_ = new QPdfView(helpPanel);
-        helpView_->setObjectName(QStringLiteral("helpView"));
-        helpView_->setAccessibleName(QStringLiteral("Hilfe"));
-        helpView_->setDocument(helpDocument_);
-        helpView_->setPageMode(QPdfView::PageMode::MultiPage);
-        helpView_->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+        helpView_ = new HelpView(helpPanel);
         auto *layout = new QVBoxLayout(helpPanel);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(helpView_);
+        // In the Tab order where the editor is: the two share the place.
+        QWidget::setTabOrder(dataEditor, helpView_);
     }
-    if (helpDocument_->status() == QPdfDocument::Status::Ready && helpFile_ == pdf)
-        return true; // the reader's place stays
-    helpFile_.clear();
-    if (helpDocument_->load(pdf) != QPdfDocument::Error::None)
-        return false;
-    helpFile_ = pdf;
-    return true;
+    return helpView_->Show(pdf);
 }
 
 void MainWindow::CreateListFromTemplate(int item, const QString &templateName) {

@@ -87,9 +87,4 @@ QString IcsFileFilter() {
     return QStringLiteral("Kalenderdateien (*.ics) (*.[iI][cC][sS])");
 }
 
-QString HelpViewerParameters(quintptr windowId, const QString &pdfPath) {
-    return QStringLiteral("-reuse-instance -plugin ") + QString::number(windowId) +
-           QStringLiteral(" \"") + pdfPath + QLatin1Char('"');
-}
-
 } // namespace wfw

@@ -24,7 +24,6 @@ inline bool IsListItem(int item) {
 }
 
 inline const QString kHelpPdfName = QStringLiteral("Wiegenfestwacht.pdf");
-inline const QString kHelpViewerName = QStringLiteral("wiegenfestwacht-hilfe");
 
 // The list file of item 1 or 2; empty for other items.
 QString ListFileOfItem(int item);
@@ -84,8 +83,5 @@ inline constexpr double kPrintMarginMm = 15.0;
 
 // What "Test" says when no source is ticked.
 using window_messages::kNoSourceNote;
-
-// The parameters that start the help viewer inside a window.
-QString HelpViewerParameters(quintptr windowId, const QString &pdfPath);
 
 } // namespace wfw

@@ -10,8 +10,6 @@
 #include <functional>
 
 class QLabel;
-class QPdfDocument;
-class QPdfView;
 class QLineEdit;
 class QPushButton;
 class QSplitter;
@@ -23,6 +21,7 @@ class QFrame;
 namespace wfw {
 
 class Dialogs;
+class HelpView;
 class Sound;
 struct RunOptions;
 class CheckBox;
@@ -177,9 +176,7 @@ class MainWindow : public QWidget {
     bool ShowPdfInHelpPanel(const QString &pdf);
     bool ActivationCounts(QWindow *previous);
 
-    QPdfDocument *helpDocument_ = nullptr;
-    QPdfView *helpView_ = nullptr;
-    QString helpFile_;
+    HelpView *helpView_ = nullptr;
     MainWindowEnvironment environment_;
     EditorSource editorSource_;
     QPointer<QWindow> previousFocus_;

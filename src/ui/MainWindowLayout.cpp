@@ -235,7 +235,7 @@ void MainWindow::CreateControls() {
     stack->addWidget(dataEditor, 0, 0);
     // A dozen characters at the least; the divider gives the editor more.
     viewPanel->setMinimumWidth(dataEditor->fontMetrics().averageCharWidth() * 12);
-    // The help: the viewer embeds itself in this panel, or the panel shows the PDF itself.
+    // The help PDF, shown when the help is first chosen.
     helpPanel = NewPanel(viewPanel, "helpPanel");
     helpPanel->setAccessibleName(QStringLiteral("Hilfe"));
     helpPanel->hide();

@@ -98,8 +98,8 @@ def processes_in(folder):
 
 
 def end_processes(started, folder):
-    """Ends the processes the test started and those its copies of the program started in
-    turn (the help viewer), each by its own id."""
+    """Ends the processes the test started and any its copies of the program started in
+    turn, each by its own id."""
     for process in started:
         if process is not None and process.poll() is None:
             process.terminate()
@@ -117,8 +117,8 @@ def end_processes(started, folder):
 
 # The files of a program folder: the program file and the parts it opens.
 PROGRAM_FILES = ("wiegenfestwacht", "wiegenfestwacht-fenster.so", "wiegenfestwacht-klang.so")
-# The help: its viewer and the PDF.
-HELP_FILES = ("wiegenfestwacht-hilfe", "Wiegenfestwacht.pdf")
+# The help.
+HELP_FILES = ("Wiegenfestwacht.pdf",)
 
 
 def copy_program(bin_folder, folder, with_help=True):

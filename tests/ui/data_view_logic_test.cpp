@@ -88,8 +88,6 @@ TEST(DataViewTexts, QuestionsAndNotesWordForWord) {
     EXPECT_EQ(
         CreateQuestion(QStringLiteral("Termine.dat")),
         QStringLiteral("Die Datei Termine.dat existiert nicht!\r\nSoll sie angelegt werden?"));
-    EXPECT_EQ(HelpViewerParameters(4711, QStringLiteral("/a b/Wiegenfestwacht.pdf")),
-              QStringLiteral("-reuse-instance -plugin 4711 \"/a b/Wiegenfestwacht.pdf\""));
     EXPECT_EQ(TestRoundBirthdayInterval(false, 7), 0);
     EXPECT_EQ(TestRoundBirthdayInterval(true, 7), 7);
 }

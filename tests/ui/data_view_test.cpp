@@ -352,9 +352,9 @@ TEST_F(MainWindowTest, HelpTextIsShownWithoutThePdf) {
     EXPECT_FALSE(form->editsUnsaved);
 }
 
-TEST_F(MainWindowTest, PdfHelpIsShownInTheWindowWhereItIsNoX11Window) {
-    // Not an X11 window (here offscreen, as on a Wayland desktop without an X server): the
-    // window shows the PDF itself; no viewer program is needed.
+TEST_F(MainWindowTest, PdfHelpIsShownInTheWindow) {
+    // On every platform (here offscreen) the window shows the PDF itself, and keeps it while
+    // another item is shown.
     ASSERT_TRUE(QFile::copy(QStringLiteral(WFW_BIN_DIR "/") + kHelpPdfName, root + kHelpPdfName));
     WriteFile(QStringLiteral("Wiegenfestwacht.dat"), kBirthdays);
     Open();

@@ -3,6 +3,7 @@
 what a screen reader finds (AT-SPI), radio items chosen through the accessibility "Toggle"
 action, a walk by keyboard alone that reaches every control and saves an edit, and two
 program folders side by side, each window with its own help, a second start raising the first.
+The help is reached by Tab, read by the screen reader and moved through by keys.
 
 Usage: desktop_use_test.py <build bin folder>"""
 
@@ -41,6 +42,14 @@ def start(folder, home):
                FAKETIME="@2025-12-14 08:00:00", FAKETIME_DONT_FAKE_MONOTONIC="1")
     return subprocess.Popen([os.path.join(folder, "wiegenfestwacht")], cwd=folder, env=env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def help_text(app):
+    """The help's text as a screen reader reads it; empty while no help is shown."""
+    view = find(app, "document frame", "Hilfe") if app is not None else None
+    if view is None or not showing(view):
+        return ""
+    return view.queryText().getText(0, -1)
 
 
 def windows():
@@ -82,7 +91,8 @@ def tab_to(app, wanted, backwards=False, tries=20):
     return wanted(focused(app))
 
 
-CONTROLS = ("push button", "check box", "radio button", "text", "spin button", "page tab")
+CONTROLS = ("push button", "check box", "radio button", "text", "spin button", "page tab",
+            "document frame")
 
 # What a screen reader must find on the first page, role and name.
 PAGE_ONE = [
@@ -193,6 +203,16 @@ def keyboard_walk(app, window, folder, home):
     key("Tab")
     check(wait_for(lambda: focused(app) == ("radio button", "Hilfe-Datei ansehen"), 5),
           f"Tab lands on the checked data item: {focused(app)}")
+    # Tab reaches the help; a screen reader reads its text, the keys move through it.
+    check(tab_to(app, lambda now: now == ("document frame", "Hilfe")), "Tab reaches the help")
+    check("Sinn und Zweck" in help_text(app), "the help's text is readable")
+    view = find(app, "document frame", "Hilfe")
+    key("End")
+    check(wait_for(lambda: view.queryText().caretOffset > 0, 5),
+          "End moves the reading place to the help's last page")
+    key("Home")
+    check(wait_for(lambda: view.queryText().caretOffset == 0, 5), "Home moves it back")
+    tab_to(app, lambda now: now == ("radio button", "Hilfe-Datei ansehen"), backwards=True)
     key("Down", "Down")
     termine = find(app, "radio button", "Termine editieren")
     check(wait_for(lambda: checked(termine), 5), "arrow keys select Termine editieren")
@@ -245,12 +265,9 @@ def two_folders(root, home, first_process, first_window):
     second = start(second_folder, home)
     check(wait_for(lambda: len(windows()) == 2, 60), "a second folder opens a window of its own")
 
-    def holds_help(window):
-        return "Wiegenfestwacht - Hilfe" in subprocess.run(
-            ["xwininfo", "-tree", "-id", str(window)], capture_output=True, text=True).stdout
-    # Each window shows the help inside itself.
-    for window in windows():
-        check(wait_for(lambda: holds_help(window)), f"window {window} holds its own help viewer")
+    # The second window shows the help inside itself (the first still shows its list file).
+    check(wait_for(lambda: "Sinn und Zweck" in help_text(application(second.pid))),
+          "the second window shows its own help")
     # A second start for the first folder brings its window to the front and ends.
     subprocess.run(["xdotool", "windowactivate", "--sync", str(max(
         w for w in windows() if w != first_window))], check=False)

@@ -1,18 +1,20 @@
 // The configuration window on a real X display (run under Xvfb): size, screenshot,
-// printing, clipboard and the help viewer inside helpPanel.
+// printing, clipboard and the help PDF inside the window.
 #include "main_window_fixture.h"
 
 #include "ui/DataViewLogic.h"
 
 #include "platform_gui/QtDialogs.h"
 
+#include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
-#include <csignal>
 
 namespace wfw {
 namespace {
@@ -144,77 +146,61 @@ TEST_F(DisplayTest, OnlyAnotherWindowOfTheProgramActivatesAgain) {
     EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), "01.05.0000 Kampftag\r\n");
 }
 
-TEST_F(DisplayTest, PdfHelpStartsTheViewerInsideTheHelpPanel) {
-    // A stand-in viewer that writes down its arguments, one per line.
-    const QString record = root + QStringLiteral("arguments.txt");
-    WriteFile(kHelpViewerName,
-              QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(record).toUtf8());
-    QFile::setPermissions(root + kHelpViewerName,
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    WriteFile(kHelpPdfName, "%PDF-1.4\n");
+TEST_F(DisplayTest, PdfHelpIsReadByKeysAndScreenReader) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(WFW_BIN_DIR "/") + kHelpPdfName, root + kHelpPdfName));
     WriteFile(QStringLiteral("Wiegenfestwacht.dat"), "01.06.1980 Herr Max Mustermann\r\n");
     Open();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     EXPECT_FALSE(Shown("copyButton"));
     EXPECT_FALSE(Shown("printButton"));
-    EXPECT_TRUE(Shown("helpPanel"));
     EXPECT_FALSE(Shown("dataEditor"));
-    // The viewer is not waited for: wait for its record.
-    QStringList arguments;
-    for (int i = 0; i < 500 && arguments.size() < 4; ++i) {
-        QTest::qWait(10);
-        QFile file(record);
-        if (file.open(QIODevice::ReadOnly))
-            arguments =
-                QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-    EXPECT_EQ(arguments,
-              (QStringList{QStringLiteral("-reuse-instance"), QStringLiteral("-plugin"),
-                           QString::number(Control("helpPanel")->winId()), root + kHelpPdfName}));
+    auto *view = form->findChild<QAbstractScrollArea *>(QStringLiteral("helpView"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
     EXPECT_TRUE(dialogs.messages.empty());
+
+    // A screen reader finds the help's text, from the title to the appendix.
+    QAccessibleInterface *help = QAccessible::queryAccessibleInterface(view);
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->role(), QAccessible::Document);
+    EXPECT_EQ(help->text(QAccessible::Name), QStringLiteral("Hilfe"));
+    QAccessibleTextInterface *text = help->textInterface();
+    ASSERT_NE(text, nullptr);
+    const QString all = text->text(0, text->characterCount());
+    EXPECT_TRUE(all.contains(QStringLiteral("Sinn und Zweck"))) << all.left(200).toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Die Terminliste Termine.dat")));
+    EXPECT_EQ(text->cursorPosition(), 0);
+
+    // Tab reaches the help from the control before it, and the keys scroll it.
+    QWidget *before = view->previousInFocusChain();
+    while (before != view && !(before->isVisible() && before->focusPolicy() & Qt::TabFocus))
+        before = before->previousInFocusChain();
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }, 2000))
+        << "Tab from " << before->objectName().toStdString();
+    QScrollBar *scroll = view->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0);
+    QTest::keyClick(view, Qt::Key_PageDown);
+    const int afterPageDown = scroll->value();
+    EXPECT_GT(afterPageDown, 0);
+    QTest::keyClick(view, Qt::Key_End);
+    EXPECT_EQ(scroll->value(), scroll->maximum());
+    QTest::keyClick(view, Qt::Key_Home);
+    EXPECT_EQ(scroll->value(), 0);
+
+    // The reader's place moves the view: the appendix lies on a later page.
+    const int appendix = int(all.lastIndexOf(QStringLiteral("Die Terminliste Termine.dat")));
+    text->setCursorPosition(appendix);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scroll->value() > afterPageDown; }, 2000));
+    EXPECT_GT(text->cursorPosition(), 0);
+    EXPECT_LE(text->cursorPosition(), appendix);
 
     Select("dataItemGroup", 1);
     EXPECT_TRUE(Shown("copyButton"));
-    EXPECT_TRUE(Shown("printButton"));
     EXPECT_TRUE(Shown("dataEditor"));
-}
-
-TEST_F(DisplayTest, PdfHelpWithoutViewerReportsTheError) {
-    WriteFile(kHelpPdfName, "%PDF-1.4\n");
-    Open();
-    ASSERT_FALSE(dialogs.messages.empty());
-    EXPECT_TRUE(dialogs.messages[0].text.startsWith(QStringLiteral("2 ")));
-    EXPECT_FALSE(Shown("copyButton"));
-    EXPECT_TRUE(Shown("helpPanel"));
-}
-
-TEST_F(DisplayTest, HelpViewerShowsInsideTheHelpPanel) {
-    const QString bin = QStringLiteral(WFW_BIN_DIR "/");
-    for (const QString &name : {kHelpViewerName, kHelpPdfName})
-        ASSERT_TRUE(QFile::copy(bin + name, root + name));
-    // A channel of this test's own, so that no other running viewer takes the request.
-    qputenv("WIEGENFESTWACHT_HILFE_KANAL",
-            QByteArray("wiegenfestwacht-fenstertest-") +
-                QByteArray::number(QCoreApplication::applicationPid()));
-    Open();
-    ASSERT_TRUE(dialogs.messages.empty());
-    const QString panel = QString::number(Control("helpPanel")->winId());
-    QString children;
-    for (int i = 0; i < 100 && !children.contains(QStringLiteral("1 child")); ++i) {
-        QTest::qWait(100);
-        children = Output(QStringLiteral("xwininfo"),
-                          {QStringLiteral("-children"), QStringLiteral("-id"), panel});
-    }
-    EXPECT_TRUE(children.contains(QStringLiteral("1 child"))) << children.toStdString();
-    // End the viewer this test started.
-    const QString child =
-        children.section(QStringLiteral("child:"), 1).trimmed().section(QLatin1Char(' '), 0, 0);
-    const QString pid = Output(QStringLiteral("xprop"),
-                               {QStringLiteral("-id"), child, QStringLiteral("_NET_WM_PID")})
-                            .section(QStringLiteral("= "), 1)
-                            .trimmed();
-    form.reset();
-    if (pid.toInt() > 0)
-        ::kill(pid.toInt(), SIGTERM);
+    EXPECT_FALSE(view->isVisible());
 }
 
 } // namespace

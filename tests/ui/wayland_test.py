@@ -43,6 +43,22 @@ def answer_dialog(app, role, button):
     return text
 
 
+def help_text(app):
+    view = find(app, "document frame", "Hilfe")
+    return view.queryText().getText(0, -1) if view is not None and showing(view) else ""
+
+
+def program_platform(pid):
+    """Qt's platform plug-in the program has loaded."""
+    with open(f"/proc/{pid}/maps") as f:
+        maps = f.read()
+    if "libqwayland" in maps:
+        return "wayland"
+    if "libqxcb" in maps:
+        return "xcb"
+    return None
+
+
 def screenshot(target):
     folder = os.environ["XDG_RUNTIME_DIR"]
     before = set(os.listdir(folder))
@@ -93,18 +109,11 @@ def main():
         check(frame is not None, "the window opens")
         if app is None:
             return
-        if xwayland:
-            # Through XWayland: the help viewer shows itself inside the window.
-            viewer = wait_for(lambda: next((a for a in pyatspi.Registry.getDesktop(0)
-                                            if a is not None and
-                                            a.name == "wiegenfestwacht-hilfe"), None))
-            check(viewer is not None, "the help viewer runs")
-        else:
-            # Without an X server: the window shows the help itself.
-            check(wait_for(lambda: showing(find(app, "filler", "Hilfe")) or
-                           showing(find(app, "scroll pane", "Hilfe")) or
-                           any(a.name == "Hilfe" and showing(a) for a in descendants(app))),
-                  "the window shows the help itself")
+        # The window is Wayland's own, also where an X server runs beside it, and shows the
+        # help itself, its text readable by a screen reader.
+        check(program_platform(program.pid) == "wayland", "the window runs natively on Wayland")
+        check(wait_for(lambda: "Sinn und Zweck" in help_text(app)),
+              "the window shows the help itself, readable by a screen reader")
         # The help page lies in the left two thirds of the window, which is centred; it is
         # drawn a moment after the window shows.
         check(wait_for(lambda: screenshot(shot) is not None, 20), "weston takes a screenshot")
@@ -155,7 +164,7 @@ def main():
         log.seek(0)
         output = log.read()
         check("gibt es nicht" not in output and "could not connect" not in output,
-              f"the program and its viewer report no error: {output!r}")
+              f"the program reports no error: {output!r}")
         shutil.rmtree(root, ignore_errors=True)
     print(f"{len(failures)} failed checks ({'with' if xwayland else 'without'} XWayland)")
     sys.exit(1 if failures else 0)
