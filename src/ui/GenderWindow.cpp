@@ -6,6 +6,7 @@
 #include "outlook/OutlookConstants.h"
 #include "platform/Dialogs.h"
 #include "ui/GenderWindowLogic.h"
+#include "ui/WindowFrame.h"
 #include "ui/WindowMessages.h"
 
 #include <QAbstractButton>
@@ -88,8 +89,7 @@ GenderWindow::GenderWindow(GenderEnvironment environment, QWidget *parent)
     // shown, it stands centred over the main window.
     resize(kFullSize);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QSize frame(16, 40); // borders and title bar, before the desktop tells their size
-        resize(kFullSize.boundedTo(screen->availableGeometry().size() - frame)
+        resize(kFullSize.boundedTo(screen->availableGeometry().size() - kFrameAllowance)
                    .expandedTo(minimumSizeHint()));
     }
     connect(maleButton, &QPushButton::clicked, this,

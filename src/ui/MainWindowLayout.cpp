@@ -8,6 +8,7 @@
 #include "platform_gui/QtDialogs.h"
 #include "ui/DailyReminderLogic.h"
 #include "ui/RichTextEditor.h"
+#include "ui/WindowFrame.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/RadioGroup.h"
 #include "ui/controls/UpDownCounter.h"
@@ -509,18 +510,23 @@ void MainWindow::ConnectHandlers() {
 
 void MainWindow::PlaceOnScreen() {
     // The full size where the screen's free area holds it (with room for the window's frame),
-    // else as much of that area as there is; centred.
+    // centred. Where it does not, the window opens maximised: the desktop then fits it to
+    // the free area with its own frame and panels, which a window cannot know beforehand
+    // (an X server beside a Wayland desktop reports neither). Restored, it takes as much of
+    // the area as there is.
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen) {
         resize(kFullSize);
         return;
     }
     const QRect area = screen->availableGeometry();
-    const QSize frame(16, 40); // borders and title bar, before the desktop tells their size
-    resize(kFullSize.boundedTo(area.size() - frame).expandedTo(minimumSize()));
-    QRect placed(QPoint(0, 0), size() + frame);
+    const QSize room = area.size() - kFrameAllowance;
+    resize(kFullSize.boundedTo(room).expandedTo(minimumSize()));
+    QRect placed(QPoint(0, 0), size() + kFrameAllowance);
     placed.moveCenter(area.center());
     move(placed.topLeft());
+    if (kFullSize.width() > room.width() || kFullSize.height() > room.height())
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 std::function<void()> MainWindow::Handler(void (MainWindow::*handler)()) {
@@ -546,7 +552,9 @@ void MainWindow::Guarded(const std::function<void()> &handler) {
 }
 
 void MainWindow::onResized() {
-    const int outerWidth = frameGeometry().width();
+    // The outer width counts the frame's borders; a desktop that draws a shadow around the
+    // frame (weston) counts it too, which would leave the pages too narrow.
+    const int outerWidth = qMin(frameGeometry().width(), width() + kFrameAllowance.width());
     const int left = LeftPanelWidth(outerWidth, width());
     splitter->setSizes({left, qMax(0, width() - left - splitter->handleWidth())});
 }

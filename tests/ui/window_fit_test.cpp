@@ -3,6 +3,7 @@
 // control can be brought into view, no text is shrunk; also at the smallest window size.
 #include "fit_checks.h"
 #include "main_window_fixture.h"
+#include "ui/WindowFrame.h"
 
 #include <QAbstractSpinBox>
 #include <QGroupBox>
@@ -92,12 +93,17 @@ TEST_F(WindowFit, OpensInsideTheScreenAtFullSizeWhereItFits) {
     // The window manager frames the window: wait for its frame (long on a loaded machine).
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->frameGeometry() != form->geometry(); }, 30000));
     const QRect area = form->screen()->availableGeometry();
-    EXPECT_TRUE(area.contains(form->frameGeometry()))
+    // At scale 2 a frame of an odd number of device pixels comes out one logical pixel larger.
+    const int rounding = form->devicePixelRatio() > 1 ? 1 : 0;
+    EXPECT_TRUE(area.adjusted(0, 0, rounding, rounding).contains(form->frameGeometry()))
         << Where().toStdString() << ": " << form->frameGeometry().width() << "x"
         << form->frameGeometry().height() << " in " << area.width() << "x" << area.height();
-    const QSize frame = form->frameGeometry().size() - form->size();
-    if (area.width() >= 1413 + frame.width() && area.height() >= 854 + frame.height()) {
+    // The full size where it fits with a frame, else maximised: the desktop fits it.
+    if (area.width() >= 1413 + kFrameAllowance.width() &&
+        area.height() >= 854 + kFrameAllowance.height()) {
         EXPECT_EQ(form->size(), QSize(1413, 854)) << Where().toStdString();
+    } else {
+        EXPECT_TRUE(form->isMaximized()) << Where().toStdString();
     }
     CheckBothPages();
     Screenshot(QStringLiteral("opened"));
