@@ -6,6 +6,7 @@
 #include "common/RecordLine.h"
 #include "common/TextHelpers.h"
 #include "lists/ListEscapes.h"
+#include "lists/ListTexts.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -14,20 +15,6 @@
 #include <vector>
 
 namespace wfw {
-
-const std::array<QString, 13> MonthNames = {QString(),
-                                            QStringLiteral("Jan"),
-                                            QStringLiteral("Feb"),
-                                            QStringLiteral("Mär"),
-                                            QStringLiteral("Apr"),
-                                            QStringLiteral("Mai"),
-                                            QStringLiteral("Jun"),
-                                            QStringLiteral("Jul"),
-                                            QStringLiteral("Aug"),
-                                            QStringLiteral("Sep"),
-                                            QStringLiteral("Okt"),
-                                            QStringLiteral("Nov"),
-                                            QStringLiteral("Dez")};
 
 namespace {
 
@@ -177,11 +164,9 @@ QStringList MonthLabels(const QStringList &ordered) {
         const QStringView field = RecordLine(TrimControlView(entry)).MonthText();
         const int month = DigitsValue(field);
         if (month < 0)
-            throw ListError(
-                QStringLiteral("Der Eintrag \"%1\" hat an der 4. und 5. Stelle keinen Monat.")
-                    .arg(TrimControl(entry)));
+            throw ListError(list_texts::kEntryWithoutMonth.arg(TrimControl(entry)));
         if (month > lastMonth && month <= 12) {
-            labels << MonthNames[size_t(month)];
+            labels << list_texts::kMonthLabels[size_t(month)];
             lastMonth = month;
         } else {
             labels << QString();

@@ -8,12 +8,10 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
-#include <array>
 
 namespace wfw {
 
 // The month abbreviations of the labels, for the months 1 to 12 (entry 0 is unused).
-extern const std::array<QString, 13> MonthNames;
 
 // Sorts the entries lo to hi (counted from 0) of lines in place by month and day, which
 // stand at positions 4-5 and 1-2 of each line as stored; entries of the same day keep

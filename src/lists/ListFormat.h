@@ -1,6 +1,8 @@
 // What the printable lists share: their forms, file names, file bytes and errors.
 #pragma once
 
+#include "lists/ListTexts.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -11,8 +13,8 @@ namespace wfw {
 // The output forms, as the items of "Format" count them.
 enum class ListFormat : int { Txt = 0, Rtf = 1, Tex = 2 };
 
-inline const QString kBirthdayListName = QStringLiteral("Geburtstagsliste");
-inline const QString kPhoneListName = QStringLiteral("Telefonliste");
+using list_texts::kBirthdayListName;
+using list_texts::kPhoneListName;
 
 // "<name>.txt", "<name>.rtf" or "<name>.tex".
 QString ListFileName(const QString &listName, ListFormat format);

@@ -6,6 +6,7 @@
 #include "common/DateHelpers.h"
 #include "common/TextHelpers.h"
 #include "lists/ListEscapes.h"
+#include "lists/ListTexts.h"
 #include "outlook/Automation.h"
 #include "outlook/OutlookConstants.h"
 
@@ -51,11 +52,11 @@ QStringList TxtList(const std::vector<PhoneContact> &contacts, bool withEmail) {
         // A long name is not cut; the label then follows it directly.
         QString entry =
             (c.lastName + QStringLiteral(", ") + c.firstName).leftJustified(25, QLatin1Char(' ')) +
-            QStringLiteral("privat : ") + c.homePhone + kCrLf + indent +
-            QStringLiteral("dienstl: ") + c.businessPhone + kCrLf + indent +
-            QStringLiteral("Handy  : ") + c.mobilePhone + kCrLf;
+            list_texts::kHomePhoneLabel + c.homePhone + kCrLf + indent +
+            list_texts::kBusinessPhoneLabel + c.businessPhone + kCrLf + indent +
+            list_texts::kMobilePhoneLabel + c.mobilePhone + kCrLf;
         if (withEmail)
-            entry += indent + QStringLiteral("E-Mail : ") + c.email + kCrLf;
+            entry += indent + list_texts::kEmailLabel + c.email + kCrLf;
         // The entry's first character: that of the last name, or the comma without one.
         const QString initial =
             c.lastName.isEmpty() ? QStringLiteral(",") : PhoneInitial(c.lastName);

@@ -5,6 +5,7 @@
 #include "common/TextFile.h"
 #include "lists/BirthdayList.h"
 #include "lists/ListEscapes.h"
+#include "lists/ListTexts.h"
 #include "lists/PhoneList.h"
 #include "sources/ListFiles.h"
 #include "sources/OutlookBirthdays.h"
@@ -30,9 +31,7 @@ PrintableListResult Written(const PrintableListRequest &request, const QString &
 QString ReplacedNote(bool replaced) {
     if (!replaced)
         return {};
-    return QStringLiteral("\r\n\r\nZeichen, die LaTeX nicht setzen kann, stehen in der Liste "
-                          "als \u201E%1\u201C.")
-        .arg(QChar(kTexReplacement));
+    return list_texts::kTexReplacedNote.arg(QChar(kTexReplacement));
 }
 
 PrintableListResult Message(const QString &message, bool error = false) {
@@ -73,17 +72,13 @@ PrintableListResult CreatePhoneList(const PrintableListRequest &request,
 } // namespace
 
 QString BirthdayListSavedMessage(const QString &fileName) {
-    return QStringLiteral("Ergebnis als \"%1\" gespeichert!").arg(fileName);
+    return list_texts::kBirthdayListSaved.arg(fileName);
 }
 
 QString PhoneListSavedMessage(const QString &fileName, ListFormat format) {
-    QString message = QStringLiteral("Ergebnis in \"%1\" gespeichert!").arg(fileName);
+    QString message = list_texts::kPhoneListSaved.arg(fileName);
     if (format == ListFormat::Rtf)
-        // The line break before the last line is LF CR, as the message has always had it.
-        message += QStringLiteral("\r\n\r\nBeachten Sie:\r\n\r\n"
-                                  "Die Formatierung mit mehrzeiligen Spalten\n\r"
-                                  "wird nur in einem Textverarbeitungsprogramm wie LibreOffice "
-                                  "Writer korrekt angezeigt.");
+        message += list_texts::kRtfPhoneListNote;
     return message;
 }
 

@@ -41,10 +41,9 @@ struct PrintableListResult {
 };
 
 // Messages of the click.
-inline const QString kNoListChosen = QStringLiteral("Keine Liste gewählt!");
-inline const QString kNoDataFound = QStringLiteral("Keine Daten gefunden!");
-inline const QString kOutlookMissing =
-    QStringLiteral("Outlook ist nicht oder nicht korrekt installiert!");
+using list_texts::kNoDataFound;
+using list_texts::kNoListChosen;
+using list_texts::kOutlookMissing;
 // "Ergebnis als "Geburtstagsliste.txt" gespeichert!" and its kin.
 QString BirthdayListSavedMessage(const QString &fileName);
 // "Ergebnis in "Telefonliste.txt" gespeichert!"; for RTF with the note on the viewers.

@@ -266,7 +266,7 @@ void MainWindow::onListKindClicked() {
 
 void MainWindow::onGenderClicked() {
     if (!environment_.outlookAvailable()) {
-        environment_.dialogs.ShowMessage(window_messages::kOutlookMissingNote);
+        environment_.dialogs.ShowMessage(window_messages::kOutlookMissing);
         return;
     }
     if (ShowGenderWindow)

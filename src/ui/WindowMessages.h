@@ -2,6 +2,8 @@
 // window and the gender window, and the captions that change while the window is open.
 #pragma once
 
+#include "lists/ListTexts.h"
+
 #include <QString>
 
 namespace wfw::window_messages {
@@ -37,8 +39,7 @@ inline const QString kNoSourceNote =
                    "Geburtstagsliste, die Terminliste oder eine ICS-Datei.");
 inline const QString kNothingDueNote =
     QStringLiteral("Keine Ereignisse zwischen Vorgestern und Überübermorgen!");
-inline const QString kOutlookMissingNote =
-    QStringLiteral("Outlook ist nicht oder nicht korrekt installiert!");
+using list_texts::kOutlookMissing; // also the lists' sentence
 
 // The data view: questions before leaving edits, notes on list files (%1 the file).
 inline const QString kSaveBirthdayListQuestion =
