@@ -31,17 +31,25 @@ QString Reason(int error) {
                         .toStdString());
 }
 
-bool WriteAll(int fd, const char *data, qsizetype size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, static_cast<size_t>(size));
-        if (written < 0 && errno == EINTR)
+// Repeats a read or write until all size bytes went through: a short count goes on with the
+// rest, an interrupted call is repeated, an error or a file that ends first fails.
+// transfer(done, rest) moves up to rest bytes from done on.
+template <typename Transfer> bool TransferAll(qint64 size, const Transfer &transfer) {
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t moved = transfer(done, size - done);
+        if (moved < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
+        if (moved <= 0)
             return false;
-        data += written;
-        size -= written;
+        done += moved;
     }
     return true;
+}
+
+bool WriteAll(int fd, const char *data, qsizetype size) {
+    return TransferAll(
+        size, [&](qint64 done, qint64 rest) { return ::write(fd, data + done, size_t(rest)); });
 }
 
 // The file the name stands for, links followed; the name itself for a new file.
@@ -308,31 +316,15 @@ FileIdentity IdentityOf(const struct stat &info) {
 }
 
 bool PreadAll(int fd, char *data, qint64 size, qint64 offset) {
-    while (size > 0) {
-        const ssize_t got = ::pread(fd, data, size_t(size), off_t(offset));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        data += got;
-        size -= got;
-        offset += got;
-    }
-    return true;
+    return TransferAll(size, [&](qint64 done, qint64 rest) {
+        return ::pread(fd, data + done, size_t(rest), off_t(offset + done));
+    });
 }
 
 bool PwriteAll(int fd, const char *data, qint64 size, qint64 offset) {
-    while (size > 0) {
-        const ssize_t written = ::pwrite(fd, data, size_t(size), off_t(offset));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= written;
-        offset += written;
-    }
-    return true;
+    return TransferAll(size, [&](qint64 done, qint64 rest) {
+        return ::pwrite(fd, data + done, size_t(rest), off_t(offset + done));
+    });
 }
 
 // Copies size bytes from one place to another, front to back (also within one file when

@@ -40,4 +40,11 @@ bool ScriptedDialogs::PrintSetup(QPrinter &printer) {
     return answer(printer);
 }
 
+QStringList ScriptedDialogs::MessageTexts() const {
+    QStringList texts;
+    for (const Shown &shown : messages)
+        texts << shown.text;
+    return texts;
+}
+
 } // namespace wfw

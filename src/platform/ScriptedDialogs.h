@@ -33,6 +33,9 @@ class ScriptedDialogs : public Dialogs {
     // into a PDF file) and says whether the dialog was confirmed; missing means cancel.
     std::deque<std::function<bool(QPrinter &)>> printAnswers;
     int printDialogs = 0; // how many print dialogs were shown
+
+    // The texts of the messages shown, in order.
+    QStringList MessageTexts() const;
 };
 
 } // namespace wfw

@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -35,31 +34,6 @@ QByteArray ReadBytes(const QByteArray &name) {
     return file.readAll();
 }
 
-// Runs a shell script with the program's usual test environment; $1 is the given folder.
-ProgramResult RunScript(const QString &script, const QString &folder) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(name);
-    env.insert("TZ", "Europe/Berlin");
-    env.insert("ASAN_OPTIONS",
-               "detect_leaks=0:verify_asan_link_order=0:allocator_release_to_os_interval_ms=-1");
-    env.insert("WIEGENFESTWACHT_PIM_DIR", folder + "/pim-store-missing");
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start("bash", {"-c", script, "bash", folder});
-    process.closeWriteChannel();
-    ProgramResult result;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
-}
-
 } // namespace
 
 TEST(ProgramFolderName, NoUtf8NameStillReadsAndPurgesItsOwnListFiles) {
@@ -74,11 +48,10 @@ TEST(ProgramFolderName, NoUtf8NameStillReadsAndPurgesItsOwnListFiles) {
     WriteBytes(folder + "/Wiegenfestwacht.dat", kOwnBirthdays);
     WriteBytes(folder + "/Termine.dat", kOwnAppointments);
 
-    const ProgramResult result =
-        RunScript(QStringLiteral("cd \"$1\" && exec faketime '2025-12-14 08:00:00' "
-                                 "\"$(printf '%1/Pro\\374gramm')/wiegenfestwacht\" /g /t /n")
-                      .arg(top.path()),
-                  elsewhere.path());
+    const ProgramResult result = elsewhere.runScript(
+        QStringLiteral("cd \"$1\" && exec faketime '2025-12-14 08:00:00' "
+                       "\"$(printf '%1/Pro\\374gramm')/wiegenfestwacht\" /g /t /n")
+            .arg(top.path()));
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_TRUE(result.out.contains("Heute, am 14.12.2025, hat Herr Max Mustermann"))
         << result.out.toStdString();
@@ -100,11 +73,10 @@ TEST(ProgramFolderName, WithoutProcTheProgramStopsAndReadsNothing) {
     ProgramFolder elsewhere;
     elsewhere.write("Wiegenfestwacht.dat", kOtherBirthdays);
     elsewhere.write("Termine.dat", kOtherAppointments);
-    const ProgramResult result =
-        RunScript(QStringLiteral("cd \"$1\" && exec unshare -m --propagation private sh -c "
-                                 "'mount -t tmpfs none /proc && exec \"$0\" /g /t /n' '%1'")
-                      .arg(program.file("wiegenfestwacht")),
-                  elsewhere.path());
+    const ProgramResult result = elsewhere.runScript(
+        QStringLiteral("cd \"$1\" && exec unshare -m --propagation private sh -c "
+                       "'mount -t tmpfs none /proc && exec \"$0\" /g /t /n' '%1'")
+            .arg(program.file("wiegenfestwacht")));
     EXPECT_EQ(result.exitCode, 2) << result.out.toStdString() << result.err.toStdString();
     EXPECT_TRUE(result.err.contains("findet seinen eigenen Programmordner nicht"))
         << result.err.toStdString();

@@ -67,6 +67,10 @@ ProgramResult ProgramFolder::runSpelled(const QString &printfParameters,
     return Run("bash", {"-c", script}, {});
 }
 
+ProgramResult ProgramFolder::runScript(const QString &script) const {
+    return Run("bash", {"-c", script, "bash", path()}, {});
+}
+
 ProgramResult ProgramFolder::Run(const QString &program, const QStringList &arguments,
                                  const QMap<QString, QString> &environment) const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

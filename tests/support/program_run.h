@@ -31,6 +31,8 @@ class ProgramFolder {
                         const QString &isoDay) const;
     // The same through bash, whose printf spells the parameters: for names that are bytes.
     ProgramResult runSpelled(const QString &printfParameters, const QString &isoDay) const;
+    // A bash script with the runs' environment, in this folder, which is also its $1.
+    ProgramResult runScript(const QString &script) const;
 
   private:
     ProgramResult Run(const QString &program, const QStringList &arguments,

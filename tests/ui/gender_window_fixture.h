@@ -227,12 +227,7 @@ class GenderWindowTest : public ::testing::Test {
         return RunKhard(home, folder, {"show", "--format", "yaml", name});
     }
 
-    QStringList Messages() {
-        QStringList texts;
-        for (const auto &shown : dialogs.messages)
-            texts << shown.text;
-        return texts;
-    }
+    QStringList Messages() const { return dialogs.MessageTexts(); }
 
     QTemporaryDir dir;
     QString root;

@@ -158,12 +158,7 @@ class MainWindowTest : public ::testing::Test {
         QFile file(root + name);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
-    QStringList Messages() {
-        QStringList texts;
-        for (const auto &shown : dialogs.messages)
-            texts << shown.text;
-        return texts;
-    }
+    QStringList Messages() const { return dialogs.MessageTexts(); }
 
     QTemporaryDir folder;
     QString root;
