@@ -12,16 +12,19 @@ trap 'rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR=$runtime QT_SCALE_FACTOR=$scale
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 "$(dirname "$0")/on_display.sh" "$size" dbus-run-session -- bash -c '
-  openbox >"$XDG_RUNTIME_DIR/openbox.log" 2>&1 &
-  wm=$!
-  # The window manager is there once it names itself on the root window; on a loaded
+  # openbox runs its startup command once it manages windows; naming itself on the root
+  # window comes earlier, and a window mapped in between may wait unframed. On a loaded
   # machine that can take a while, and a test without it would fail for the wrong reason.
+  openbox --sm-disable --startup "touch $XDG_RUNTIME_DIR/openbox-ready" \
+    >"$XDG_RUNTIME_DIR/openbox.log" 2>&1 &
+  wm=$!
   ready=false
   for _ in $(seq 1 600); do
-    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+    if [ -e "$XDG_RUNTIME_DIR/openbox-ready" ]; then
       ready=true
       break
     fi
+    kill -0 $wm 2>/dev/null || break
     sleep 0.1
   done
   if ! $ready; then
@@ -29,7 +32,12 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORM
     cat "$XDG_RUNTIME_DIR/openbox.log" >&2
     exit 1
   fi
-  "$@"
-  status=$?
+  status=0
+  "$@" || status=$?
+  # A failed test says whether the window manager was still there, and what it reported.
+  if [ $status -ne 0 ]; then
+    kill -0 $wm 2>/dev/null || echo "on_desktop.sh: openbox had ended during the test" >&2
+    cat "$XDG_RUNTIME_DIR/openbox.log" >&2
+  fi
   kill $wm 2>/dev/null
   exit $status' bash "$@"

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QList>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QString>
 #include <QTest>
@@ -33,6 +35,37 @@ inline void ExpectInsideParentAndApart(const QWidget *control, const QList<QWidg
                 << other->property("text").toString().toStdString();
         }
     }
+}
+
+// The window's frame as the X server has it, the window manager's decorations included, in
+// logical pixels (grown to whole ones); empty while the window manager has not framed it.
+// Qt's own frameGeometry() can keep what it read before the frame was complete.
+inline QRect FrameOnScreen(const QWidget *window) {
+    const auto output = [](const QString &program, const QStringList &arguments) {
+        QProcess process;
+        process.start(program, arguments);
+        process.waitForFinished(10000);
+        return QString::fromUtf8(process.readAllStandardOutput());
+    };
+    const QString id = QString::number(window->winId());
+    const QStringList extents =
+        output(QStringLiteral("xprop"),
+               {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")})
+            .section(QLatin1Char('='), 1)
+            .split(QLatin1Char(','));
+    if (extents.size() != 4)
+        return {};
+    const QString info = output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+    const auto value = [&](const char *label) {
+        const QRegularExpression line(QString::fromLatin1(label) + QStringLiteral(":\\s*(-?\\d+)"));
+        return info.contains(line) ? line.match(info).captured(1).toInt() : 0;
+    };
+    const int left = extents[0].trimmed().toInt(), right = extents[1].trimmed().toInt();
+    const int top = extents[2].trimmed().toInt(), bottom = extents[3].trimmed().toInt();
+    const QRectF device(value("Absolute upper-left X") - left, value("Absolute upper-left Y") - top,
+                        value("Width") + left + right, value("Height") + top + bottom);
+    const qreal scale = window->devicePixelRatioF();
+    return QRectF(device.topLeft() / scale, device.size() / scale).toAlignedRect();
 }
 
 // The whole screen, saved as <prefix>_<desktop>_<what>.png in the build folder.

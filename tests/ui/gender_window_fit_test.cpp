@@ -63,20 +63,15 @@ class GenderWindowFit : public GenderWindowTest {
 
 TEST_F(GenderWindowFit, OpensAtFullSizeWhereItFits) {
     Open();
-    // The window manager frames the window: wait for its frame. Where it has not come after
-    // 10 s (seen now and then on a loaded machine, never alone), the window is mapped once more.
-    const auto framed = [&] { return form->frameGeometry() != form->geometry(); };
-    if (!QTest::qWaitFor(framed, 10000)) {
-        form->hide();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    }
-    ASSERT_TRUE(QTest::qWaitFor(framed, 20000));
+    // The window manager frames the window: wait for its frame (long on a loaded machine).
+    QRect outer;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !(outer = FrameOnScreen(form.get())).isEmpty(); }, 30000));
     const QRect area = form->screen()->availableGeometry();
-    EXPECT_TRUE(area.contains(form->frameGeometry()))
-        << Where().toStdString() << ": " << form->frameGeometry().width() << "x"
-        << form->frameGeometry().height() << " in " << area.width() << "x" << area.height();
-    const QSize frame = form->frameGeometry().size() - form->size();
+    EXPECT_TRUE(area.contains(outer))
+        << Where().toStdString() << ": " << outer.width() << "x" << outer.height() << "+"
+        << outer.x() << "+" << outer.y() << " in " << area.width() << "x" << area.height();
+    const QSize frame = outer.size() - form->size();
     // At a fractional scale the desktop places the window at a position that is no whole
     // device pixel, and its size comes back rounded by one pixel.
     const qreal scale = form->devicePixelRatioF();
