@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPdfPageNavigator>
 #include <QPdfSelection>
 #include <QScrollBar>
@@ -63,6 +64,9 @@ class HelpViewAccessible : public QAccessibleWidget, public QAccessibleTextInter
     HelpView *View() const { return static_cast<HelpView *>(widget()); }
 };
 
+// The width of the border that shows the focus.
+constexpr int kFocusBorder = 2;
+
 QAccessibleInterface *HelpViewAccessibleFactory(const QString &, QObject *object) {
     if (auto *view = qobject_cast<HelpView *>(object))
         return new HelpViewAccessible(view);
@@ -80,6 +84,8 @@ HelpView::HelpView(QWidget *parent) : QPdfView(parent) {
     setObjectName(QStringLiteral("helpView"));
     setAccessibleName(QStringLiteral("Hilfe"));
     setFocusPolicy(Qt::StrongFocus);
+    setFrameShape(QFrame::NoFrame);
+    setViewportMargins(kFocusBorder, kFocusBorder, kFocusBorder, kFocusBorder);
     setDocument(&document_);
     setPageMode(QPdfView::PageMode::MultiPage);
     setZoomMode(QPdfView::ZoomMode::FitToWidth);
@@ -150,6 +156,25 @@ int HelpView::CurrentPage() const {
 void HelpView::GoToPage(int page) {
     if (page >= 0 && page < document_.pageCount())
         pageNavigator()->jump(page, QPointF());
+}
+
+bool HelpView::event(QEvent *event) {
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        update();
+        break;
+    case QEvent::Paint: {
+        QPainter painter(this);
+        const QColor border =
+            hasFocus() ? palette().color(QPalette::Highlight) : palette().color(QPalette::Mid);
+        painter.fillRect(rect(), border);
+        return true;
+    }
+    default:
+        break;
+    }
+    return QPdfView::event(event);
 }
 
 void HelpView::keyPressEvent(QKeyEvent *event) {

@@ -27,6 +27,8 @@ class HelpView : public QPdfView {
 
   protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // The border around the pages shows the focus, as an edit field's does.
+    bool event(QEvent *event) override;
 
   private:
     const QStringList &PageTexts() const;
