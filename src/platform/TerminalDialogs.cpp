@@ -16,10 +16,28 @@ QString TerminalText(const QString &text) {
 
 void TerminalDialogs::ShowMessage(const QString &text, MessageKind kind) {
     FILE *stream = kind == MessageKind::Error ? err_ : out_;
-    QByteArray bytes = TerminalText(text).toLocal8Bit();
-    if (!bytes.endsWith('\n'))
-        bytes += '\n';
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    // Written a piece of whole lines at a time: a reminder of many thousand lines is not
+    // copied whole once more for the terminal.
+    constexpr qsizetype kPiece = 64 * 1024;
+    bool endsWithLineBreak = false;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype end = text.size();
+        if (end - at > kPiece) {
+            const qsizetype lineEnd = text.lastIndexOf(QLatin1Char('\n'), at + kPiece - 1);
+            end = lineEnd >= at ? lineEnd + 1 : at + kPiece;
+            // A line longer than a piece is cut between two characters, never inside a line
+            // break or a character of two code units.
+            while (end < text.size() &&
+                   (text[end - 1] == QLatin1Char('\r') || text[end - 1].isHighSurrogate()))
+                ++end;
+        }
+        const QByteArray bytes = TerminalText(text.sliced(at, end - at)).toLocal8Bit();
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+        endsWithLineBreak = bytes.endsWith('\n');
+        at = end;
+    }
+    if (!endsWithLineBreak)
+        std::fputc('\n', stream);
     std::fflush(stream);
 }
 

@@ -31,29 +31,47 @@ template <typename Read> void ReadSource(const QString &source, QStringList &not
     }
 }
 
-QString BlockText(const QStringList &lines) {
-    QString text;
+// The reminder's text grows in place, in one piece reserved for it: at a million lines the
+// copies a chain of sums makes would each take megabytes.
+void AppendBlock(QString &text, const QStringList &lines) {
+    for (const QString &line : lines) {
+        text += line;
+        text += kCrLf;
+    }
+}
+
+qsizetype BlockSize(const QStringList &lines) {
+    qsizetype size = 0;
     for (const QString &line : lines)
-        text += line + kCrLf;
-    return text;
+        size += line.size() + kCrLf.size();
+    return size;
 }
 
 } // namespace
 
 QString ComposeReminderText(const QStringList &birthdayReminderLines,
                             const QStringList &appointmentReminderLines) {
+    if (birthdayReminderLines.isEmpty() && appointmentReminderLines.isEmpty())
+        return {};
+    const auto appendAll = [](QString &text, std::initializer_list<QStringView> parts) {
+        for (const QStringView part : parts)
+            text += part;
+    };
     QString text;
+    // Headings, rules and the closing line take well under a thousand characters.
+    text.reserve(BlockSize(birthdayReminderLines) + BlockSize(appointmentReminderLines) + 1024);
     if (!birthdayReminderLines.isEmpty()) {
-        text += reminder_texts::kBirthdaysHeading + kCrLf + kRule + kCrLf + kCrLf +
-                BlockText(birthdayReminderLines) + kCrLf + kRule + kCrLf + kCrLf;
+        appendAll(text, {reminder_texts::kBirthdaysHeading, kCrLf, kRule, kCrLf, kCrLf});
+        AppendBlock(text, birthdayReminderLines);
+        appendAll(text, {kCrLf, kRule, kCrLf, kCrLf});
     }
     if (!appointmentReminderLines.isEmpty()) {
-        text += reminder_texts::kAppointmentsHeading + kCrLf + kRule + kCrLf + kCrLf +
-                BlockText(appointmentReminderLines) + kCrLf;
+        appendAll(text, {reminder_texts::kAppointmentsHeading, kCrLf, kRule, kCrLf, kCrLf});
+        AppendBlock(text, appointmentReminderLines);
+        text += kCrLf;
     }
-    if (text.isEmpty())
-        return text;
-    return text + kCrLf + kRule + kCrLf + reminder_texts::kClosingLine;
+    appendAll(text, {kCrLf, kRule, kCrLf, reminder_texts::kClosingLine});
+    return text;
 }
 
 ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today) {
