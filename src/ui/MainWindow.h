@@ -118,6 +118,8 @@ class MainWindow : public QWidget {
     // Handlers of the options, the test and the window.
     void onCreated();
     void onActivated();
+    // The daily timer's and the autostart entry's state, read at the first activation.
+    void ReadDesktopState();
     void onResized();
     void onClosing();
     void onTestClicked();
@@ -183,6 +185,7 @@ class MainWindow : public QWidget {
     int handlerDepth_ = 0;
     bool closeRefused_ = false;
     bool activatedOnce_ = false;
+    bool desktopStateRead_ = false;
     bool userManager_ = false; // a systemd user manager answers: the daily timer is possible
 };
 

@@ -32,10 +32,11 @@ namespace wfw {
 void MainWindow::onCreated() {
     root = WithTrailingSlash(environment_.dataDir.isEmpty() ? environment_.programDir
                                                             : environment_.dataDir);
-    // Without a contacts store the birthday list can still be built from the list file;
-    // the phone list says that the store is missing.
-    if (!environment_.outlookAvailable())
-        genderButton->setEnabled(false);
+}
+
+void MainWindow::ReadDesktopState() {
+    // Asked when the window first shows, not while it is made: the systemd user manager and
+    // the autostart entry answer while the desktop maps the window.
     // The daily timer needs a systemd user manager; without one the login alone reminds.
     userManager_ = HasUserManager();
     dailyReminderBox->SetChecked(userManager_);
@@ -173,6 +174,10 @@ void MainWindow::onDesktopIconClicked() {
 }
 
 void MainWindow::onActivated() {
+    if (!desktopStateRead_) {
+        desktopStateRead_ = true;
+        ReadDesktopState();
+    }
     editsUnsaved = false;
     saveButton->hide();
     shownItem = HelpItem;
