@@ -257,7 +257,7 @@ void GenderWindow::FitColumns() {
         const int besides = qMax(setGenderGroup->minimumSizeHint().width(),
                                  fromSalutationsButton->minimumSizeHint().width()) +
                             margins.left() + margins.right() + layout()->spacing() +
-                            16; // the window's frame
+                            kFrameAllowance.width();
         needed = qMin(needed, screen->availableGeometry().width() - besides);
     }
     contactsGrid->setMinimumWidth(needed);

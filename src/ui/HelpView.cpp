@@ -7,6 +7,7 @@
 #include <QPdfPageNavigator>
 #include <QPdfSelection>
 #include <QScrollBar>
+#include <algorithm>
 
 namespace wfw {
 namespace {
@@ -41,7 +42,7 @@ class HelpViewAccessible : public QAccessibleWidget, public QAccessibleTextInter
     int cursorPosition() const override { return View()->PageStart(View()->CurrentPage()); }
     void setCursorPosition(int position) override { View()->GoToPage(View()->PageAt(position)); }
     QString text(int startOffset, int endOffset) const override {
-        const QString all = View()->Text();
+        const QString &all = View()->Text();
         startOffset = qBound(0, startOffset, int(all.size()));
         endOffset =
             endOffset < 0 ? int(all.size()) : qBound(startOffset, endOffset, int(all.size()));
@@ -102,7 +103,8 @@ bool HelpView::Show(const QString &pdf) {
     if (document_.status() == QPdfDocument::Status::Ready && file_ == pdf)
         return true;
     file_.clear();
-    pageTexts_.clear();
+    text_.clear();
+    pageStarts_.clear();
     textRead_ = false;
     if (document_.load(pdf) != QPdfDocument::Error::None)
         return false;
@@ -110,43 +112,38 @@ bool HelpView::Show(const QString &pdf) {
     return true;
 }
 
-const QStringList &HelpView::PageTexts() const {
-    if (!textRead_) {
-        textRead_ = true;
-        auto &document = const_cast<QPdfDocument &>(document_);
-        for (int page = 0; page < document.pageCount(); ++page) {
-            QString text = document.getAllText(page).text();
-            text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-            text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-            if (!text.endsWith(QLatin1Char('\n')))
-                text += QLatin1Char('\n');
-            pageTexts_ << text;
-        }
+void HelpView::ReadText() const {
+    if (textRead_)
+        return;
+    textRead_ = true;
+    for (int page = 0; page < document_.pageCount(); ++page) {
+        pageStarts_ << int(text_.size());
+        QString text = document_.getAllText(page).text();
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        if (!text.endsWith(QLatin1Char('\n')))
+            text += QLatin1Char('\n');
+        text_ += text;
     }
-    return pageTexts_;
 }
 
-QString HelpView::Text() const {
-    return PageTexts().join(QString());
+const QString &HelpView::Text() const {
+    ReadText();
+    return text_;
 }
 
 int HelpView::PageStart(int page) const {
-    const QStringList &pages = PageTexts();
-    int start = 0;
-    for (int i = 0; i < qMin(page, int(pages.size())); ++i)
-        start += int(pages[i].size());
-    return start;
+    ReadText();
+    if (page < 0 || page >= pageStarts_.size())
+        return 0;
+    return pageStarts_[page];
 }
 
 int HelpView::PageAt(int offset) const {
-    const QStringList &pages = PageTexts();
-    int end = 0;
-    for (int page = 0; page < pages.size(); ++page) {
-        end += int(pages[page].size());
-        if (offset < end)
-            return page;
-    }
-    return qMax(0, int(pages.size()) - 1);
+    ReadText();
+    // The last page that starts at or before the offset.
+    const auto after = std::upper_bound(pageStarts_.begin(), pageStarts_.end(), offset);
+    return after == pageStarts_.begin() ? 0 : int(after - pageStarts_.begin()) - 1;
 }
 
 int HelpView::CurrentPage() const {

@@ -18,7 +18,7 @@ class HelpView : public QPdfView {
     bool Show(const QString &pdf);
 
     // The document's text page after page, each page ending in a line break.
-    QString Text() const;
+    const QString &Text() const;
     // Where a page's text starts in Text(), and the page that holds an offset.
     int PageStart(int page) const;
     int PageAt(int offset) const;
@@ -31,12 +31,14 @@ class HelpView : public QPdfView {
     bool event(QEvent *event) override;
 
   private:
-    const QStringList &PageTexts() const;
+    void ReadText() const;
 
-    QPdfDocument document_;
+    // Mutable as the text is read on demand, through QPdfDocument's non-const getAllText().
+    mutable QPdfDocument document_;
     QString file_;
     // Read when a screen reader first asks: the text costs nothing to a sighted reader.
-    mutable QStringList pageTexts_;
+    mutable QString text_;
+    mutable QList<int> pageStarts_; // where each page's text starts in text_
     mutable bool textRead_ = false;
 };
 

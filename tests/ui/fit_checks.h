@@ -1,5 +1,6 @@
-// What both window fit tests share: the desktop they run on, the check that a control lies
-// inside its parent and beside its siblings, and the screenshot of the screen.
+// What the window tests on an X display share: the desktop they run on, what the X server
+// says of a window's frame, the check that a control lies inside its parent and beside its
+// siblings, and the screenshot of the screen.
 #pragma once
 
 #include <QList>
@@ -37,25 +38,28 @@ inline void ExpectInsideParentAndApart(const QWidget *control, const QList<QWidg
     }
 }
 
+// What a command prints; empty when it does not end within 20 s.
+inline QString CommandOutput(const QString &program, const QStringList &arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(20000))
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 // The window's frame as the X server has it, the window manager's decorations included, in
 // logical pixels (grown to whole ones); empty while the window manager has not framed it.
 // Qt's own frameGeometry() can keep what it read before the frame was complete.
 inline QRect FrameOnScreen(const QWidget *window) {
-    const auto output = [](const QString &program, const QStringList &arguments) {
-        QProcess process;
-        process.start(program, arguments);
-        process.waitForFinished(10000);
-        return QString::fromUtf8(process.readAllStandardOutput());
-    };
     const QString id = QString::number(window->winId());
     const QStringList extents =
-        output(QStringLiteral("xprop"),
-               {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")})
+        CommandOutput(QStringLiteral("xprop"),
+                      {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")})
             .section(QLatin1Char('='), 1)
             .split(QLatin1Char(','));
     if (extents.size() != 4)
         return {};
-    const QString info = output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+    const QString info = CommandOutput(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
     const auto value = [&](const char *label) {
         const QRegularExpression line(QString::fromLatin1(label) + QStringLiteral(":\\s*(-?\\d+)"));
         return info.contains(line) ? line.match(info).captured(1).toInt() : 0;
@@ -66,6 +70,27 @@ inline QRect FrameOnScreen(const QWidget *window) {
                         value("Width") + left + right, value("Height") + top + bottom);
     const qreal scale = window->devicePixelRatioF();
     return QRectF(device.topLeft() / scale, device.size() / scale).toAlignedRect();
+}
+
+// The frame once the window manager has framed the window (long on a loaded machine); empty
+// when it has not within 30 s.
+inline QRect WaitForFrameOnScreen(const QWidget *window) {
+    QRect frame;
+    if (!QTest::qWaitFor([&] { return !(frame = FrameOnScreen(window)).isEmpty(); }, 30000))
+        return {};
+    return frame;
+}
+
+// "769x627+128+70 in 1024x768": a frame and the screen's free area, for a failed check.
+inline std::string Placement(const QRect &frame, const QRect &area) {
+    return QStringLiteral("%1x%2+%3+%4 in %5x%6")
+        .arg(frame.width())
+        .arg(frame.height())
+        .arg(frame.x())
+        .arg(frame.y())
+        .arg(area.width())
+        .arg(area.height())
+        .toStdString();
 }
 
 // The whole screen, saved as <prefix>_<desktop>_<what>.png in the build folder.

@@ -63,14 +63,11 @@ class GenderWindowFit : public GenderWindowTest {
 
 TEST_F(GenderWindowFit, OpensAtFullSizeWhereItFits) {
     Open();
-    // The window manager frames the window: wait for its frame (long on a loaded machine).
-    QRect outer;
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return !(outer = FrameOnScreen(form.get())).isEmpty(); }, 30000));
+    // The window manager frames the window.
+    const QRect outer = WaitForFrameOnScreen(form.get());
+    ASSERT_FALSE(outer.isEmpty()) << "no frame: " << Where().toStdString();
     const QRect area = form->screen()->availableGeometry();
-    EXPECT_TRUE(area.contains(outer))
-        << Where().toStdString() << ": " << outer.width() << "x" << outer.height() << "+"
-        << outer.x() << "+" << outer.y() << " in " << area.width() << "x" << area.height();
+    EXPECT_TRUE(area.contains(outer)) << Where().toStdString() << ": " << Placement(outer, area);
     const QSize frame = outer.size() - form->size();
     // At a fractional scale the desktop places the window at a position that is no whole
     // device pixel, and its size comes back rounded by one pixel.

@@ -1,5 +1,6 @@
 // The configuration window on a real X display (run under Xvfb): size, screenshot,
 // printing, clipboard and the help PDF inside the window.
+#include "fit_checks.h"
 #include "main_window_fixture.h"
 
 #include "ui/DataViewLogic.h"
@@ -11,21 +12,12 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QProcess>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 
 namespace wfw {
 namespace {
-
-QString Output(const QString &program, const QStringList &arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(20000))
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 class DisplayTest : public MainWindowTest {
   protected:
@@ -40,15 +32,15 @@ TEST_F(DisplayTest, OpensAtItsFullSizeAndCanBePhotographed) {
     outlook = false;
     Open();
     const QString id = QString::number(form->winId());
-    const QString info = Output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+    const QString info = CommandOutput(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
     EXPECT_TRUE(info.contains(QStringLiteral("Width: 1413"))) << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("Height: 854"))) << info.toStdString();
     const QString shot = QStringLiteral(WFW_BUILD_DIR "/window_screenshot.png");
     QFile::remove(shot);
     QTest::qWait(200);
-    Output(QStringLiteral("import"), {QStringLiteral("-window"), id, shot});
-    EXPECT_EQ(Output(QStringLiteral("identify"),
-                     {QStringLiteral("-format"), QStringLiteral("%wx%h"), shot}),
+    CommandOutput(QStringLiteral("import"), {QStringLiteral("-window"), id, shot});
+    EXPECT_EQ(CommandOutput(QStringLiteral("identify"),
+                            {QStringLiteral("-format"), QStringLiteral("%wx%h"), shot}),
               QStringLiteral("1413x854"));
 }
 
@@ -96,7 +88,7 @@ TEST_F(DisplayTest, PrintsTheLinesWithUmlautsAndCopiesThem) {
     const QString pdf = folder.path() + QStringLiteral("/druck.pdf");
     dialogs.printAnswers.push_back(PrintIntoPdf(pdf));
     Click("printButton");
-    const QString text = Output(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
+    const QString text = CommandOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
                              .normalized(QString::NormalizationForm_KC);
     EXPECT_TRUE(
         text.contains(QStringLiteral("03.05.1980 Frau Erika Fleißig\n29.02.1972 Herr Jörg Größer")))

@@ -90,16 +90,14 @@ class WindowFit : public MainWindowTest {
 TEST_F(WindowFit, OpensInsideTheScreenAtFullSizeWhereItFits) {
     outlook = false;
     Open();
-    // The window manager frames the window: wait for its frame (long on a loaded machine).
-    QRect outer;
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return !(outer = FrameOnScreen(form.get())).isEmpty(); }, 30000));
+    // The window manager frames the window.
+    const QRect outer = WaitForFrameOnScreen(form.get());
+    ASSERT_FALSE(outer.isEmpty()) << "no frame: " << Where().toStdString();
     const QRect area = form->screen()->availableGeometry();
     // At scale 2 a frame of an odd number of device pixels comes out one logical pixel larger.
     const int rounding = form->devicePixelRatio() > 1 ? 1 : 0;
     EXPECT_TRUE(area.adjusted(0, 0, rounding, rounding).contains(outer))
-        << Where().toStdString() << ": " << outer.width() << "x" << outer.height() << "+"
-        << outer.x() << "+" << outer.y() << " in " << area.width() << "x" << area.height();
+        << Where().toStdString() << ": " << Placement(outer, area);
     // The full size where it fits with a frame, else maximised: the desktop fits it.
     if (area.width() >= 1413 + kFrameAllowance.width() &&
         area.height() >= 854 + kFrameAllowance.height()) {
