@@ -35,7 +35,7 @@ kill -KILL $pids 2>/dev/null || true
 STOP
 chmod +x "$work/stop_eds.sh"
 run="env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM TZ=Europe/Berlin"
-run+=" FAKETIME_DONT_FAKE_MONOTONIC=1 faketime '2025-12-14 08:00:00' $work/wiegenfestwacht /o"
+run+=" FAKETIME_DONT_FAKE_MONOTONIC=1 $root/tests/support/on_day '2025-12-14 08:00:00' $work/wiegenfestwacht /o"
 total=0
 for contacts in 1000 10000; do
   # The same cards for both: the address book gets the new ones, the folder store has all,

@@ -31,7 +31,7 @@ PY
   echo "== $lines birthday lines + $lines appointment lines"
   env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM TZ=Europe/Berlin \
     hyperfine --warmup 2 --runs 15 --prepare "cp $dir/Termine.orig $dir/Termine.dat" \
-    "faketime '2025-12-14 08:00:00' $dir/wiegenfestwacht /g /t /n >/dev/null" 2>&1 | sed -n '1,4p'
+    "$root/tests/support/on_day '2025-12-14 08:00:00' $dir/wiegenfestwacht /g /t /n >/dev/null" 2>&1 | sed -n '1,4p'
   cp "$dir/Termine.orig" "$dir/Termine.dat"
   env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM TZ=Europe/Berlin \
     /usr/bin/time -f "peak memory: %M KiB" "$dir/wiegenfestwacht" /g /t /n 2>&1 >/dev/null | tail -1

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# The daily timer's run (/e) as the whole program on a display, on fixed days (faketime):
+# The daily timer's run (/e) as the whole program on a display, on fixed days:
 # quiet after the login run or another daily run of the same day, a reminder the next day,
 # a reminder also when the day cannot be kept, and nothing at all without a display. A shown
 # reminder is a window captioned "Wiegenfestwacht" that waits for Enter; a quiet run ends by
 # itself. Run on an X display of its own (on_display.sh).
 set -uo pipefail
 program=$1
+on_day=$(cd "$(dirname "$0")/../support" && pwd)/on_day # runs on a fixed day
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$program" "$work/wiegenfestwacht"
@@ -33,7 +34,7 @@ fail() {
 shows() {
   local when=$1
   shift
-  faketime "$when" "$work/wiegenfestwacht" "$@" >"$work/out" 2>"$work/err" &
+  "$on_day" "$when" "$work/wiegenfestwacht" "$@" >"$work/out" 2>"$work/err" &
   local pid=$!
   local window=
   # xdotool gives up when a window it looks at goes away meanwhile (the box of the run
@@ -82,7 +83,7 @@ quiet() {
   local status=0
   local without=()
   [ -n "${NO_DISPLAY:-}" ] && without=(env -u DISPLAY)
-  timeout 60 "${without[@]}" faketime "$when" "$work/wiegenfestwacht" "$@" >"$work/out" \
+  timeout 60 "${without[@]}" "$on_day" "$when" "$work/wiegenfestwacht" "$@" >"$work/out" \
     2>"$work/err" || status=$?
   [ "$status" = 0 ] || fail "$when $*: exit code $status (124: it showed a reminder)"
   [ -s "$work/out" ] && fail "$when $*: wrote $(cat "$work/out")"

@@ -64,7 +64,7 @@ unshare -m --propagation private bash -euo pipefail -c '
   cd "$WORK/elsewhere"
   unset XDG_DATA_HOME DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
   export HOME=$WORK/home TZ=Europe/Berlin WIEGENFESTWACHT_PIM_DIR=$WORK/no-store
-  run() { faketime "2025-12-14 08:00:00" "$COMMAND" "$@"; }
+  run() { "$HERE/../support/on_day" "2025-12-14 08:00:00" "$COMMAND" "$@"; }
   # The first run: no lists yet; the data folder is made for the user alone.
   run /g /n >"$WORK/first.out" 2>&1 || true
   # The lists in the data folder are read, and the expired entry goes from there.

@@ -3,6 +3,7 @@
 # it and the program ends with exit code 0. Run on an X display of its own (on_display.sh).
 set -euo pipefail
 program=$1
+on_day=$(cd "$(dirname "$0")/../support" && pwd)/on_day # runs on a fixed day
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$program" "$work/wiegenfestwacht"
@@ -10,7 +11,7 @@ cp "$program" "$work/wiegenfestwacht"
 cp "$(dirname "$program")"/wiegenfestwacht-*.so "$work/"
 printf '14.12.1980 Herr Max Mustermann\r\n' >"$work/Wiegenfestwacht.dat"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-TZ=Europe/Berlin faketime '2025-12-14 08:00:00' "$work/wiegenfestwacht" /g /n &
+TZ=Europe/Berlin "$on_day" '2025-12-14 08:00:00' "$work/wiegenfestwacht" /g /n &
 pid=$!
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Wiegenfestwacht$' | head -n 1)
 if [ -z "$window" ]; then echo "no message box appeared"; kill "$pid"; exit 1; fi

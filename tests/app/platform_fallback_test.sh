@@ -5,6 +5,7 @@
 # --xwayland); the plug-in is hidden in a mount namespace of its own, so this needs root.
 set -euo pipefail
 program=$1
+on_day=$(cd "$(dirname "$0")/../support" && pwd)/on_day # runs on a fixed day
 if [ "${2:-}" != --inside ]; then
   if [ "$(id -u)" != 0 ] || ! unshare -m true 2>/dev/null; then
     echo "skipped: hiding Qt's Wayland plug-in needs a mount namespace (root)"
@@ -26,7 +27,7 @@ export QT_QPA_PLATFORM=wayland TZ=Europe/Berlin
 [ -n "${DISPLAY:-}" ] || { echo "no X server beside the compositor"; exit 1; }
 
 # Beside XWayland: the box on the X server.
-faketime '2025-12-14 08:00:00' "$work/wiegenfestwacht" /g /n &
+"$on_day" '2025-12-14 08:00:00' "$work/wiegenfestwacht" /g /n &
 pid=$!
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Wiegenfestwacht$' | head -n 1 || true)
 if [ -z "$window" ]; then
@@ -43,7 +44,7 @@ wait "$pid" || status=$?
 
 # Without an X server: the terminal.
 status=0
-out=$(env -u DISPLAY faketime '2025-12-14 08:00:00' "$work/wiegenfestwacht" /g /n) || status=$?
+out=$(env -u DISPLAY "$on_day" '2025-12-14 08:00:00' "$work/wiegenfestwacht" /g /n) || status=$?
 [ "$status" = 0 ] || { echo "terminal run ended with $status"; exit 1; }
 grep -q 'Herr Max Mustermann' <<<"$out" || { echo "no reminder in the terminal: $out"; exit 1; }
 echo "fell back to X11 and to the terminal"

@@ -49,9 +49,9 @@ TEST(ProgramFolderName, NoUtf8NameStillReadsAndPurgesItsOwnListFiles) {
     WriteBytes(folder + "/Termine.dat", kOwnAppointments);
 
     const ProgramResult result = elsewhere.runScript(
-        QStringLiteral("cd \"$1\" && exec faketime '2025-12-14 08:00:00' "
-                       "\"$(printf '%1/Pro\\374gramm')/wiegenfestwacht\" /g /t /n")
-            .arg(top.path()));
+        QStringLiteral("cd \"$1\" && exec '%1' '2025-12-14 08:00:00' "
+                       "\"$(printf '%2/Pro\\374gramm')/wiegenfestwacht\" /g /t /n")
+            .arg(WFW_ON_DAY, top.path()));
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_TRUE(result.out.contains("Heute, am 14.12.2025, hat Herr Max Mustermann"))
         << result.out.toStdString();

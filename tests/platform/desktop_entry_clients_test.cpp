@@ -156,7 +156,7 @@ TEST(DesktopEntryClients, ProgramStartedByDexRemindsAsWhenCalledDirectly) {
                                 "Wiegenfestwacht", parameters, folder.path() + "/"));
 
     const ClientRun started =
-        RunClient({"faketime", "2025-12-14 08:00:00", "dex", "--autostart"},
+        RunClient({WFW_ON_DAY, "2025-12-14 08:00:00", "dex", "--autostart"},
                   {{"XDG_CONFIG_HOME", config.path()},
                    {"XDG_CONFIG_DIRS", config.filePath("keine")},
                    {"TZ", "Europe/Berlin"},

@@ -1,5 +1,5 @@
 // The built program in terminal mode reminds of the birthdays and appointments of a
-// calendar file given with /i+: (faketime fixes the day: Sunday, 14 December 2025).
+// calendar file given with /i+: (on a fixed day: Sunday, 14 December 2025).
 #include "program_run.h"
 #include "sanitizer.h"
 

@@ -35,7 +35,7 @@ QByteArray ProgramFolder::read(const QString &name) const {
 
 ProgramResult ProgramFolder::run(const QStringList &parameters, const QString &isoDay,
                                  const QMap<QString, QString> &environment) const {
-    return Run("faketime", QStringList{isoDay + " 08:00:00", file("wiegenfestwacht")} + parameters,
+    return Run(WFW_ON_DAY, QStringList{isoDay + " 08:00:00", file("wiegenfestwacht")} + parameters,
                environment);
 }
 
@@ -44,7 +44,7 @@ ProgramResult ProgramFolder::runWrapped(const QStringList &wrapper, const QStrin
                                         const QMap<QString, QString> &environment) const {
     return Run(wrapper.first(),
                wrapper.mid(1) +
-                   QStringList{"faketime", isoDay + " 08:00:00", file("wiegenfestwacht")} +
+                   QStringList{WFW_ON_DAY, isoDay + " 08:00:00", file("wiegenfestwacht")} +
                    parameters,
                environment);
 }
@@ -54,7 +54,7 @@ ProgramResult ProgramFolder::runAs(int uid, int gid, const QStringList &paramete
     QFile::setPermissions(path(), QFileDevice::Permissions(0x7777));
     return Run("setpriv",
                QStringList{QStringLiteral("--reuid=%1").arg(uid),
-                           QStringLiteral("--regid=%1").arg(gid), "--clear-groups", "faketime",
+                           QStringLiteral("--regid=%1").arg(gid), "--clear-groups", WFW_ON_DAY,
                            isoDay + " 08:00:00", file("wiegenfestwacht")} +
                    parameters,
                {});
@@ -62,8 +62,8 @@ ProgramResult ProgramFolder::runAs(int uid, int gid, const QStringList &paramete
 
 ProgramResult ProgramFolder::runSpelled(const QString &printfParameters,
                                         const QString &isoDay) const {
-    const QString script = QStringLiteral("exec faketime '%1 08:00:00' '%2' $(printf '%3')")
-                               .arg(isoDay, file("wiegenfestwacht"), printfParameters);
+    const QString script = QStringLiteral("exec '%1' '%2 08:00:00' '%3' $(printf '%4')")
+                               .arg(WFW_ON_DAY, isoDay, file("wiegenfestwacht"), printfParameters);
     return Run("bash", {"-c", script}, {});
 }
 
@@ -77,7 +77,7 @@ ProgramResult ProgramFolder::Run(const QString &program, const QStringList &argu
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(name);
     env.insert("TZ", "Europe/Berlin");
-    // faketime comes before the sanitizer runtime, whose allocator then must not read the
+    // libfaketime comes before the sanitizer runtime, whose allocator then must not read the
     // clock: the two would wait for each other before main.
     env.insert("ASAN_OPTIONS",
                "detect_leaks=0:verify_asan_link_order=0:allocator_release_to_os_interval_ms=-1");

@@ -22,7 +22,7 @@ class ProgramFolder {
     // Runs the program with parameters at 08:00 Berlin time on the given day.
     ProgramResult run(const QStringList &parameters, const QString &isoDay,
                       const QMap<QString, QString> &environment = {}) const;
-    // The same under a wrapper command (wrapper's program and arguments before faketime).
+    // The same under a wrapper command (its program and arguments come before the fixed day).
     ProgramResult runWrapped(const QStringList &wrapper, const QStringList &parameters,
                              const QString &isoDay,
                              const QMap<QString, QString> &environment = {}) const;
