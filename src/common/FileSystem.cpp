@@ -10,6 +10,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -409,6 +410,38 @@ void CloseIfOpen(int &fd) {
 }
 
 } // namespace
+
+PieceReader::PieceReader(const QString &path) : path_(path) {
+    fd_ = ::open(PathBytes(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0)
+        CannotRead(path, errno);
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+        CloseIfOpen(fd_);
+        whole_ = ReadFileBytes(path);
+    }
+}
+
+PieceReader::~PieceReader() {
+    CloseIfOpen(fd_);
+}
+
+qsizetype PieceReader::ReadAt(qint64 offset, char *into, qsizetype room) const {
+    if (fd_ < 0) {
+        if (offset >= whole_.size())
+            return 0;
+        const qsizetype size = std::min(room, whole_.size() - qsizetype(offset));
+        std::memcpy(into, whole_.constData() + offset, size_t(size));
+        return size;
+    }
+    for (;;) {
+        const ssize_t got = ::pread(fd_, into, size_t(room), off_t(offset));
+        if (got >= 0)
+            return qsizetype(got);
+        if (errno != EINTR)
+            CannotRead(path_, errno);
+    }
+}
 
 OpenedFile::OpenedFile(const QString &path) {
     const QByteArray name = PathBytes(path);

@@ -29,6 +29,25 @@ bool IsRegularFile(const QString &path);
 // The whole file; throws FileError with a German reason when it cannot be read.
 QByteArray ReadFileBytes(const QString &path);
 
+// A file read a piece at a time, from any place and as often as needed, so that a large
+// one need not be held whole. One that cannot be read so (a pipe) is read whole when
+// opened. Throws FileError with a German reason.
+class PieceReader {
+  public:
+    explicit PieceReader(const QString &path);
+    ~PieceReader();
+    PieceReader(const PieceReader &) = delete;
+    PieceReader &operator=(const PieceReader &) = delete;
+
+    // Up to room bytes from offset on; 0 only at the end.
+    qsizetype ReadAt(qint64 offset, char *into, qsizetype room) const;
+
+  private:
+    QString path_;
+    int fd_ = -1;
+    QByteArray whole_;
+};
+
 // Replaces the file atomically: a temporary file in the same folder, written and synced,
 // given the old file's owner, group and mode, renamed over the old one. Just before the
 // rename, stillSame (when given) says whether the old file is still the one the new

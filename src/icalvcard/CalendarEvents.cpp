@@ -13,6 +13,10 @@
 namespace wfw {
 namespace {
 
+// A calendar defines the few zones its events use; the definitions beyond these many are
+// not kept, so that a hostile file cannot fill the memory with them.
+constexpr size_t kMaxZoneDefinitions = 1000;
+
 bool IsCancelled(const CalendarEventText &event) {
     return event.status.given() &&
            TrimmedValue(event.status.value).compare("CANCELLED", Qt::CaseInsensitive) == 0;
@@ -67,24 +71,43 @@ QString SkippedRepetitionsNote(const QString &file, int skipped) {
 void ForEachCalendarEvent(const QByteArray &ics, const QTimeZone &localZone,
                           const CalendarSpanFor &spanFor,
                           const std::function<void(CalendarEvent &&)> &fn,
+                          RecurrenceBudget *budget) {
+    ForEachCalendarEvent(CalendarBytesInMemory(ics), localZone, spanFor, fn, budget);
+}
+
+void ForEachCalendarEvent(const CalendarBytesAt &ics, const QTimeZone &localZone,
+                          const CalendarSpanFor &spanFor,
+                          const std::function<void(CalendarEvent &&)> &fn,
                           RecurrenceBudget *sharedBudget) {
-    const CalendarText text = ReadCalendarText(ics);
-    CalendarZones zones(text.zones, localZone);
+    // A first reading gathers what an event needs from elsewhere in the file: the time
+    // zones, and the occurrences of each series that an event of their own replaces (moved
+    // or cancelled), wherever those stand. Only these are kept; the second reading takes
+    // the events one at a time.
+    std::vector<CalendarZoneText> zoneTexts;
+    QHash<QByteArray, std::vector<std::pair<QByteArray, QByteArray>>> replaced;
+    ScanCalendar(
+        ics,
+        [&replaced](const CalendarEventText &event) {
+            if (event.recurrenceId.given() && event.uid.given())
+                replaced[TrimmedValue(event.uid.value).toByteArray()].emplace_back(
+                    event.recurrenceId.parameters.toByteArray(),
+                    event.recurrenceId.value.toByteArray());
+        },
+        [&zoneTexts](CalendarZoneText &&zone) {
+            if (zoneTexts.size() < kMaxZoneDefinitions)
+                zoneTexts.push_back(std::move(zone));
+        },
+        false);
+    CalendarZones zones(zoneTexts, localZone);
     RecurrenceBudget ownBudget;
     RecurrenceBudget &budget = sharedBudget ? *sharedBudget : ownBudget;
 
-    // The occurrences of each series that an event of their own replaces (moved or cancelled).
-    QHash<QByteArrayView, std::vector<const CalendarProperty *>> replaced;
-    for (const CalendarEventText &event : text.events)
-        if (event.recurrenceId.given() && event.uid.given())
-            replaced[TrimmedValue(event.uid.value)].push_back(&event.recurrenceId);
-
-    for (const CalendarEventText &event : text.events) {
+    const auto take = [&](const CalendarEventText &event) {
         if (IsCancelled(event))
-            continue;
+            return;
         const std::optional<CalendarTime> start = zones.Read(event.start);
         if (!start)
-            continue;
+            return;
         CalendarEvent result;
         result.subject = event.summary.given() ? CalendarTextValue(event.summary.value) : QString();
         result.location =
@@ -118,10 +141,11 @@ void ForEachCalendarEvent(const QByteArray &ics, const QTimeZone &localZone,
             for (const CalendarProperty &exception : event.exceptions)
                 zones.ReadList(exception, start->zone, repetition.exceptions);
             if (event.uid.given()) {
-                const auto it = replaced.constFind(TrimmedValue(event.uid.value));
+                const auto it = replaced.constFind(TrimmedValue(event.uid.value).toByteArray());
                 if (it != replaced.constEnd())
-                    for (const CalendarProperty *id : *it)
-                        if (const auto time = zones.Read(*id, start->zone))
+                    for (const auto &[parameters, value] : *it)
+                        if (const auto time =
+                                zones.Read(CalendarProperty{parameters, value}, start->zone))
                             repetition.exceptions.push_back(*time);
             }
             const int skippedBefore = budget.Skipped();
@@ -130,7 +154,8 @@ void ForEachCalendarEvent(const QByteArray &ics, const QTimeZone &localZone,
             result.searchSkipped = budget.Skipped() != skippedBefore;
         }
         fn(std::move(result));
-    }
+    };
+    ScanCalendar(ics, take, [](CalendarZoneText &&) {});
 }
 
 QTimeZone ProcessTimeZone() {

@@ -3,6 +3,8 @@
 // the calendar file reader.
 #pragma once
 
+#include "icalvcard/CalendarText.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -46,7 +48,7 @@ struct CalendarSpan {
 // looked for; nothing: none is looked for.
 using CalendarSpanFor = std::function<std::optional<CalendarSpan>(const CalendarEvent &)>;
 
-// The events of a calendar file (see ReadCalendarText for how damaged files are read), in
+// The events of a calendar file (see ScanCalendar for how damaged files are read), in
 // file order. Cancelled events (STATUS:CANCELLED) are left out, and so are events without
 // a valid start; a cancelled occurrence of a series leaves that occurrence out. The search
 // for occurrences is bounded (see RecurrenceBudget): an event whose rules it cannot finish
@@ -59,6 +61,12 @@ std::vector<CalendarEvent> ReadCalendarEvents(const QByteArray &ics, const QTime
 // The same, each event handed to fn(CalendarEvent &&) in turn instead of kept: a large
 // file's events need not all be held at once.
 void ForEachCalendarEvent(const QByteArray &ics, const QTimeZone &localZone,
+                          const CalendarSpanFor &spanFor,
+                          const std::function<void(CalendarEvent &&)> &fn,
+                          RecurrenceBudget *budget = nullptr);
+// The same for a calendar read a piece at a time (twice: see ScanCalendar), so that memory
+// stays flat in its size.
+void ForEachCalendarEvent(const CalendarBytesAt &ics, const QTimeZone &localZone,
                           const CalendarSpanFor &spanFor,
                           const std::function<void(CalendarEvent &&)> &fn,
                           RecurrenceBudget *budget = nullptr);

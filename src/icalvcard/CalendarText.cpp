@@ -6,7 +6,11 @@
 #include "common/TextFile.h"
 #include "common/TextHelpers.h"
 
+#include <QStringDecoder>
+#include <algorithm>
 #include <cstring>
+#include <deque>
+#include <optional>
 
 namespace wfw {
 namespace {
@@ -47,68 +51,185 @@ bool CutPrefix(QByteArrayView line, QByteArrayView prefix, QByteArrayView &rest)
     return true;
 }
 
-// Calls fn with every line of the text, folded ones joined (kept in joined), without
-// their line breaks: CR LF, CR or LF.
-template <typename Fn>
-void ForEachUnfoldedLine(QByteArrayView text, std::deque<QByteArray> &joined, Fn &&fn) {
-    const char *data = text.data();
-    const qsizetype size = text.size();
-    // The end of the line from i on, and where the next one begins.
-    const auto lineAt = [&](qsizetype i, qsizetype &next) {
-        const char *lf = static_cast<const char *>(std::memchr(data + i, '\n', size_t(size - i)));
-        qsizetype end = lf ? lf - data : size;
-        if (const void *cr = std::memchr(data + i, '\r', size_t(end - i)))
-            end = static_cast<const char *>(cr) - data;
-        next = end + 1;
-        if (next < size && data[end] == '\r' && data[next] == '\n')
-            ++next;
-        return end;
-    };
-    qsizetype i = 0;
-    while (i < size) {
-        qsizetype next = 0;
-        const qsizetype end = lineAt(i, next);
-        if (next >= size || !IsBlank(data[next])) {
-            fn(QByteArrayView(data + i, end - i));
-            i = next;
-            continue;
-        }
-        QByteArray line(data + i, end - i);
-        while (next < size && IsBlank(data[next])) {
-            qsizetype after = 0;
-            const qsizetype continuationEnd = lineAt(next, after);
-            line.append(data + next + 1, continuationEnd - next - 1); // without its first blank
-            next = after;
-        }
-        joined.push_back(std::move(line));
-        fn(QByteArrayView(joined.back()));
-        i = next;
-    }
-}
+// The file is read through a buffer of this size; it grows only for a longer line.
+constexpr qsizetype kPiece = 256 * 1024;
+// A line longer than this is no property the reminder reads (an attachment, or a hostile
+// file): it is passed over, so that the reading's memory stays bounded.
+constexpr qsizetype kMaxLine = 4 * 1024 * 1024;
 
-// The text as UTF-8: a UTF-16 file is converted; one that is no valid UTF-8 as a whole is
-// unfolded first, byte by byte, so that a UTF-8 character split by the folding is whole
-// again, and then read as UTF-8 where it is well-formed and as Windows-1252 elsewhere.
-QByteArrayView Utf8Text(const QByteArray &bytes, CalendarText &calendar) {
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
-        calendar.text = DecodeTextFile(bytes).Text().toUtf8();
-    else
-        calendar.text = bytes;
-    QByteArrayView text(calendar.text);
-    if (text.startsWith("\xEF\xBB\xBF"))
-        text = text.sliced(3);
-    if (IsValidUtf8(calendar.text))
-        return text;
-    QByteArray unfolded;
-    unfolded.reserve(text.size());
-    ForEachUnfoldedLine(text, calendar.joined, [&](QByteArrayView line) {
-        unfolded.append(line);
-        unfolded.append('\n');
-    });
-    calendar.joined.clear();
-    calendar.text = DecodeUtf8Lenient(unfolded).toUtf8();
-    return calendar.text;
-}
+// The lines of a calendar, folded ones joined, as UTF-8, read a piece at a time.
+class UnfoldedLines {
+  public:
+    explicit UnfoldedLines(const CalendarBytesAt &bytesAt) : bytesAt_(bytesAt) {}
+
+    // The next line without its line break (CR LF, CR or LF); valid until the next call.
+    // Nothing at the end.
+    std::optional<QByteArrayView> Next() {
+        for (;;) {
+            if (!Have(1))
+                return std::nullopt;
+            bool tooLong = false;
+            qsizetype end = BreakFrom(0, tooLong);
+            const qsizetype next = end + BreakLength(end);
+            if (!Have(next + 1) || !IsBlank(*At(next))) {
+                const QByteArrayView raw(At(0), end);
+                begin_ += next;
+                if (tooLong)
+                    continue;
+                return AsUtf8(raw);
+            }
+            // A folded line: its pieces are joined, without the first blank of each
+            // continuation, consuming the buffer as they go.
+            joined_.clear();
+            const auto keep = [&](qsizetype from, qsizetype to) {
+                if (!tooLong && joined_.size() + (to - from) > kMaxLine)
+                    tooLong = true;
+                if (tooLong)
+                    joined_ = QByteArray();
+                else
+                    joined_.append(At(from), to - from);
+            };
+            keep(0, end);
+            begin_ += next;
+            while (Have(1) && IsBlank(*At(0))) {
+                end = BreakFrom(1, tooLong);
+                keep(1, end);
+                begin_ += end + BreakLength(end);
+            }
+            if (!tooLong)
+                return AsUtf8(joined_);
+        }
+    }
+
+  private:
+    const char *At(qsizetype i) const { return buffer_.constData() + begin_ + i; }
+
+    // Whether n bytes from the line's start are in the buffer, reading on as needed.
+    bool Have(qsizetype n) {
+        while (end_ - begin_ < n)
+            if (!More())
+                return false;
+        return true;
+    }
+
+    // Where the line break after from lies (or the end of the file), reading on as needed.
+    // A line that grows longer than any the reader takes is passed over as it is read:
+    // tooLong is set, and what was read of it is dropped from the buffer.
+    qsizetype BreakFrom(qsizetype from, bool &tooLong) {
+        qsizetype scanned = from;
+        for (;;) {
+            const char *data = At(0);
+            const qsizetype size = end_ - begin_;
+            const auto *lf = static_cast<const char *>(
+                std::memchr(data + scanned, '\n', size_t(size - scanned)));
+            const qsizetype stop = lf ? lf - data : size;
+            if (const void *cr = std::memchr(data + scanned, '\r', size_t(stop - scanned)))
+                return static_cast<const char *>(cr) - data;
+            if (lf)
+                return stop;
+            scanned = size;
+            if (size > kMaxLine) {
+                tooLong = true;
+                begin_ = end_;
+                scanned = 0;
+            }
+            if (!More())
+                return scanned;
+        }
+    }
+
+    // The length of the line break at: 0 at the end of the file, 2 for CR LF, else 1.
+    qsizetype BreakLength(qsizetype at) {
+        if (!Have(at + 1))
+            return 0;
+        return *At(at) == '\r' && Have(at + 2) && *At(at + 1) == '\n' ? 2 : 1;
+    }
+
+    // Appends more of the file, as UTF-8, to the buffer; false at its end.
+    bool More() {
+        if (begin_ > 0) {
+            std::memmove(buffer_.data(), buffer_.constData() + begin_, size_t(end_ - begin_));
+            end_ -= begin_;
+            begin_ = 0;
+        }
+        const qsizetype before = end_;
+        if (!started_)
+            Start();
+        while (end_ == before && !(sourceEnded_ && raw_.isEmpty())) {
+            if (buffer_.size() - end_ < kPiece)
+                buffer_.resize(end_ + kPiece);
+            if (!raw_.isEmpty())
+                DecodeRaw();
+            else if (decoder_)
+                ReadRaw();
+            else
+                end_ += Read(buffer_.data() + end_, kPiece);
+        }
+        return end_ > before;
+    }
+
+    qsizetype Read(char *into, qsizetype room) {
+        const qsizetype got = bytesAt_(offset_, into, room);
+        offset_ += got;
+        sourceEnded_ = got == 0;
+        return got;
+    }
+
+    // The file's first bytes: a UTF-16 (or UTF-32) file is decoded from here on, the mark
+    // of a UTF-8 file is dropped.
+    void Start() {
+        started_ = true;
+        buffer_.resize(kPiece);
+        while (!sourceEnded_ && end_ < 4)
+            end_ += Read(buffer_.data() + end_, kPiece - end_);
+        const QByteArrayView start(buffer_.constData(), std::min<qsizetype>(end_, 4));
+        if (start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF")) {
+            const bool utf32 = start.startsWith(QByteArrayView("\xFF\xFE\0\0", 4));
+            decoder_.emplace(start.startsWith("\xFE\xFF") ? QStringConverter::Utf16BE
+                             : utf32                      ? QStringConverter::Utf32LE
+                                                          : QStringConverter::Utf16LE);
+            const qsizetype mark = utf32 ? 4 : 2;
+            raw_ = QByteArray(buffer_.constData() + mark, end_ - mark);
+            end_ = 0;
+        } else if (start.startsWith("\xEF\xBB\xBF")) {
+            begin_ = 3;
+        }
+    }
+
+    void ReadRaw() {
+        raw_.resize(kPiece);
+        raw_.truncate(Read(raw_.data(), kPiece)); // a unit cut off at the end belongs to no line
+    }
+
+    void DecodeRaw() {
+        const QByteArray utf8 = QString(decoder_->decode(raw_)).toUtf8();
+        raw_.clear();
+        if (buffer_.size() - end_ < utf8.size())
+            buffer_.resize(end_ + utf8.size());
+        std::memcpy(buffer_.data() + end_, utf8.constData(), size_t(utf8.size()));
+        end_ += utf8.size();
+    }
+
+    // Well-formed UTF-8 as it is, any other byte as Windows-1252.
+    QByteArrayView AsUtf8(QByteArrayView line) {
+        if (IsValidUtf8(line))
+            return line;
+        decoded_ = DecodeUtf8Lenient(line.toByteArray()).toUtf8();
+        return decoded_;
+    }
+
+    const CalendarBytesAt &bytesAt_;
+    qint64 offset_ = 0; // of the next byte of the file to read
+    bool started_ = false;
+    bool sourceEnded_ = false;
+    std::optional<QStringDecoder> decoder_; // a UTF-16 or UTF-32 file
+    QByteArray raw_;                        // its bytes read, not yet decoded
+    QByteArray buffer_;
+    qsizetype begin_ = 0; // of the line being read
+    qsizetype end_ = 0;   // of what the buffer holds
+    QByteArray joined_;
+    QByteArray decoded_;
+};
 
 // Whether a change rule of a time zone is one libical follows in bounded time: yearly,
 // with the parts real zones use.
@@ -134,7 +255,9 @@ bool IsYearlyChangeRule(QByteArrayView rule) {
 
 class Scanner {
   public:
-    explicit Scanner(CalendarText &calendar) : calendar_(calendar) {}
+    Scanner(const std::function<void(const CalendarEventText &)> &onEvent,
+            const std::function<void(CalendarZoneText &&)> &onZone, bool allProperties)
+        : onEvent_(onEvent), onZone_(onZone), allProperties_(allProperties) {}
 
     void Line(QByteArrayView line) {
         QByteArrayView name;
@@ -149,7 +272,7 @@ class Scanner {
   private:
     enum class Kind { Calendar, Event, Zone, Other };
     struct Frame {
-        QByteArrayView name;
+        QByteArray name;
         Kind kind;
     };
 
@@ -171,6 +294,7 @@ class Scanner {
         }
         if (kind == Kind::Event) {
             event_ = CalendarEventText();
+            eventLines_.clear();
         } else if (kind == Kind::Zone) {
             zone_ = CalendarZoneText();
             zoneUsable_ = true;
@@ -178,7 +302,7 @@ class Scanner {
         } else if (InZone() && frames_.back().kind != Kind::Zone) {
             zoneUsable_ = false; // observances lie directly in the zone, nothing deeper
         }
-        frames_.push_back({name, kind});
+        frames_.push_back({name.toByteArray(), kind});
         AppendToZone(line);
     }
 
@@ -203,11 +327,11 @@ class Scanner {
         const Kind kind = frames_.back().kind;
         frames_.pop_back();
         if (kind == Kind::Event) {
-            calendar_.events.push_back(std::move(event_));
+            onEvent_(event_);
         } else if (kind == Kind::Zone) {
             if (!zoneUsable_ || zone_.text.size() > kMaxZoneText)
                 zone_.text.clear();
-            calendar_.zones.push_back(std::move(zone_));
+            onZone_(std::move(zone_));
             zone_ = CalendarZoneText();
             zoneAt_ = -1;
         }
@@ -243,12 +367,12 @@ class Scanner {
         }
         if (colon == line.size())
             return;
-        const CalendarProperty property{line.sliced(nameEnd, colon - nameEnd),
-                                        line.sliced(colon + 1)};
         if (kind == Kind::Event) {
-            NoteEventProperty(name, property);
+            NoteEventProperty(name, line, nameEnd, colon);
             return;
         }
+        const CalendarProperty property{line.sliced(nameEnd, colon - nameEnd),
+                                        line.sliced(colon + 1)};
         AppendToZone(line);
         if (kind == Kind::Zone && SameName(name, "TZID"))
             zone_.tzid = TrimmedValue(property.value).toByteArray();
@@ -256,48 +380,68 @@ class Scanner {
             zoneUsable_ = false;
     }
 
-    void NoteEventProperty(QByteArrayView name, const CalendarProperty &property) {
+    // The property's place in the event: where the reminder reads it; nothing when it does not.
+    CalendarProperty *EventSlot(QByteArrayView name) {
         switch (name.size()) {
         case 3:
-            if (SameName(name, "UID"))
-                event_.uid = property;
-            break;
+            return SameName(name, "UID") ? &event_.uid : nullptr;
         case 5:
+            if (!allProperties_)
+                return nullptr;
             if (SameName(name, "DTEND"))
-                event_.end = property;
-            else if (SameName(name, "RRULE"))
-                event_.rules.append(property);
-            else if (SameName(name, "RDATE"))
-                event_.dates.append(property);
-            break;
+                return &event_.end;
+            if (SameName(name, "RRULE"))
+                return &event_.rules.emplace_back();
+            if (SameName(name, "RDATE"))
+                return &event_.dates.emplace_back();
+            return nullptr;
         case 6:
+            if (!allProperties_)
+                return nullptr;
             if (SameName(name, "STATUS"))
-                event_.status = property;
-            else if (SameName(name, "EXDATE"))
-                event_.exceptions.append(property);
-            break;
+                return &event_.status;
+            if (SameName(name, "EXDATE"))
+                return &event_.exceptions.emplace_back();
+            return nullptr;
         case 7:
+            if (!allProperties_)
+                return nullptr;
             if (SameName(name, "SUMMARY"))
-                event_.summary = property;
-            else if (SameName(name, "DTSTART"))
-                event_.start = property;
-            break;
+                return &event_.summary;
+            if (SameName(name, "DTSTART"))
+                return &event_.start;
+            return nullptr;
         case 8:
+            if (!allProperties_)
+                return nullptr;
             if (SameName(name, "LOCATION"))
-                event_.location = property;
-            else if (SameName(name, "DURATION"))
-                event_.duration = property;
-            break;
+                return &event_.location;
+            if (SameName(name, "DURATION"))
+                return &event_.duration;
+            return nullptr;
         case 13:
-            if (SameName(name, "RECURRENCE-ID"))
-                event_.recurrenceId = property;
-            break;
+            return SameName(name, "RECURRENCE-ID") ? &event_.recurrenceId : nullptr;
         default:
-            break;
+            return nullptr;
         }
     }
 
-    CalendarText &calendar_;
+    // The line is the reader's only until its next line: a property the event keeps is
+    // kept with a line of its own.
+    void NoteEventProperty(QByteArrayView name, QByteArrayView line, qsizetype nameEnd,
+                           qsizetype colon) {
+        CalendarProperty *slot = EventSlot(name);
+        if (!slot)
+            return;
+        const QByteArray &kept = eventLines_.emplace_back(line.toByteArray());
+        *slot = CalendarProperty{QByteArrayView(kept).sliced(nameEnd, colon - nameEnd),
+                                 QByteArrayView(kept).sliced(colon + 1)};
+    }
+
+    const std::function<void(const CalendarEventText &)> &onEvent_;
+    const std::function<void(CalendarZoneText &&)> &onZone_;
+    const bool allProperties_;
+    std::deque<QByteArray> eventLines_; // the lines of the event's properties
     std::vector<Frame> frames_;
     int skipped_ = 0; // components opened below the deepest level read
     CalendarEventText event_;
@@ -308,12 +452,23 @@ class Scanner {
 
 } // namespace
 
-CalendarText ReadCalendarText(const QByteArray &bytes) {
-    CalendarText calendar;
-    const QByteArrayView text = Utf8Text(bytes, calendar);
-    Scanner scanner(calendar);
-    ForEachUnfoldedLine(text, calendar.joined, [&](QByteArrayView line) { scanner.Line(line); });
-    return calendar;
+CalendarBytesAt CalendarBytesInMemory(QByteArrayView bytes) {
+    return [bytes](qint64 offset, char *into, qsizetype room) -> qsizetype {
+        if (offset >= bytes.size())
+            return 0;
+        const qsizetype size = std::min(room, bytes.size() - qsizetype(offset));
+        std::memcpy(into, bytes.data() + offset, size_t(size));
+        return size;
+    };
+}
+
+void ScanCalendar(const CalendarBytesAt &bytesAt,
+                  const std::function<void(const CalendarEventText &)> &onEvent,
+                  const std::function<void(CalendarZoneText &&)> &onZone, bool allProperties) {
+    UnfoldedLines lines(bytesAt);
+    Scanner scanner(onEvent, onZone, allProperties);
+    while (const std::optional<QByteArrayView> line = lines.Next())
+        scanner.Line(*line);
 }
 
 QByteArray CalendarParameter(QByteArrayView parameters, QByteArrayView name) {

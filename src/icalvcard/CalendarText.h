@@ -6,23 +6,22 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
-#include <deque>
-#include <vector>
+#include <functional>
 
 namespace wfw {
 
 // One property line of a component: the parameters between its name and the colon before
 // the value (";TZID=Europe/Berlin"), and the value with its escapes as written. Views into
-// CalendarText::text.
+// the lines the reader keeps while it hands out the event.
 struct CalendarProperty {
     QByteArrayView parameters;
     QByteArrayView value;
     // A property read from a line always has a value, empty or not, that points into the
-    // text; an absent one has none. (No flag of its own: a large file holds many.)
+    // line; an absent one has none. (No flag of its own: a large file holds many.)
     bool given() const { return value.data() != nullptr; }
 };
 // Most events have none of a list's properties: an empty list takes no more than a pointer's
-// room or three, which counts in a file of many thousand events.
+// room or three.
 using CalendarPropertyList = QList<CalendarProperty>;
 
 // The properties of one event that the reminder reads. A later line of a property replaces
@@ -50,23 +49,26 @@ struct CalendarZoneText {
     QByteArray text;
 };
 
-// A calendar file made ready for reading. The views of the events point into text and
-// joined; neither changes once read. (A deque: a large file's events are not moved about.)
-struct CalendarText {
-    QByteArray text;               // UTF-8
-    std::deque<QByteArray> joined; // its folded lines, joined
-    std::deque<CalendarEventText> events;
-    std::vector<CalendarZoneText> zones;
-};
+// Where a calendar's bytes come from: up to room bytes from offset on, 0 only at the end.
+// The reader may ask again from the start.
+using CalendarBytesAt = std::function<qsizetype(qint64 offset, char *into, qsizetype room)>;
+// The bytes of a calendar held in memory; they must outlive the reading.
+CalendarBytesAt CalendarBytesInMemory(QByteArrayView bytes);
 
-// Reads the bytes of a calendar file: a byte-order mark decides the encoding (UTF-8,
-// UTF-16); folded lines are joined byte by byte, so that a UTF-8 character split by the
-// folding is whole again; then well-formed UTF-8 is taken as it is and any other byte as
-// Windows-1252. Events (VEVENT at the top or in a VCALENDAR) count when their END:VEVENT
-// comes; an END without its BEGIN is passed over, an END of an outer component drops
-// the unfinished ones inside it, and nesting deeper than any real calendar is skipped.
-// Property names are read in any case.
-CalendarText ReadCalendarText(const QByteArray &bytes);
+// Reads a calendar a piece at a time, so that memory stays flat in the file's size, and
+// hands each event to onEvent when its END:VEVENT comes (its views hold during the call
+// only) and each time zone to onZone, in file order. A byte-order mark decides the encoding
+// (UTF-8, UTF-16); folded lines are joined byte by byte, so that a UTF-8 character split by
+// the folding is whole again; then a line of well-formed UTF-8 is taken as it is and any
+// other byte as Windows-1252. An END without its BEGIN is passed over, an END of an outer
+// component drops the unfinished ones inside it, and nesting deeper than any real calendar
+// is skipped, as is a line longer than any property the reminder reads. Property names are
+// read in any case. With allProperties false, an event holds only its UID and RECURRENCE-ID.
+// Throws what bytesAt throws.
+void ScanCalendar(const CalendarBytesAt &bytesAt,
+                  const std::function<void(const CalendarEventText &)> &onEvent,
+                  const std::function<void(CalendarZoneText &&)> &onZone,
+                  bool allProperties = true);
 
 // The value of a parameter (";TZID=Europe/Berlin;VALUE=DATE") by its name, any case,
 // without quotes; empty when absent.

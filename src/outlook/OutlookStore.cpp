@@ -193,7 +193,9 @@ const std::vector<AppointmentEntry> &OutlookStore::Appointments(const QString &f
         for (const QString &file : Listing(folder).calendarFiles) {
             const size_t before = appointments.size();
             try {
-                ReadCalendarFile(file, localZone, span, appointments);
+                if (!ReadCalendarFile(file, localZone, span, appointments))
+                    appointments.erase(appointments.begin() + qsizetype(before),
+                                       appointments.end());
             } catch (const std::bad_alloc &) {
                 appointments.erase(appointments.begin() + qsizetype(before), appointments.end());
                 appointments.shrink_to_fit();
@@ -212,29 +214,43 @@ void OutlookStore::NoteTooLarge(const QString &file) {
         skippedFiles_ << note;
 }
 
-void OutlookStore::ReadCalendarFile(const QString &file, const QTimeZone &localZone,
+bool OutlookStore::ReadCalendarFile(const QString &file, const QTimeZone &localZone,
                                     const std::optional<CalendarSpan> &span,
                                     std::vector<AppointmentEntry> &appointments) {
-    const std::optional<QByteArray> bytes = ReadItemFile(file);
-    if (!bytes)
-        return;
     int skipped = 0;
-    ForEachCalendarEvent(
-        *bytes, localZone,
-        span ? CalendarSpanFor([&span](const CalendarEvent &) { return span; }) : CalendarSpanFor(),
-        [&](CalendarEvent &&event) {
-            skipped += event.searchSkipped ? 1 : 0;
-            if (const auto appointment = ToAppointment(event))
-                appointments.push_back(*appointment);
-        },
-        &repetitionBudget_);
-    if (skipped > 0)
+    const bool read = ReadOrNote([&] {
+        // Read a piece at a time: a large calendar need not fit into the memory whole.
+        const PieceReader reader(file);
+        ForEachCalendarEvent(
+            [&reader](qint64 offset, char *into, qsizetype room) {
+                return reader.ReadAt(offset, into, room);
+            },
+            localZone,
+            span ? CalendarSpanFor([&span](const CalendarEvent &) { return span; })
+                 : CalendarSpanFor(),
+            [&](CalendarEvent &&event) {
+                skipped += event.searchSkipped ? 1 : 0;
+                if (const auto appointment = ToAppointment(event))
+                    appointments.push_back(*appointment);
+            },
+            &repetitionBudget_);
+    });
+    if (read && skipped > 0)
         skippedFiles_ << SkippedRepetitionsNote(file, skipped);
+    return read;
 }
 
 std::optional<QByteArray> OutlookStore::ReadItemFile(const QString &file) {
+    QByteArray bytes;
+    if (!ReadOrNote([&] { bytes = ReadFileBytes(file); }))
+        return std::nullopt;
+    return bytes;
+}
+
+bool OutlookStore::ReadOrNote(const std::function<void()> &read) {
     try {
-        return ReadFileBytes(file);
+        read();
+        return true;
     } catch (const FileError &error) {
         QString note = QString::fromStdString(error.what());
         if (note.endsWith(QLatin1Char('.')))
@@ -242,7 +258,7 @@ std::optional<QByteArray> OutlookStore::ReadItemFile(const QString &file) {
         note += QStringLiteral("; sie wurde übersprungen.");
         if (!skippedFiles_.contains(note))
             skippedFiles_ << note;
-        return std::nullopt;
+        return false;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QPair>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -67,8 +68,11 @@ class OutlookStore {
     QString FirstFolderOfType(const QString &folder, int itemType);
     // The file's bytes, or nothing after noting it as skipped.
     std::optional<QByteArray> ReadItemFile(const QString &file);
-    // Appends the appointments of one calendar file.
-    void ReadCalendarFile(const QString &file, const QTimeZone &localZone,
+    // Runs read; false after noting the file it could not read as skipped.
+    bool ReadOrNote(const std::function<void()> &read);
+    // Appends the appointments of one calendar file; false (some may have been appended)
+    // after noting it as skipped when it could not be read.
+    bool ReadCalendarFile(const QString &file, const QTimeZone &localZone,
                           const std::optional<CalendarSpan> &span,
                           std::vector<AppointmentEntry> &appointments);
     // Names a file that did not fit into the free memory as skipped.

@@ -2,6 +2,7 @@
 #include "sources/IcsReader.h"
 
 #include "common/DateHelpers.h"
+#include "common/FileSystem.h"
 #include "common/RecordLine.h"
 #include "common/ReminderSpan.h"
 #include "common/TextFile.h"
@@ -121,6 +122,13 @@ QStringList IcsAppointmentRecords(const QByteArray &ics, const QDate &today,
 IcsRecords IcsReminderRecords(const QByteArray &ics, const QDate &today, const QTimeZone &localZone,
                               bool birthdays, bool appointments, const BirthdayDays *days,
                               RecurrenceBudget *budget) {
+    return IcsReminderRecords(CalendarBytesInMemory(ics), today, localZone, birthdays, appointments,
+                              days, budget);
+}
+
+IcsRecords IcsReminderRecords(const CalendarBytesAt &ics, const QDate &today,
+                              const QTimeZone &localZone, bool birthdays, bool appointments,
+                              const BirthdayDays *days, RecurrenceBudget *budget) {
     // Birthdays need no occurrence: the appointments' spans leave them out, and one reading
     // serves both. The events are taken one by one, none kept.
     IcsRecords records;
@@ -151,19 +159,22 @@ QStringList IcsAppointmentRecords(const QStringList &lines, const QDate &today,
 
 IcsRecords ReadIcsRecords(const QString &fileName, const QDate &today, bool birthdays,
                           bool appointments, const BirthdayDays *days) {
-    IcsRecords records = IcsReminderRecords(ReadFileBytes(fileName), today, ProcessTimeZone(),
-                                            birthdays, appointments, days);
+    const PieceReader file(fileName);
+    IcsRecords records =
+        IcsReminderRecords([&file](qint64 offset, char *into,
+                                   qsizetype room) { return file.ReadAt(offset, into, room); },
+                           today, ProcessTimeZone(), birthdays, appointments, days);
     if (records.skippedRepetitions > 0)
         records.notes << SkippedRepetitionsNote(fileName, records.skippedRepetitions);
     return records;
 }
 
 void ReadIcsBirthdays(const QString &fileName, QStringList &records) {
-    records += IcsBirthdayRecords(ReadFileBytes(fileName), ProcessTimeZone());
+    records += ReadIcsRecords(fileName, QDate(), true, false).birthdays;
 }
 
 void ReadIcsAppointments(const QString &fileName, const QDate &today, QStringList &records) {
-    records += IcsAppointmentRecords(ReadFileBytes(fileName), today, ProcessTimeZone());
+    records += ReadIcsRecords(fileName, today, false, true).appointments;
 }
 
 } // namespace wfw

@@ -1,6 +1,7 @@
 // Birthdays and appointments from a calendar file in iCalendar form, as record lines.
 #pragma once
 
+#include "icalvcard/CalendarText.h"
 #include "sources/ListFiles.h"
 
 #include <QByteArray>
@@ -45,6 +46,12 @@ struct IcsRecords {
 IcsRecords IcsReminderRecords(const QByteArray &ics, const QDate &today, const QTimeZone &localZone,
                               bool birthdays, bool appointments, const BirthdayDays *days = nullptr,
                               RecurrenceBudget *budget = nullptr);
+// The same for a calendar read a piece at a time.
+IcsRecords IcsReminderRecords(const CalendarBytesAt &ics, const QDate &today,
+                              const QTimeZone &localZone, bool birthdays, bool appointments,
+                              const BirthdayDays *days = nullptr,
+                              RecurrenceBudget *budget = nullptr);
+// The calendar file read a piece at a time; throws FileError when it cannot be read.
 IcsRecords ReadIcsRecords(const QString &fileName, const QDate &today, bool birthdays,
                           bool appointments, const BirthdayDays *days = nullptr);
 

@@ -1,6 +1,10 @@
 // Calendar files: local times, all-day events, repeating events and changed occurrences.
 #include "icalvcard/CalendarEvents.h"
 
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace wfw;
@@ -162,6 +166,100 @@ TEST(CalendarEvents, UnusualFilesGiveWhatTheyHold) {
     // A broken date is passed over.
     EXPECT_TRUE(
         Read("BEGIN:VEVENT\r\nSUMMARY:kaputt\r\nDTSTART:2025XX15\r\nEND:VEVENT\r\n").empty());
+}
+
+// What the reminder takes of an event, as one line.
+QString Described(const CalendarEvent &event) {
+    return QStringList{event.subject,
+                       event.location,
+                       event.start.toString(Qt::ISODate),
+                       event.end.toString(Qt::ISODate),
+                       QString::number(event.allDay),
+                       QString::number(event.endHasTime),
+                       QString::number(event.repeating),
+                       QString::fromLatin1(event.frequency),
+                       QString::number(event.replacesOccurrence),
+                       event.occurrence ? event.occurrence->toString(Qt::ISODate) : QString()}
+        .join(QLatin1Char('|'));
+}
+
+// The events of a calendar that hands out at most piece bytes at a time.
+QStringList ReadInPieces(const QByteArray &ics, qsizetype piece) {
+    QStringList events;
+    ForEachCalendarEvent(
+        [&](qint64 offset, char *into, qsizetype room) -> qsizetype {
+            const qsizetype size = std::min({room, piece, ics.size() - qsizetype(offset)});
+            std::memcpy(into, ics.constData() + offset, size_t(std::max<qsizetype>(size, 0)));
+            return std::max<qsizetype>(size, 0);
+        },
+        kBerlin, CalendarSpanFor([](const CalendarEvent &) { return kYear; }),
+        [&events](CalendarEvent &&event) { events << Described(event); });
+    return events;
+}
+
+// A calendar is read a piece at a time, twice; wherever the pieces end (inside a line break,
+// a folding, a character, a byte-order mark), the events are those of the whole file.
+TEST(CalendarEvents, ReadingInPiecesGivesWhatTheWholeFileGives) {
+    QList<QByteArray> calendars;
+    const QDir golden(QStringLiteral(WFW_SOURCE_DIR "/tests/sources/data/ics"));
+    for (const QString &name : golden.entryList({QStringLiteral("*.ics")})) {
+        QFile file(golden.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        calendars << file.readAll();
+    }
+    static const char16_t kUtf16[] =
+        u"BEGIN:VEVENT\r\nSUMMARY:Fu\u00DF\r\n ball\r\nDTSTART:20251215T100000\r\nEND:VEVENT\r\n";
+    const QByteArray event = "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:Caf\xC3\r\n \xA9 am See\r\n"
+                             "DTSTART:20251215T100000\r\nEND:VEVENT\r\n";
+    calendars << "\xEF\xBB\xBF" + event                        // UTF-8 with its mark
+              << QByteArray(event).replace("\r\n", "\r")       // old Macintosh line breaks
+              << QByteArray(event).replace("See", "S\xE4\xE4") // Windows-1252
+              << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(kUtf16),
+                                                     sizeof kUtf16 - sizeof kUtf16[0]);
+    for (const QByteArray &ics : calendars) {
+        const QStringList whole = ReadInPieces(ics, ics.size() + 1);
+        EXPECT_FALSE(whole.isEmpty()) << ics.left(200).toStdString();
+        for (const qsizetype piece : {1, 2, 3, 7})
+            EXPECT_EQ(ReadInPieces(ics, piece), whole) << piece << ics.left(200).toStdString();
+    }
+    EXPECT_EQ(ReadInPieces(calendars[calendars.size() - 4], 1).value(0).section('|', 0, 0),
+              QStringLiteral("Café am See"));
+    EXPECT_EQ(ReadInPieces(calendars.back(), 1).value(0).section('|', 0, 0),
+              QStringLiteral("Fußball"));
+}
+
+// What an event needs from elsewhere in the file is found wherever it stands: a changed
+// occurrence before its series, a time zone defined after the events that use it.
+TEST(CalendarEvents, OverridesAndZonesAfterOrBeforeTheirEvents) {
+    const std::vector<CalendarEvent> read =
+        Read((QByteArray("BEGIN:VEVENT\r\nUID:s\r\nRECURRENCE-ID:20251217T180000Z\r\n"
+                         "SUMMARY:Chor (verlegt)\r\nDTSTART:20251218T180000\r\nEND:VEVENT\r\n"
+                         "BEGIN:VEVENT\r\nUID:s\r\nSUMMARY:Chor\r\n"
+                         "DTSTART;TZID=Europe/Berlin:20251210T190000\r\nRRULE:FREQ=WEEKLY\r\n"
+                         "END:VEVENT\r\n"
+                         "BEGIN:VEVENT\r\nUID:n\r\nSUMMARY:New York\r\n"
+                         "DTSTART;TZID=America/New_York:20251215T090000\r\nEND:VEVENT\r\n") +
+              kNewYorkZone)
+                 .constData());
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[1].occurrence, Local(2025, 12, 24, 19)); // the 17th was moved
+    EXPECT_EQ(read[2].start, Local(2025, 12, 15, 15));
+}
+
+// A line longer than any property the reminder reads (an attachment's, or a hostile file's
+// line without end) is passed over as it is read; the rest of the file counts.
+TEST(CalendarEvents, OverlongLinesArePassedOver) {
+    const QByteArray endless(5 * 1024 * 1024, 'x');
+    QByteArray folded = "SUMMARY:";
+    for (int i = 0; i < 80000; ++i)
+        folded += QByteArray(70, 'y') + "\r\n ";
+    const std::vector<CalendarEvent> read =
+        Read((endless + "\r\nBEGIN:VEVENT\r\nUID:1\r\nSUMMARY:Kurz\r\n" + folded +
+              "z\r\nDTSTART:20251215T100000\r\nEND:VEVENT\r\n" + endless)
+                 .constData());
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].subject, QStringLiteral("Kurz"));
+    EXPECT_EQ(read[0].start, Local(2025, 12, 15, 10));
 }
 
 } // namespace

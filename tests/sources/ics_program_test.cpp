@@ -81,35 +81,45 @@ TEST(IcsProgram, RepeatingEventsBeyondTheBudgetAreNamed) {
     EXPECT_TRUE(note.match(run.err).hasMatch()) << run.err.toStdString();
 }
 
-// A calendar file larger than the memory (here a sparse one under an address-space
-// ceiling) ended the run in "std::bad_alloc", the list files' reminders lost with it: it is
-// named under the reminder now, and the other sources remind.
-TEST(IcsProgram, CalendarFileTooLargeForTheMemoryIsNamedAndTheListsStillRemind) {
+// A calendar file is read a piece at a time: one of a million events, which the whole-file
+// reading held several times over and which ended under this ceiling in "passt nicht in den
+// freien Arbeitsspeicher", reminds of its event of today beside the list files' reminders.
+TEST(IcsProgram, LargeCalendarFileIsReadInLittleMemory) {
     if (kUnderAddressSanitizer)
         GTEST_SKIP() << "AddressSanitizer reserves more address space than any ceiling";
     ProgramFolder folder;
     folder.write(QStringLiteral("Wiegenfestwacht.dat"), "14.12.1980 Herr Max Klein\r\n");
     folder.write(QStringLiteral("Termine.dat"), "15.12.2025 Zahnarzt\r\n");
-    const QString calendar = folder.file(QStringLiteral("riesig.ics"));
+    const QString calendar = folder.file(QStringLiteral("gross.ics"));
     {
         QFile file(calendar);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(file.resize(qint64(3) << 30)); // sparse: no room taken on the disk
+        file.write("BEGIN:VCALENDAR\r\n");
+        QByteArray events;
+        for (int i = 0; i < 1000000; ++i) {
+            events += "BEGIN:VEVENT\r\nUID:e" + QByteArray::number(i) +
+                      "\r\nDTSTART:20200101T100000\r\nSUMMARY:Vorbei\r\nEND:VEVENT\r\n";
+            if (events.size() > (1 << 20)) {
+                ASSERT_EQ(file.write(events), events.size());
+                events.clear();
+            }
+        }
+        events += "BEGIN:VEVENT\r\nUID:heute\r\nDTSTART:20251214T100000\r\nSUMMARY:Treffen\r\n"
+                  "END:VEVENT\r\nEND:VCALENDAR\r\n";
+        ASSERT_EQ(file.write(events), events.size());
     }
     const ProgramResult run =
-        folder.runWrapped({QStringLiteral("prlimit"), QStringLiteral("--as=1000000000")},
+        folder.runWrapped({QStringLiteral("prlimit"), QStringLiteral("--as=300000000")},
                           {QStringLiteral("/g"), QStringLiteral("/t"), QStringLiteral("/n"),
                            QStringLiteral("/i+:") + calendar},
                           QStringLiteral("2025-12-14"));
     QFile::remove(calendar);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.out.contains(
-        QStringLiteral("Heute, am 14.12.2025, hat Herr Max Klein seinen 45. Geburtstag !")))
-        << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains(QStringLiteral("Morgen: Zahnarzt"))) << run.out.toStdString();
-    EXPECT_EQ(run.err, QStringLiteral("Die Kalenderdatei \u201E%1\u201C passt nicht in den freien "
-                                      "Arbeitsspeicher und wurde übersprungen.\n")
-                           .arg(calendar));
+    EXPECT_EQ(run.err, QString());
+    for (const QString &reminder :
+         {QStringLiteral("Heute, am 14.12.2025, hat Herr Max Klein seinen 45. Geburtstag !"),
+          QStringLiteral("Morgen: Zahnarzt"), QStringLiteral("Heute: 10:00:00 Treffen")})
+        EXPECT_TRUE(run.out.contains(reminder)) << reminder.toStdString();
 }
 
 } // namespace
