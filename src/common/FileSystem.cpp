@@ -690,12 +690,8 @@ void InPlaceRewrite::AppendIfUnchanged(QByteArrayView bytes) {
 void InPlaceRewrite::Repair(int journal, qint64 journaled, qint64 committedSize) {
     journal_ = journal;
     journaled_ = journaled;
-    if (committedSize < 0) {
-        // Cut short before the new content was complete: the old content comes back, and
-        // what was appended behind it stays.
-        if (!CopyBytes(journal_, kHeaderSize, fd_, 0, journaled_) || ::fsync(fd_) != 0)
-            CannotWrite(errno);
-    } else {
+    bool restore = committedSize < 0;
+    if (!restore) {
         bool shortened = size_ < journaled_;
         QByteArray zeros(qsizetype(std::min<qint64>(journaled_ - committedSize, kCopyPiece)),
                          Qt::Uninitialized);
@@ -706,22 +702,18 @@ void InPlaceRewrite::Repair(int journal, qint64 journaled, qint64 committedSize)
             shortened = std::any_of(zeros.begin(), zeros.begin() + n, [](char c) { return c; });
         }
         if (!shortened) {
-            // Complete but not yet shortened: a rewrite of its own drops the zeros.
-            SaveRecoveryCopy();
-            const auto copy = [&](qint64 from, qint64 size) {
-                QByteArray piece(qsizetype(std::min<qint64>(kCopyPiece, size)), Qt::Uninitialized);
-                for (qint64 at = from; at < from + size; at += piece.size()) {
-                    const qint64 n = std::min<qint64>(piece.size(), from + size - at);
-                    if (!PreadAll(journal_, piece.data(), n, kHeaderSize + at))
-                        CannotWrite(errno);
-                    Write(QByteArrayView(piece.constData(), n));
-                }
-            };
-            copy(0, committedSize);
-            copy(journaled, size_ - journaled);
-            Finish();
-            return;
+            // Complete but not yet shortened: undone like a rewrite cut short earlier (the
+            // next purge makes the new content again). The copy says so first: moving the
+            // new content's tail over the zeros would leave a repair cut short in turn
+            // unable to tell the new content from the old, and zeros in the user's file.
+            WriteHeader(journaled_, -1);
+            restore = true;
         }
+    }
+    if (restore) {
+        // The old content comes back, and what was appended behind it stays.
+        if (!CopyBytes(journal_, kHeaderSize, fd_, 0, journaled_) || ::fsync(fd_) != 0)
+            CannotWrite(errno);
     }
     if (::unlinkat(folder_, journalName_.constData(), 0) != 0)
         CannotWrite(errno);
@@ -734,7 +726,7 @@ void RepairCutRewrite(const QString &path) {
     const auto [folder, name] = SplitName(target);
     const QByteArray copyName = folder + '/' + RecoveryName(name);
     const auto openCopy = [&](struct stat &info) -> std::pair<int, std::optional<RecoveryHeader>> {
-        const int copy = ::open(copyName.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        const int copy = ::open(copyName.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
         if (copy < 0)
             return {-1, std::nullopt};
         if (::fstat(copy, &info) != 0) {

@@ -122,9 +122,9 @@ class OpenedFile {
 // Rewrites a file in place, keeping the file itself (inode, owner, mode, extended
 // attributes, hard links), so that a program that opened it earlier and appends later still
 // writes into it. Before the first byte changes, a recovery copy of the old content is
-// written and flushed beside it; a rewrite that a crash cut short is undone from it (or,
-// once complete, finished) by RepairCutRewrite. Lines appended meanwhile are found by the
-// file's size and kept behind the new content.
+// written and flushed beside it; a rewrite that a crash cut short is undone from it by
+// RepairCutRewrite, unless the file was already shortened to its new content. Lines appended
+// meanwhile are found by the file's size and kept behind the new content (or the old one).
 class InPlaceRewrite {
   public:
     // Opens the target named by path (its resolved name) without following a link, takes
@@ -175,8 +175,9 @@ class InPlaceRewrite {
     bool finished_ = false;
 };
 
-// Finishes or undoes an in-place rewrite of the file that a crash cut short; nothing when
-// there is none. Throws FileError when it cannot.
+// Undoes an in-place rewrite of the file that a crash cut short (or drops its recovery copy
+// when the file was already shortened); nothing when there is none. Throws FileError when it
+// cannot.
 void RepairCutRewrite(const QString &path);
 
 } // namespace wfw

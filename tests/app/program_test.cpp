@@ -346,6 +346,54 @@ TEST(Program, PurgeKilledAtAnyStepLeavesOldOrNewContentAndEveryLateLine) {
     EXPECT_GT(killed, 100) << "the steps reach into the rewrite";
 }
 
+TEST(Program, RepairKilledAtAnyStepLeavesNoZerosAndEveryLateLine) {
+    // A rewrite killed after its new content was complete but before the file was shortened
+    // leaves zeros behind the new content; the next start repairs that, and is killed while
+    // it does, at each of its steps in turn. The start after that must still end with the
+    // old or the new content and every late line, never with the zeros.
+    ProgramFolder folder;
+    const QString path = folder.file("Termine.dat");
+    QByteArray old;
+    QByteArray purged;
+    for (int i = 0; old.size() < 600 * 1024; ++i) {
+        const QByteArray kept = "24.12.0000 Weihnachten, Zeile " + QByteArray::number(i) + "\r\n";
+        const QByteArray expired = "01.12.2025 @abgelaufen " + QByteArray::number(i) + "\r\n";
+        old += kept + (i % 4 == 0 ? expired : QByteArray());
+        purged += kept;
+    }
+    const auto killedAt = [&](int step) {
+        return folder.run({"/t", "/n"}, "2025-12-14",
+                          {{"WFW_REWRITE_STOP_AT_STEP", QString::number(step)}});
+    };
+    // The step after which the new content is complete and the zeros are still there: the
+    // last step that leaves zeros (before it, the header does not yet say complete).
+    int complete = 0;
+    for (int step = 1; step < 30; ++step) {
+        folder.write("Termine.dat", old);
+        killedAt(step);
+        if (folder.read("Termine.dat").contains('\0'))
+            complete = step;
+        wfw::RepairCutRewrite(path);
+    }
+    ASSERT_GT(complete, 0) << "no step left the zeros";
+    int killed = 0;
+    for (int step = 1; step <= 12; ++step) {
+        folder.write("Termine.dat", old);
+        killedAt(complete);
+        const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND);
+        ASSERT_GE(writer, 0);
+        const QByteArray late = "21.05.2026 spät " + QByteArray::number(step) + "\r\n";
+        ASSERT_EQ(::write(writer, late.constData(), size_t(late.size())), late.size());
+        ::close(writer);
+        killed += killedAt(step).exitCode != 0; // the repair at its start, killed
+        wfw::RepairCutRewrite(path);
+        const QByteArray after = folder.read("Termine.dat");
+        EXPECT_TRUE(after == old + late || after == purged + late)
+            << "step " << step << ": " << after.size() << " bytes, zeros: " << after.count('\0');
+    }
+    EXPECT_GT(killed, 3) << "the steps reach into the repair";
+}
+
 TEST(Program, PurgeNeverWritesThroughALinkSwappedInByAnotherUser) {
     // Another user who may write the program folder swaps Termine.dat with a link to a file
     // of root's outside it, again and again, while root's reminder runs purge it day by day.
