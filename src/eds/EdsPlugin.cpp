@@ -41,10 +41,76 @@ constexpr int kCallTimeoutMs = 2000;
 // Single events are reported whenever they are: this span holds every date in use.
 constexpr time_t kAllTimeBefore = 7258118400; // 2200-01-01
 
+// Why a call to the service failed, in the user's words. The service's and GLib's own
+// messages are English (or whatever their catalogues hold) and name their internals; an
+// error not listed here is named by its domain and number only.
+gchar *CauseText(const GError *cause) {
+    struct Reason {
+        GQuark domain;
+        int code;
+        const char *text;
+    };
+    const Reason reasons[] = {
+        {G_IO_ERROR, G_IO_ERROR_TIMED_OUT, "Keine Antwort des Adressbuchdienstes."},
+        {G_IO_ERROR, G_IO_ERROR_CANCELLED, "Abgebrochen."},
+        {G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED, "Keine Berechtigung."},
+        {G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Nicht vorhanden."},
+        {G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED, "Nicht unterstützt."},
+        {G_IO_ERROR, G_IO_ERROR_CLOSED, "Die Verbindung zum Adressbuchdienst ist getrennt."},
+        {G_IO_ERROR, G_IO_ERROR_BROKEN_PIPE, "Die Verbindung zum Adressbuchdienst ist getrennt."},
+        {G_IO_ERROR, G_IO_ERROR_CONNECTION_REFUSED,
+         "Der Adressbuchdienst nimmt keine Verbindung an."},
+        {G_IO_ERROR, G_IO_ERROR_NO_SPACE, "Kein Platz mehr auf dem Datenträger."},
+        {G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN, "Der Adressbuchdienst ist nicht installiert."},
+        {G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER, "Der Adressbuchdienst läuft nicht."},
+        {G_DBUS_ERROR, G_DBUS_ERROR_NO_REPLY, "Keine Antwort des Adressbuchdienstes."},
+        {G_DBUS_ERROR, G_DBUS_ERROR_TIMEOUT, "Keine Antwort des Adressbuchdienstes."},
+        {G_DBUS_ERROR, G_DBUS_ERROR_TIMED_OUT, "Keine Antwort des Adressbuchdienstes."},
+        {G_DBUS_ERROR, G_DBUS_ERROR_ACCESS_DENIED, "Keine Berechtigung."},
+        {G_DBUS_ERROR, G_DBUS_ERROR_AUTH_FAILED, "Die Anmeldung am Sitzungsbus ist misslungen."},
+        {G_DBUS_ERROR, G_DBUS_ERROR_SPAWN_EXEC_FAILED, "Der Adressbuchdienst startet nicht."},
+        {G_DBUS_ERROR, G_DBUS_ERROR_SPAWN_CHILD_EXITED, "Der Adressbuchdienst startet nicht."},
+        {G_DBUS_ERROR, G_DBUS_ERROR_SPAWN_SERVICE_NOT_FOUND,
+         "Der Adressbuchdienst ist nicht installiert."},
+        {G_DBUS_ERROR, G_DBUS_ERROR_NO_MEMORY, "Dem Adressbuchdienst fehlt Arbeitsspeicher."},
+        {G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD,
+         "Der Adressbuchdienst kennt diese Anfrage nicht."},
+        {G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_OBJECT,
+         "Der Adressbuchdienst kennt diese Anfrage nicht."},
+        {E_CLIENT_ERROR, E_CLIENT_ERROR_BUSY, "Der Adressbuchdienst ist beschäftigt."},
+        {E_CLIENT_ERROR, E_CLIENT_ERROR_AUTHENTICATION_FAILED, "Die Anmeldung ist misslungen."},
+        {E_CLIENT_ERROR, E_CLIENT_ERROR_AUTHENTICATION_REQUIRED, "Eine Anmeldung ist nötig."},
+        {E_CLIENT_ERROR, E_CLIENT_ERROR_REPOSITORY_OFFLINE, "Keine Verbindung zum Server."},
+        {E_CLIENT_ERROR, E_CLIENT_ERROR_OFFLINE_UNAVAILABLE, "Keine Verbindung zum Server."},
+        {E_CLIENT_ERROR, E_CLIENT_ERROR_PERMISSION_DENIED, "Keine Berechtigung."},
+        {E_CLIENT_ERROR, E_CLIENT_ERROR_CANCELLED, "Abgebrochen."},
+        {E_CLIENT_ERROR, E_CLIENT_ERROR_NOT_SUPPORTED, "Nicht unterstützt."},
+        {E_CLIENT_ERROR, E_CLIENT_ERROR_TLS_NOT_AVAILABLE, "Keine sichere Verbindung möglich."},
+        {E_CLIENT_ERROR, E_CLIENT_ERROR_NOT_OPENED, "Nicht geöffnet."},
+        {E_BOOK_CLIENT_ERROR, E_BOOK_CLIENT_ERROR_NO_SUCH_BOOK, "Nicht vorhanden."},
+        {E_BOOK_CLIENT_ERROR, E_BOOK_CLIENT_ERROR_NO_SUCH_SOURCE, "Nicht vorhanden."},
+        {E_BOOK_CLIENT_ERROR, E_BOOK_CLIENT_ERROR_CONTACT_NOT_FOUND, "Nicht vorhanden."},
+        {E_BOOK_CLIENT_ERROR, E_BOOK_CLIENT_ERROR_NO_SPACE, "Kein Platz mehr auf dem Datenträger."},
+        {E_CAL_CLIENT_ERROR, E_CAL_CLIENT_ERROR_NO_SUCH_CALENDAR, "Nicht vorhanden."},
+        {E_CAL_CLIENT_ERROR, E_CAL_CLIENT_ERROR_OBJECT_NOT_FOUND, "Nicht vorhanden."},
+    };
+    for (const Reason &reason : reasons)
+        if (g_error_matches(cause, reason.domain, reason.code))
+            return g_strdup(reason.text);
+    return g_strdup_printf("Unbekannter Fehler (%s, %d).", g_quark_to_string(cause->domain),
+                           cause->code);
+}
+
 void SetError(char **error, const char *what, const GError *cause) {
     if (!error)
         return;
-    *error = cause ? g_strdup_printf("%s: %s", what, cause->message) : g_strdup(what);
+    if (!cause) {
+        *error = g_strdup(what);
+        return;
+    }
+    gchar *reason = CauseText(cause);
+    *error = g_strdup_printf("%s: %s", what, reason);
+    g_free(reason);
 }
 
 // Starts a service of the bus, or finds it running, within timeoutMs. A daemon that starts

@@ -322,10 +322,11 @@ TEST(EdsUnreadable, CalendarThatCannotBeOpenedIsPassedOverAndNamed) {
     EXPECT_TRUE(run.out.contains(QStringLiteral("Morgen: 09:00:00 Teamrunde, Dauer: 30 min")))
         << run.out.toStdString();
     const QString shown = run.out + run.err;
+    // The service's own reason is English; what the user reads is German.
     EXPECT_TRUE(shown.contains(QStringLiteral("Der Kalender \u201EKaputt\u201C kann nicht "
-                                              "geöffnet werden: ")))
+                                              "geöffnet werden: Nicht unterstützt; er wurde "
+                                              "übersprungen.")))
         << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("; er wurde übersprungen."))) << shown.toStdString();
 }
 
 // Without the plugin, a bus or the service, or with a service that hangs, Outlook is not
