@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QPrinter;
 
@@ -29,6 +30,11 @@ class Dialogs {
             ShowMessage(note, MessageKind::Error);
         else
             ShowMessage(text + QStringLiteral("\r\n\r\n") + note);
+    }
+    // The same for a reminder given as pieces that follow one another: a long reminder's
+    // lines, shared with the lists they came from rather than copied into one text.
+    virtual void ShowReminderPieces(const QStringList &pieces, const QString &note) {
+        ShowReminder(pieces.join(QString()), note);
     }
     // A Yes/No question; true for Yes (a dismissed question counts as No).
     virtual bool Confirm(const QString &text) = 0;

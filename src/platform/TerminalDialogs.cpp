@@ -14,31 +14,68 @@ QString TerminalText(const QString &text) {
     return ShowControlsAsSigns(std::move(result));
 }
 
+namespace {
+
+// A reminder of many thousand lines goes to the terminal a piece of whole lines at a time,
+// not copied whole once more.
+constexpr qsizetype kPiece = 64 * 1024;
+
+// Writes the text for the terminal; whether it ended with a line break.
+bool WriteText(FILE *stream, QStringView text) {
+    const QByteArray bytes = TerminalText(text.toString()).toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    return bytes.endsWith('\n');
+}
+
+// Whether text may be cut after its end: not inside a line break or a character of two
+// code units.
+bool MayCutAfter(QStringView text) {
+    return text.isEmpty() || (text.back() != QLatin1Char('\r') && !text.back().isHighSurrogate());
+}
+
+} // namespace
+
 void TerminalDialogs::ShowMessage(const QString &text, MessageKind kind) {
     FILE *stream = kind == MessageKind::Error ? err_ : out_;
-    // Written a piece of whole lines at a time: a reminder of many thousand lines is not
-    // copied whole once more for the terminal.
-    constexpr qsizetype kPiece = 64 * 1024;
     bool endsWithLineBreak = false;
     for (qsizetype at = 0; at < text.size();) {
         qsizetype end = text.size();
         if (end - at > kPiece) {
             const qsizetype lineEnd = text.lastIndexOf(QLatin1Char('\n'), at + kPiece - 1);
             end = lineEnd >= at ? lineEnd + 1 : at + kPiece;
-            // A line longer than a piece is cut between two characters, never inside a line
-            // break or a character of two code units.
-            while (end < text.size() &&
-                   (text[end - 1] == QLatin1Char('\r') || text[end - 1].isHighSurrogate()))
+            // A line longer than a piece is cut between two characters.
+            while (end < text.size() && !MayCutAfter(QStringView(text).first(end)))
                 ++end;
         }
-        const QByteArray bytes = TerminalText(text.sliced(at, end - at)).toLocal8Bit();
-        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-        endsWithLineBreak = bytes.endsWith('\n');
+        endsWithLineBreak = WriteText(stream, QStringView(text).sliced(at, end - at));
         at = end;
     }
     if (!endsWithLineBreak)
         std::fputc('\n', stream);
     std::fflush(stream);
+}
+
+void TerminalDialogs::ShowReminderPieces(const QStringList &pieces, const QString &note) {
+    QString batch;
+    bool written = false;
+    bool endsWithLineBreak = false;
+    for (const QString &piece : pieces) {
+        batch += piece;
+        if (batch.size() >= kPiece && MayCutAfter(batch)) {
+            endsWithLineBreak = WriteText(out_, batch);
+            written = true;
+            batch.clear();
+        }
+    }
+    if (!batch.isEmpty()) {
+        endsWithLineBreak = WriteText(out_, batch);
+        written = true;
+    }
+    if (written && !endsWithLineBreak)
+        std::fputc('\n', out_);
+    std::fflush(out_);
+    if (!note.isEmpty())
+        ShowMessage(note, MessageKind::Error);
 }
 
 void TerminalDialogs::ShowReminder(const QString &text, const QString &note) {

@@ -31,47 +31,36 @@ template <typename Read> void ReadSource(const QString &source, QStringList &not
     }
 }
 
-// The reminder's text grows in place, in one piece reserved for it: at a million lines the
-// copies a chain of sums makes would each take megabytes.
-void AppendBlock(QString &text, const QStringList &lines) {
-    for (const QString &line : lines) {
-        text += line;
-        text += kCrLf;
-    }
-}
-
-qsizetype BlockSize(const QStringList &lines) {
-    qsizetype size = 0;
-    for (const QString &line : lines)
-        size += line.size() + kCrLf.size();
-    return size;
-}
-
 } // namespace
+
+QStringList ComposeReminderPieces(const QStringList &birthdayReminderLines,
+                                  const QStringList &appointmentReminderLines) {
+    if (birthdayReminderLines.isEmpty() && appointmentReminderLines.isEmpty())
+        return {};
+    QStringList pieces;
+    // The lines are shared, not copied: at a million lines of each list the reminder holds
+    // many thousand.
+    pieces.reserve(2 * (birthdayReminderLines.size() + appointmentReminderLines.size()) + 16);
+    const auto appendBlock = [&pieces](const QString &heading, const QStringList &lines) {
+        pieces << heading << kCrLf << kRule << kCrLf << kCrLf;
+        for (const QString &line : lines)
+            pieces << line << kCrLf;
+    };
+    if (!birthdayReminderLines.isEmpty()) {
+        appendBlock(reminder_texts::kBirthdaysHeading, birthdayReminderLines);
+        pieces << kCrLf << kRule << kCrLf << kCrLf;
+    }
+    if (!appointmentReminderLines.isEmpty()) {
+        appendBlock(reminder_texts::kAppointmentsHeading, appointmentReminderLines);
+        pieces << kCrLf;
+    }
+    pieces << kCrLf << kRule << kCrLf << reminder_texts::kClosingLine;
+    return pieces;
+}
 
 QString ComposeReminderText(const QStringList &birthdayReminderLines,
                             const QStringList &appointmentReminderLines) {
-    if (birthdayReminderLines.isEmpty() && appointmentReminderLines.isEmpty())
-        return {};
-    const auto appendAll = [](QString &text, std::initializer_list<QStringView> parts) {
-        for (const QStringView part : parts)
-            text += part;
-    };
-    QString text;
-    // Headings, rules and the closing line take well under a thousand characters.
-    text.reserve(BlockSize(birthdayReminderLines) + BlockSize(appointmentReminderLines) + 1024);
-    if (!birthdayReminderLines.isEmpty()) {
-        appendAll(text, {reminder_texts::kBirthdaysHeading, kCrLf, kRule, kCrLf, kCrLf});
-        AppendBlock(text, birthdayReminderLines);
-        appendAll(text, {kCrLf, kRule, kCrLf, kCrLf});
-    }
-    if (!appointmentReminderLines.isEmpty()) {
-        appendAll(text, {reminder_texts::kAppointmentsHeading, kCrLf, kRule, kCrLf, kCrLf});
-        AppendBlock(text, appointmentReminderLines);
-        text += kCrLf;
-    }
-    appendAll(text, {kCrLf, kRule, kCrLf, reminder_texts::kClosingLine});
-    return text;
+    return ComposeReminderPieces(birthdayReminderLines, appointmentReminderLines).join(QString());
 }
 
 ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today) {
@@ -145,14 +134,14 @@ bool RunReminder(const RunOptions &options, const QDate &today, Dialogs &dialogs
     const ReminderLines lines = GatherReminderLines(options, today);
     if (appointmentFile)
         *appointmentFile = lines.appointmentFile;
-    const QString text = ComposeReminderText(lines.birthdays, lines.appointments);
+    const QStringList pieces = ComposeReminderPieces(lines.birthdays, lines.appointments);
     // A file both readings could not read is named once.
     QStringList skipped = lines.skippedFiles;
     skipped.removeDuplicates();
     const QString note = skipped.join(QStringLiteral("\r\n"));
-    if (text.isEmpty()) {
+    if (pieces.isEmpty()) {
         if (!note.isEmpty())
-            dialogs.ShowReminder(text, note);
+            dialogs.ShowReminder(QString(), note);
         return false;
     }
     if (mayShow && !mayShow())
@@ -166,7 +155,7 @@ bool RunReminder(const RunOptions &options, const QDate &today, Dialogs &dialogs
                 sound.Beep();
         }
     }
-    dialogs.ShowReminder(text, note);
+    dialogs.ShowReminderPieces(pieces, note);
     return true;
 }
 

@@ -17,6 +17,9 @@ class Sound;
 // headings, closed by the rule and the credit line; empty when both are empty.
 QString ComposeReminderText(const QStringList &birthdayReminderLines,
                             const QStringList &appointmentReminderLines);
+// The same as the pieces that make it, one after another: the lines themselves, shared.
+QStringList ComposeReminderPieces(const QStringList &birthdayReminderLines,
+                                  const QStringList &appointmentReminderLines);
 
 // The birthday lines and appointment lines of the sources the options switch on.
 struct ReminderLines {

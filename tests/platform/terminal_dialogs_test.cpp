@@ -1,21 +1,33 @@
-// Messages in the terminal: written in pieces, they come out as the whole text would.
+// Messages and reminders in the terminal: written in pieces, they come out as the whole text
+// would.
 #include "platform/TerminalDialogs.h"
 
 #include <QByteArray>
+#include <QStringList>
 #include <cstdio>
 #include <gtest/gtest.h>
 
 namespace wfw {
 namespace {
 
-QByteArray Shown(const QString &text) {
+// What the terminal got from show, called with dialogs writing to it.
+template <typename Show> QByteArray Written(Show &&show) {
     FILE *out = std::tmpfile();
-    TerminalDialogs(out, out).ShowMessage(text);
+    TerminalDialogs dialogs(out, out);
+    show(dialogs);
     QByteArray bytes(std::ftell(out), '\0');
     std::rewind(out);
     bytes.resize(qsizetype(std::fread(bytes.data(), 1, size_t(bytes.size()), out)));
     std::fclose(out);
     return bytes;
+}
+
+// The text cut into pieces of the given size, shown as a reminder of pieces.
+QByteArray ShownInPieces(const QString &text, qsizetype size) {
+    QStringList pieces;
+    for (qsizetype at = 0; at < text.size(); at += size)
+        pieces << text.mid(at, size);
+    return Written([&](TerminalDialogs &dialogs) { dialogs.ShowReminderPieces(pieces, {}); });
 }
 
 TEST(TerminalDialogs, LongMessagesComeOutAsTheWholeText) {
@@ -47,7 +59,11 @@ TEST(TerminalDialogs, LongMessagesComeOutAsTheWholeText) {
         QByteArray expected = TerminalText(text).toLocal8Bit();
         if (!expected.endsWith('\n'))
             expected += '\n';
-        EXPECT_EQ(Shown(text), expected) << text.left(40).toStdString();
+        EXPECT_EQ(Written([&](TerminalDialogs &dialogs) { dialogs.ShowMessage(text); }), expected)
+            << text.left(40).toStdString();
+        // A reminder given as pieces, however they are cut, comes out the same.
+        for (const qsizetype size : {1, 7, 1000, 70000})
+            EXPECT_EQ(ShownInPieces(text, size), expected) << size << text.left(40).toStdString();
     }
 }
 
