@@ -84,7 +84,7 @@ std::optional<QByteArray> EncodeWindows1252(const QString &text) {
     return bytes;
 }
 
-bool IsValidUtf8(QByteArrayView bytes) {
+bool IsValidUtf8(QByteArrayView bytes, bool *nonAscii) {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
     qsizetype i = 0;
     const qsizetype n = bytes.size();
@@ -105,6 +105,8 @@ bool IsValidUtf8(QByteArrayView bytes) {
         const int length = Utf8SequenceLength(p + i, n - i);
         if (length == 0)
             return false;
+        if (nonAscii)
+            *nonAscii = true;
         i += length;
     }
     return true;

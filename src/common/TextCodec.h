@@ -27,8 +27,9 @@ std::optional<QByteArray> EncodeWindows1252(const QString &text);
 // The length of the well-formed UTF-8 sequence at p (1 for ASCII); 0 when there is none.
 int Utf8SequenceLength(const unsigned char *p, qsizetype remaining);
 
-// True when the bytes are well-formed UTF-8.
-bool IsValidUtf8(QByteArrayView bytes);
+// True when the bytes are well-formed UTF-8; nonAscii (when given) is set when they hold a
+// character beyond ASCII.
+bool IsValidUtf8(QByteArrayView bytes, bool *nonAscii = nullptr);
 // Decodes well-formed UTF-8 sequences and takes every other byte as Windows-1252.
 QString DecodeUtf8Lenient(const QByteArray &bytes);
 

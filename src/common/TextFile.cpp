@@ -22,11 +22,6 @@ bool IsBreakUnit(const char *at, qsizetype unit, bool bigEndian, char c) {
     return true;
 }
 
-bool HasNonAscii(QByteArrayView bytes) {
-    return std::any_of(bytes.begin(), bytes.end(),
-                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
 } // namespace
 
 TextFileStream::TextFileStream(int fd, const QString &path, qint64 offset, qint64 length,
@@ -121,7 +116,8 @@ std::optional<QByteArrayView> TextFileStream::Next(bool &restarted) {
         }
         const QByteArrayView piece(data, cut);
         if (mayBeUtf8_) {
-            if (!IsValidUtf8(piece)) {
+            bool nonAscii = false;
+            if (!IsValidUtf8(piece, &nonAscii)) {
                 mayBeUtf8_ = false;
                 form_.encoding = TextEncoding::Windows1252;
                 if (sawNonAscii_) {
@@ -135,7 +131,7 @@ std::optional<QByteArrayView> TextFileStream::Next(bool &restarted) {
                     continue;
                 }
             } else {
-                sawNonAscii_ = sawNonAscii_ || HasNonAscii(piece);
+                sawNonAscii_ = sawNonAscii_ || nonAscii;
             }
         }
         start_ += cut;

@@ -208,6 +208,8 @@ void ForEachLineWhereIn(QByteArrayView body, TextEncoding encoding, Keep &&keep,
     const qsizetype unit = CodeUnitSize(encoding);
     const bool bigEndian = IsBigEndian(encoding);
     const auto unitAt = [&](qsizetype at) {
+        if (unit == 1) // most list files: a byte is a code unit
+            return char32_t(static_cast<unsigned char>(data[at]));
         char32_t value = 0;
         for (qsizetype b = 0; b < unit; ++b)
             value =
