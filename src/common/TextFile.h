@@ -232,7 +232,20 @@ void ForEachLineWhereIn(QByteArrayView body, TextEncoding encoding, Keep &&keep,
         qsizetype size = 0;
         qsizetype lead = 0;
         bool settled = false;
-        while (size < units && size < kHeadLimit) {
+        // The usual line of a list file, a byte a character: no control character first or
+        // twelfth, the twelve ASCII. Settled at once, as the loop below would settle it.
+        if (unit == 1 && units >= kJudged && static_cast<unsigned char>(data[from]) > 0x20 &&
+            static_cast<unsigned char>(data[from + kJudged - 1]) > 0x20) {
+            unsigned char any = 0;
+            for (qsizetype i = 0; i < kJudged; ++i) {
+                const auto c = static_cast<unsigned char>(data[from + i]);
+                any |= c;
+                head[i] = c;
+            }
+            settled = any < 0x80;
+            size = settled ? kJudged : 0;
+        }
+        while (!settled && size < units && size < kHeadLimit) {
             const char32_t c = unitAt(from + size * unit);
             if (c >= 0x80)
                 break;
