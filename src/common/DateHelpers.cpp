@@ -24,6 +24,17 @@ QDate DateFromSerial(qint64 serial) {
 }
 
 QString FormatDateDMY(const QDate &date) {
+    if (date.isValid()) {
+        // By hand: a reminder formats many dates, and arg() reads its pattern every time.
+        QString text;
+        text.reserve(11);
+        for (const int part : {date.day(), date.month()}) {
+            text += QChar(char16_t(u'0' + part / 10));
+            text += QChar(char16_t(u'0' + part % 10));
+            text += QLatin1Char('.');
+        }
+        return text + QString::number(date.year());
+    }
     return QStringLiteral("%1.%2.%3")
         .arg(date.day(), 2, 10, QLatin1Char('0'))
         .arg(date.month(), 2, 10, QLatin1Char('0'))
