@@ -179,6 +179,11 @@ const VCardProperty *VCard::Find(const QString &upperName) const {
 
 QList<VCard> ParseVCards(const QString &text) {
     QList<VCard> cards;
+    ForEachVCard(text, [&cards](VCard &&card) { cards << std::move(card); });
+    return cards;
+}
+
+void ForEachVCard(const QString &text, const std::function<void(VCard &&)> &fn) {
     VCard card;
     int depth = 0;
     qsizetype pos = 0;
@@ -218,7 +223,8 @@ QList<VCard> ParseVCards(const QString &text) {
             if (depth == 1) {
                 card.endLine = first.begin;
                 card.complete = true;
-                cards << card;
+                fn(std::move(card));
+                card = VCard();
             }
             if (depth > 0)
                 --depth;
@@ -239,9 +245,8 @@ QList<VCard> ParseVCards(const QString &text) {
     }
     if (depth >= 1) {
         card.endLine = text.size();
-        cards << card;
+        fn(std::move(card));
     }
-    return cards;
 }
 
 } // namespace wfw

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <utility>
 
 namespace wfw {
@@ -44,5 +45,8 @@ struct VCard {
 // Every card of a text (a file may hold several). Lines outside cards and cards nested
 // inside a card are passed over; an unfinished last card is taken as it stands.
 QList<VCard> ParseVCards(const QString &text);
+// The same, each card handed to fn(VCard &&) in turn instead of kept: a large file's cards
+// need not all be held at once.
+void ForEachVCard(const QString &text, const std::function<void(VCard &&)> &fn);
 
 } // namespace wfw

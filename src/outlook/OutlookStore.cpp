@@ -71,14 +71,13 @@ qsizetype FindCard(const QList<VCard> &cards, const QString &uid, int cardIndex)
     return cardIndex < cards.size() && CardUid(cards.at(cardIndex)).isEmpty() ? cardIndex : -1;
 }
 
-ContactRef MakeContact(const QString &file, const QString &text, const QList<VCard> &cards,
-                       qsizetype index) {
+ContactRef MakeContact(const QString &file, const QString &text, const VCard &card, int index) {
     auto contact = std::make_shared<ContactEntry>();
     contact->file = file;
-    contact->cardIndex = int(index);
-    contact->uid = CardUid(cards.at(index));
-    contact->cardText = CardText(text, cards.at(index));
-    contact->fields = ReadContactFields(cards.at(index));
+    contact->cardIndex = index;
+    contact->uid = CardUid(card);
+    contact->cardText = CardText(text, card);
+    contact->fields = ReadContactFields(card);
     return contact;
 }
 
@@ -164,9 +163,11 @@ const std::vector<ContactRef> &OutlookStore::Contacts(const QString &folder) {
                 if (!bytes)
                     continue;
                 const QString text = DecodeCardFile(*bytes).text;
-                const QList<VCard> cards = ParseVCards(text);
-                for (qsizetype i = 0; i < cards.size(); ++i)
-                    contacts.push_back(MakeContact(file, text, cards, i));
+                // The cards one at a time: only what a contact keeps stays.
+                int index = 0;
+                ForEachVCard(text, [&](VCard &&card) {
+                    contacts.push_back(MakeContact(file, text, card, index++));
+                });
             } catch (const std::bad_alloc &) {
                 // The file's contacts go as a whole; what the others need is free again.
                 contacts.erase(contacts.begin() + qsizetype(before), contacts.end());
@@ -348,7 +349,7 @@ ContactRef OutlookStore::ContactFromEntryId(const QString &entryId) {
     const qsizetype index = FindCard(cards, uid, cardIndex);
     if (index < 0)
         throw gone();
-    return MakeContact(file, text, cards, index);
+    return MakeContact(file, text, cards.at(index), int(index));
 }
 
 } // namespace wfw
