@@ -312,19 +312,32 @@ TEST(Program, PurgeKeepsTheFileALateWriterHoldsWithItsLinksAndAttributes) {
     EXPECT_TRUE(QFileInfo(path).isSymLink());
 }
 
-TEST(Program, PurgeKilledAtAnyStepLeavesOldOrNewContentAndEveryLateLine) {
-    // The rewrite is killed at each of its steps in turn, a line is appended through a
-    // descriptor opened before the run, and the next start repairs the file.
-    ProgramFolder folder;
-    const QString path = folder.file("Termine.dat");
+namespace {
+
+// An appointment list of about the given size whose every fourth line expired on 14 December
+// 2025, and the same list purged.
+std::pair<QByteArray, QByteArray> ListAndPurgedList(qsizetype size) {
     QByteArray old;
     QByteArray purged;
-    for (int i = 0; old.size() < 900 * 1024; ++i) {
+    for (int i = 0; old.size() < size; ++i) {
         const QByteArray kept = "24.12.0000 Weihnachten, Zeile " + QByteArray::number(i) + "\r\n";
         const QByteArray expired = "01.12.2025 @abgelaufen " + QByteArray::number(i) + "\r\n";
         old += kept + (i % 4 == 0 ? expired : QByteArray());
         purged += kept;
     }
+    return {old, purged};
+}
+
+} // namespace
+
+TEST(Program, PurgeKilledAtAnyStepLeavesOldOrNewContentAndEveryLateLine) {
+    // The rewrite is killed at each of its steps in turn, a line is appended through a
+    // descriptor opened before the run, and the next start repairs the file.
+    ProgramFolder folder;
+    const QString path = folder.file("Termine.dat");
+    const auto lists = ListAndPurgedList(900 * 1024);
+    const QByteArray &old = lists.first;
+    const QByteArray &purged = lists.second;
     int killed = 0;
     for (int round = 0; round < 150; ++round) {
         const int step = 1 + round % 14;
@@ -353,14 +366,9 @@ TEST(Program, RepairKilledAtAnyStepLeavesNoZerosAndEveryLateLine) {
     // old or the new content and every late line, never with the zeros.
     ProgramFolder folder;
     const QString path = folder.file("Termine.dat");
-    QByteArray old;
-    QByteArray purged;
-    for (int i = 0; old.size() < 600 * 1024; ++i) {
-        const QByteArray kept = "24.12.0000 Weihnachten, Zeile " + QByteArray::number(i) + "\r\n";
-        const QByteArray expired = "01.12.2025 @abgelaufen " + QByteArray::number(i) + "\r\n";
-        old += kept + (i % 4 == 0 ? expired : QByteArray());
-        purged += kept;
-    }
+    const auto lists = ListAndPurgedList(600 * 1024);
+    const QByteArray &old = lists.first;
+    const QByteArray &purged = lists.second;
     const auto killedAt = [&](int step) {
         return folder.run({"/t", "/n"}, "2025-12-14",
                           {{"WFW_REWRITE_STOP_AT_STEP", QString::number(step)}});
