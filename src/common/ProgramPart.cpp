@@ -39,6 +39,25 @@ QString ProgramFileDirectory() {
     return PathFromBytes(ProgramFolderName());
 }
 
+QString PartLoadFailure(const QString &path, bool exists, const QString &loaderReason) {
+    if (!exists)
+        return QStringLiteral("Der Programmteil %1 fehlt.").arg(path);
+    // The loader's forms: "libx.so.1: cannot open shared object file: …" and
+    // "…: undefined symbol: name".
+    const qsizetype cannotOpen = loaderReason.indexOf(QLatin1String(": cannot open shared object"));
+    if (cannotOpen > 0)
+        return QStringLiteral("Dem Programmteil %1 fehlt die Bibliothek %2. Ist sie installiert?")
+            .arg(path, loaderReason.left(cannotOpen));
+    const qsizetype undefined = loaderReason.indexOf(QLatin1String("undefined symbol: "));
+    if (undefined >= 0)
+        return QStringLiteral("Der Programmteil %1 passt nicht zu den installierten "
+                              "Bibliotheken: Ihm fehlt %2.")
+            .arg(path, loaderReason.mid(undefined + 18).section(QLatin1Char(' '), 0, 0));
+    return QStringLiteral("Der Programmteil %1 lässt sich nicht laden: Die Datei ist keine "
+                          "passende Programmbibliothek.")
+        .arg(path);
+}
+
 std::optional<ProgramPart> ProgramPart::Open(const QString &file, QString &reason) {
     const QByteArray folder = ProgramFolderName();
     if (folder.isEmpty()) {
@@ -53,8 +72,8 @@ std::optional<ProgramPart> ProgramPart::Open(const QString &file, QString &reaso
     void *handle = dlopen(name.constData(), RTLD_LAZY | RTLD_LOCAL);
     if (!handle) {
         const char *error = dlerror();
-        reason = QStringLiteral("Der Programmteil %1 fehlt oder lässt sich nicht laden: %2")
-                     .arg(path, QString::fromLocal8Bit(error ? error : "unbekannter Fehler"));
+        reason = PartLoadFailure(path, ::access(name.constData(), F_OK) == 0,
+                                 QString::fromLocal8Bit(error ? error : ""));
         return std::nullopt;
     }
     return ProgramPart(handle, path);

@@ -22,6 +22,10 @@ QString ProgramFileDirectory();
 // Said when the program cannot find its own folder, and so neither its parts nor its files.
 extern const QString kProgramFolderMissingText;
 
+// Why the part at path could not be loaded, in German: missing, a library missing, or a
+// library of another version. The loader's own (English) reason is only read.
+QString PartLoadFailure(const QString &path, bool exists, const QString &loaderReason);
+
 // An opened part. It stays open for the rest of the process: the code it hands out, and
 // the libraries it brings along, do not expect to be unloaded.
 class ProgramPart {

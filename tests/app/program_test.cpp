@@ -243,18 +243,26 @@ TEST(Program, WindowPartLinksNoSoundLibrary) {
 }
 
 TEST(Program, WithoutItsWindowPartTheProgramStillRemindsInTheTerminal) {
-    ProgramFolder folder;
-    folder.write("Wiegenfestwacht.dat", kBirthdays);
-    ASSERT_TRUE(QFile::remove(folder.file("wiegenfestwacht-fenster.so")));
-    // A display is there (as Qt's platform names one), but the windows cannot be opened.
-    const ProgramResult result =
-        folder.run({"/g", "/n"}, "2025-12-14", {{"QT_QPA_PLATFORM", "offscreen"}});
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_TRUE(result.err.contains("Der Programmteil " + folder.path() +
-                                    "/wiegenfestwacht-fenster.so fehlt"))
-        << result.err.toStdString();
-    EXPECT_TRUE(result.out.contains("hat Herr Max Mustermann seinen 45. Geburtstag !"))
-        << result.out.toStdString();
+    // The part missing, or a file in its place that is none.
+    for (const bool broken : {false, true}) {
+        ProgramFolder folder;
+        folder.write("Wiegenfestwacht.dat", kBirthdays);
+        ASSERT_TRUE(QFile::remove(folder.file("wiegenfestwacht-fenster.so")));
+        if (broken)
+            folder.write("wiegenfestwacht-fenster.so", "kein Programmteil");
+        // A display is there (as Qt's platform names one), but the windows cannot be opened.
+        const ProgramResult result =
+            folder.run({"/g", "/n"}, "2025-12-14", {{"QT_QPA_PLATFORM", "offscreen"}});
+        EXPECT_EQ(result.exitCode, 0);
+        const QString part = folder.path() + "/wiegenfestwacht-fenster.so";
+        EXPECT_TRUE(result.err.contains(broken ? "Der Programmteil " + part +
+                                                     " lässt sich nicht laden: Die Datei ist "
+                                                     "keine passende Programmbibliothek."
+                                               : "Der Programmteil " + part + " fehlt."))
+            << result.err.toStdString();
+        EXPECT_TRUE(result.out.contains("hat Herr Max Mustermann seinen 45. Geburtstag !"))
+            << result.out.toStdString();
+    }
 }
 
 namespace {
