@@ -9,6 +9,7 @@ import subprocess
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 failures = []
 
@@ -20,13 +21,20 @@ def check(condition, what):
 
 
 def wait_for(probe, timeout=20.0):
+    """The probe's first true answer within the timeout. A probe that meets a control gone
+    while it looked (a dialog opening or closing under it) has not found it yet."""
+    def ask():
+        try:
+            return probe()
+        except GLib.GError:
+            return None
     end = time.time() + timeout
     while time.time() < end:
-        value = probe()
+        value = ask()
         if value:
             return value
         time.sleep(0.1)
-    return probe()
+    return ask()
 
 
 def application(pid):
