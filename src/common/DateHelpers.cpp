@@ -3,6 +3,8 @@
 
 #include "common/TextHelpers.h"
 
+#include <algorithm>
+
 namespace wfw {
 namespace {
 const QDate kSerialZero(1899, 12, 30);
@@ -70,13 +72,15 @@ std::optional<QDate> ParseDateDMY(QStringView text) {
 }
 
 std::optional<std::pair<int, int>> ReadDayMonth(QStringView text) {
-    if (text.size() < 5 || text.at(2) != QLatin1Char('.'))
+    // Read for every line of a list file: the four digits are looked at directly.
+    const auto digit = [&text](qsizetype at) {
+        const char16_t c = text[at].unicode();
+        return c >= u'0' && c <= u'9' ? c - u'0' : -1;
+    };
+    if (text.size() < 5 || text[2] != QLatin1Char('.') ||
+        std::min({digit(0), digit(1), digit(3), digit(4)}) < 0)
         return std::nullopt;
-    const int day = ReadNumber(text.mid(0, 2), 2, 2);
-    const int month = ReadNumber(text.mid(3, 2), 2, 2);
-    if (day < 0 || month < 0)
-        return std::nullopt;
-    return std::pair{day, month};
+    return std::pair{digit(0) * 10 + digit(1), digit(3) * 10 + digit(4)};
 }
 
 std::optional<QDate> PlaceDayMonth(QStringView dayMonthDot, int year, bool leapToMarch) {

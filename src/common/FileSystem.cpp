@@ -426,14 +426,17 @@ PieceReader::~PieceReader() {
     CloseIfOpen(fd_);
 }
 
+qsizetype CopyBytesAt(QByteArrayView bytes, qint64 offset, char *into, qsizetype room) {
+    if (offset >= bytes.size())
+        return 0;
+    const qsizetype size = std::min(room, bytes.size() - qsizetype(offset));
+    std::memcpy(into, bytes.data() + offset, size_t(size));
+    return size;
+}
+
 qsizetype PieceReader::ReadAt(qint64 offset, char *into, qsizetype room) const {
-    if (fd_ < 0) {
-        if (offset >= whole_.size())
-            return 0;
-        const qsizetype size = std::min(room, whole_.size() - qsizetype(offset));
-        std::memcpy(into, whole_.constData() + offset, size_t(size));
-        return size;
-    }
+    if (fd_ < 0)
+        return CopyBytesAt(whole_, offset, into, room);
     for (;;) {
         const ssize_t got = ::pread(fd_, into, size_t(room), off_t(offset));
         if (got >= 0)

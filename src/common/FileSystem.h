@@ -32,6 +32,9 @@ QByteArray ReadFileBytes(const QString &path);
 // A file read a piece at a time, from any place and as often as needed, so that a large
 // one need not be held whole. One that cannot be read so (a pipe) is read whole when
 // opened. Throws FileError with a German reason.
+// Up to room of the bytes from offset on, copied into into; 0 at their end.
+qsizetype CopyBytesAt(QByteArrayView bytes, qint64 offset, char *into, qsizetype room);
+
 class PieceReader {
   public:
     explicit PieceReader(const QString &path);

@@ -2,6 +2,7 @@
 // time zones, tolerant of every damage a file may carry.
 #include "icalvcard/CalendarText.h"
 
+#include "common/FileSystem.h"
 #include "common/TextCodec.h"
 #include "common/TextFile.h"
 #include "common/TextHelpers.h"
@@ -453,12 +454,14 @@ class Scanner {
 } // namespace
 
 CalendarBytesAt CalendarBytesInMemory(QByteArrayView bytes) {
-    return [bytes](qint64 offset, char *into, qsizetype room) -> qsizetype {
-        if (offset >= bytes.size())
-            return 0;
-        const qsizetype size = std::min(room, bytes.size() - qsizetype(offset));
-        std::memcpy(into, bytes.data() + offset, size_t(size));
-        return size;
+    return [bytes](qint64 offset, char *into, qsizetype room) {
+        return CopyBytesAt(bytes, offset, into, room);
+    };
+}
+
+CalendarBytesAt CalendarBytesInFile(const PieceReader &file) {
+    return [&file](qint64 offset, char *into, qsizetype room) {
+        return file.ReadAt(offset, into, room);
     };
 }
 

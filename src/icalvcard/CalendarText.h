@@ -10,6 +10,8 @@
 
 namespace wfw {
 
+class PieceReader;
+
 // One property line of a component: the parameters between its name and the colon before
 // the value (";TZID=Europe/Berlin"), and the value with its escapes as written. Views into
 // the lines the reader keeps while it hands out the event.
@@ -52,8 +54,10 @@ struct CalendarZoneText {
 // Where a calendar's bytes come from: up to room bytes from offset on, 0 only at the end.
 // The reader may ask again from the start.
 using CalendarBytesAt = std::function<qsizetype(qint64 offset, char *into, qsizetype room)>;
-// The bytes of a calendar held in memory; they must outlive the reading.
+// The bytes of a calendar held in memory, or of a file read a piece at a time; either must
+// outlive the reading.
 CalendarBytesAt CalendarBytesInMemory(QByteArrayView bytes);
+CalendarBytesAt CalendarBytesInFile(const PieceReader &file);
 
 // Reads a calendar a piece at a time, so that memory stays flat in the file's size, and
 // hands each event to onEvent when its END:VEVENT comes (its views hold during the call

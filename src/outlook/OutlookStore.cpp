@@ -223,10 +223,7 @@ bool OutlookStore::ReadCalendarFile(const QString &file, const QTimeZone &localZ
         // Read a piece at a time: a large calendar need not fit into the memory whole.
         const PieceReader reader(file);
         ForEachCalendarEvent(
-            [&reader](qint64 offset, char *into, qsizetype room) {
-                return reader.ReadAt(offset, into, room);
-            },
-            localZone,
+            CalendarBytesInFile(reader), localZone,
             span ? CalendarSpanFor([&span](const CalendarEvent &) { return span; })
                  : CalendarSpanFor(),
             [&](CalendarEvent &&event) {

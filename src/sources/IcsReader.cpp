@@ -160,10 +160,8 @@ QStringList IcsAppointmentRecords(const QStringList &lines, const QDate &today,
 IcsRecords ReadIcsRecords(const QString &fileName, const QDate &today, bool birthdays,
                           bool appointments, const BirthdayDays *days) {
     const PieceReader file(fileName);
-    IcsRecords records =
-        IcsReminderRecords([&file](qint64 offset, char *into,
-                                   qsizetype room) { return file.ReadAt(offset, into, room); },
-                           today, ProcessTimeZone(), birthdays, appointments, days);
+    IcsRecords records = IcsReminderRecords(CalendarBytesInFile(file), today, ProcessTimeZone(),
+                                            birthdays, appointments, days);
     if (records.skippedRepetitions > 0)
         records.notes << SkippedRepetitionsNote(fileName, records.skippedRepetitions);
     return records;

@@ -25,12 +25,6 @@ template <typename Keep> QStringList Filter(const QStringList &lines, Keep keep)
     return kept;
 }
 
-// The digit at the place, -1 when none is there.
-int DigitAt(QStringView line, qsizetype at) {
-    const char16_t c = line[at].unicode();
-    return c >= u'0' && c <= u'9' ? c - u'0' : -1;
-}
-
 } // namespace
 
 bool IsBirthdayEntry(QStringView line) {
@@ -58,23 +52,10 @@ void BirthdayDays::AddRoundDay(const QDate &date, const std::vector<int> &birthY
 }
 
 bool BirthdayDays::MayRemind(QStringView line) const {
-    const auto digit = [&line](qsizetype at) { return DigitAt(line, at); };
-    // Most lines of a long list begin "DD.MM" on a day that is none of these: judged by
-    // those five characters, as below.
-    if (line.size() >= 5 && line[2] == QLatin1Char('.')) {
-        const int day = digit(0) * 10 + digit(1);
-        const int month = digit(3) * 10 + digit(4);
-        if (std::min({digit(0), digit(1), digit(3), digit(4)}) >= 0 && day <= 31 && month <= 12) {
-            const int key = day * 13 + month;
-            if (!days_.test(key) && !roundDays_.test(key))
-                return false;
-        }
-    }
-    if (!IsBirthdayEntry(line))
-        return false;
     const RecordLine record(line);
+    // A line that begins with its day and month is an entry: it is judged by them alone.
     if (!record.HoldsDayMonth())
-        return true;
+        return IsBirthdayEntry(line);
     const std::optional<std::pair<int, int>> dayMonth = record.DayMonth();
     if (!dayMonth || dayMonth->first > 31 || dayMonth->second > 12)
         return false;
@@ -107,18 +88,6 @@ AppointmentWindow::AppointmentWindow(const QDate &today) {
 }
 
 bool AppointmentWindow::Contains(QStringView line) const {
-    // Most lines of a long list begin "DD.MM." with no control character before: judged by
-    // those six characters, as below, unless the day is 29 February.
-    if (line.size() >= 6 && line[0] > QLatin1Char(' ') && line[2] == QLatin1Char('.') &&
-        line[5] == QLatin1Char('.')) {
-        const int day = DigitAt(line, 0) * 10 + DigitAt(line, 1);
-        const int month = DigitAt(line, 3) * 10 + DigitAt(line, 4);
-        if (std::min({DigitAt(line, 0), DigitAt(line, 1), DigitAt(line, 3), DigitAt(line, 4)}) >=
-                0 &&
-            !(day == 29 && month == 2))
-            return std::any_of(days_.begin(), days_.end(),
-                               [&](const Day &d) { return d.day == day && d.month == month; });
-    }
     const RecordLine record(TrimControlView(line));
     if (record.DayMonthDot().isEmpty())
         return false;

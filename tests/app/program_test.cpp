@@ -336,6 +336,13 @@ std::pair<QByteArray, QByteArray> ListAndPurgedList(qsizetype size) {
     return {old, purged};
 }
 
+// A run of /t on 14 December 2025 whose rewrite (or the repair at its start) is killed after
+// the given step.
+ProgramResult KilledAtStep(const ProgramFolder &folder, int step) {
+    return folder.run({"/t", "/n"}, "2025-12-14",
+                      {{"WFW_REWRITE_STOP_AT_STEP", QString::number(step)}});
+}
+
 } // namespace
 
 TEST(Program, PurgeKilledAtAnyStepLeavesOldOrNewContentAndEveryLateLine) {
@@ -352,9 +359,7 @@ TEST(Program, PurgeKilledAtAnyStepLeavesOldOrNewContentAndEveryLateLine) {
         folder.write("Termine.dat", old);
         const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND);
         ASSERT_GE(writer, 0);
-        const ProgramResult result = folder.run(
-            {"/t", "/n"}, "2025-12-14", {{"WFW_REWRITE_STOP_AT_STEP", QString::number(step)}});
-        killed += result.exitCode != 0;
+        killed += KilledAtStep(folder, step).exitCode != 0;
         const QByteArray late = "21.05.2026 spät " + QByteArray::number(round) + "\r\n";
         ASSERT_EQ(::write(writer, late.constData(), size_t(late.size())), late.size());
         ::close(writer);
@@ -377,16 +382,12 @@ TEST(Program, RepairKilledAtAnyStepLeavesNoZerosAndEveryLateLine) {
     const auto lists = ListAndPurgedList(600 * 1024);
     const QByteArray &old = lists.first;
     const QByteArray &purged = lists.second;
-    const auto killedAt = [&](int step) {
-        return folder.run({"/t", "/n"}, "2025-12-14",
-                          {{"WFW_REWRITE_STOP_AT_STEP", QString::number(step)}});
-    };
     // The step after which the new content is complete and the zeros are still there: the
     // last step that leaves zeros (before it, the header does not yet say complete).
     int complete = 0;
     for (int step = 1; step < 30; ++step) {
         folder.write("Termine.dat", old);
-        killedAt(step);
+        KilledAtStep(folder, step);
         if (folder.read("Termine.dat").contains('\0'))
             complete = step;
         wfw::RepairCutRewrite(path);
@@ -395,13 +396,10 @@ TEST(Program, RepairKilledAtAnyStepLeavesNoZerosAndEveryLateLine) {
     int killed = 0;
     for (int step = 1; step <= 12; ++step) {
         folder.write("Termine.dat", old);
-        killedAt(complete);
-        const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND);
-        ASSERT_GE(writer, 0);
+        KilledAtStep(folder, complete);
         const QByteArray late = "21.05.2026 spät " + QByteArray::number(step) + "\r\n";
-        ASSERT_EQ(::write(writer, late.constData(), size_t(late.size())), late.size());
-        ::close(writer);
-        killed += killedAt(step).exitCode != 0; // the repair at its start, killed
+        wfw::AppendToFile(path, late);
+        killed += KilledAtStep(folder, step).exitCode != 0; // the repair at its start, killed
         wfw::RepairCutRewrite(path);
         const QByteArray after = folder.read("Termine.dat");
         EXPECT_TRUE(after == old + late || after == purged + late)

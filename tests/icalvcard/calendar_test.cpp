@@ -1,10 +1,10 @@
 // Calendar files: local times, all-day events, repeating events and changed occurrences.
+#include "common/FileSystem.h"
 #include "icalvcard/CalendarEvents.h"
 
 #include <QDir>
 #include <QFile>
 #include <algorithm>
-#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace wfw;
@@ -187,10 +187,8 @@ QString Described(const CalendarEvent &event) {
 QStringList ReadInPieces(const QByteArray &ics, qsizetype piece) {
     QStringList events;
     ForEachCalendarEvent(
-        [&](qint64 offset, char *into, qsizetype room) -> qsizetype {
-            const qsizetype size = std::min({room, piece, ics.size() - qsizetype(offset)});
-            std::memcpy(into, ics.constData() + offset, size_t(std::max<qsizetype>(size, 0)));
-            return std::max<qsizetype>(size, 0);
+        [&](qint64 offset, char *into, qsizetype room) {
+            return CopyBytesAt(ics, offset, into, std::min(room, piece));
         },
         kBerlin, CalendarSpanFor([](const CalendarEvent &) { return kYear; }),
         [&events](CalendarEvent &&event) { events << Described(event); });
