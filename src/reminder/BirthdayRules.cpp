@@ -123,8 +123,11 @@ QStringList BuildBirthdayReminders(const QStringList &records, const QDate &toda
             }
             found = &prefixMatches;
         }
-        // The year's leading digits; 0 when there are none.
-        const int birthYear = line.LeadingYear();
+        // The year's leading digits; 0 when there are none. A birth year still to come is no
+        // age either, as for the contacts: never "den -5. Geburtstag".
+        int birthYear = line.LeadingYear();
+        if (birthYear > today.year())
+            birthYear = 0;
         const QString person = line.Text().toString();
         for (const Match &match : *found) {
             const WindowDay &day = days[match.dayIndex];

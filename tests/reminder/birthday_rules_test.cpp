@@ -31,8 +31,12 @@ TEST(BirthdayRules, DaySentences) {
          "Heute, am 14.12.2025, hat herr klein den 45. Geburtstag !"},
         {kSunday, "14.12.1980      Lutz Durstig",
          "Heute, am 14.12.2025, hat      Lutz Durstig den 45. Geburtstag !"},
-        {kSunday, "14.12.2030 Herr Zukunft",
-         "Heute, am 14.12.2025, hat Herr Zukunft seinen -5. Geburtstag !"},
+        // A birth year still to come is no age; this year's is the day of birth.
+        {kSunday, "14.12.2030 Herr Zukunft", "Heute, am 14.12.2025, hat Herr Zukunft Geburtstag !"},
+        {kSunday, "15.12.2025 Frau Neu",
+         "Morgen, am 15.12.2025, hat Frau Neu ihren  0. Geburtstag !"},
+        {QDate(2025, 12, 30), "01.01.2026 Herr Neujahrskind",
+         "Übermorgen, am 01.01.2026, hat Herr Neujahrskind Geburtstag !"},
         // The outer days only on Monday (back) and Friday (ahead).
         {kMonday, "12.12.1970 Herr Freitag",
          "Vorvorgestern, am 12.12.2025, hatte Herr Freitag seinen 55. Geburtstag !"},
