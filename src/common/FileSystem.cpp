@@ -126,13 +126,17 @@ bool IsRegularFile(const QString &path) {
     return ::stat(PathBytes(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-QByteArray ReadFileBytes(const QString &path) {
+namespace {
+
+// The whole file, or (past largest bytes, when given) nothing with tooLarge set.
+QByteArray ReadWholeFile(const QString &path, qint64 largest, bool *tooLarge) {
     const OpenFile file{::open(PathBytes(path).constData(), O_RDONLY | O_CLOEXEC)};
     int error = errno;
     QByteArray bytes;
     if (file.fd >= 0) {
         struct stat info {};
-        if (::fstat(file.fd, &info) == 0 && info.st_size > 0)
+        if (::fstat(file.fd, &info) == 0 && info.st_size > 0 &&
+            (largest < 0 || info.st_size <= largest))
             bytes.reserve(qsizetype(info.st_size));
         char buffer[65536];
         for (;;) {
@@ -145,12 +149,22 @@ QByteArray ReadFileBytes(const QString &path) {
             }
             if (got == 0)
                 return bytes;
+            if (largest >= 0 && bytes.size() + got > largest) {
+                *tooLarge = true;
+                return {};
+            }
             bytes.append(buffer, qsizetype(got));
         }
     }
     throw FileError(QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2")
                         .arg(path, Reason(error))
                         .toStdString());
+}
+
+} // namespace
+
+QByteArray ReadFileBytes(const QString &path) {
+    return ReadWholeFile(path, -1, nullptr);
 }
 
 bool WriteFileAtomic(const QString &path, const QByteArray &bytes,
@@ -411,14 +425,17 @@ void CloseIfOpen(int &fd) {
 
 } // namespace
 
-PieceReader::PieceReader(const QString &path) : path_(path) {
+PieceReader::PieceReader(const QString &path, qint64 largest) : path_(path) {
     fd_ = ::open(PathBytes(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0)
         CannotRead(path, errno);
     struct stat info {};
     if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
         CloseIfOpen(fd_);
-        whole_ = ReadFileBytes(path);
+        whole_ = ReadWholeFile(path, largest, &tooLarge_);
+    } else if (largest >= 0 && info.st_size > largest) {
+        CloseIfOpen(fd_);
+        tooLarge_ = true;
     }
 }
 

@@ -29,26 +29,29 @@ bool IsRegularFile(const QString &path);
 // The whole file; throws FileError with a German reason when it cannot be read.
 QByteArray ReadFileBytes(const QString &path);
 
-// A file read a piece at a time, from any place and as often as needed, so that a large
-// one need not be held whole. One that cannot be read so (a pipe) is read whole when
-// opened. Throws FileError with a German reason.
 // Up to room of the bytes from offset on, copied into into; 0 at their end.
 qsizetype CopyBytesAt(QByteArrayView bytes, qint64 offset, char *into, qsizetype room);
 
+// A file read a piece at a time, from any place and as often as needed, so that a large
+// one need not be held whole. One that cannot be read so (a pipe) is read whole when
+// opened. Throws FileError with a German reason. A file of more than largest bytes (when
+// given) is not read on: it reads as empty, and TooLarge says so.
 class PieceReader {
   public:
-    explicit PieceReader(const QString &path);
+    explicit PieceReader(const QString &path, qint64 largest = -1);
     ~PieceReader();
     PieceReader(const PieceReader &) = delete;
     PieceReader &operator=(const PieceReader &) = delete;
 
     // Up to room bytes from offset on; 0 only at the end.
     qsizetype ReadAt(qint64 offset, char *into, qsizetype room) const;
+    bool TooLarge() const { return tooLarge_; }
 
   private:
     QString path_;
     int fd_ = -1;
     QByteArray whole_;
+    bool tooLarge_ = false;
 };
 
 // Replaces the file atomically: a temporary file in the same folder, written and synced,

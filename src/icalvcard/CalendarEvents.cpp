@@ -68,6 +68,13 @@ QString SkippedRepetitionsNote(const QString &file, int skipped) {
            QStringLiteral(": ihre Wiederholungen zu berechnen dauerte zu lange.");
 }
 
+QString CalendarTooLargeNote(const QString &file) {
+    return QStringLiteral("Die Kalenderdatei \u201E%1\u201C ist größer als %2 MB und wurde "
+                          "übersprungen.")
+        .arg(file)
+        .arg(kLargestCalendarFile >> 20);
+}
+
 void ForEachCalendarEvent(const QByteArray &ics, const QTimeZone &localZone,
                           const CalendarSpanFor &spanFor,
                           const std::function<void(CalendarEvent &&)> &fn,

@@ -79,6 +79,14 @@ std::vector<CalendarEvent> ReadCalendarEvents(const QByteArray &ics, const QTime
 // left out of a reading; empty when nothing.
 QString SkippedRepetitionsNote(const QString &file, int skipped);
 
+// A calendar file larger than this is passed over and named: read to its end it would hold
+// the login reminder for a second and more (about 2 s a GB), and no calendar kept by a
+// person comes near it.
+constexpr qint64 kLargestCalendarFile = qint64(512) << 20;
+
+// The note under the reminder for a calendar file passed over for its size.
+QString CalendarTooLargeNote(const QString &file);
+
 // The time zone of the process, UTC when it has none.
 QTimeZone ProcessTimeZone();
 

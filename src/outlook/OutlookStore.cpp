@@ -221,7 +221,11 @@ bool OutlookStore::ReadCalendarFile(const QString &file, const QTimeZone &localZ
     int skipped = 0;
     const bool read = ReadOrNote([&] {
         // Read a piece at a time: a large calendar need not fit into the memory whole.
-        const PieceReader reader(file);
+        const PieceReader reader(file, kLargestCalendarFile);
+        if (reader.TooLarge()) {
+            skippedFiles_ << CalendarTooLargeNote(file);
+            return;
+        }
         ForEachCalendarEvent(
             CalendarBytesInFile(reader), localZone,
             span ? CalendarSpanFor([&span](const CalendarEvent &) { return span; })

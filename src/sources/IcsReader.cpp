@@ -159,7 +159,12 @@ QStringList IcsAppointmentRecords(const QStringList &lines, const QDate &today,
 
 IcsRecords ReadIcsRecords(const QString &fileName, const QDate &today, bool birthdays,
                           bool appointments, const BirthdayDays *days) {
-    const PieceReader file(fileName);
+    const PieceReader file(fileName, kLargestCalendarFile);
+    if (file.TooLarge()) {
+        IcsRecords records;
+        records.notes << CalendarTooLargeNote(fileName);
+        return records;
+    }
     IcsRecords records = IcsReminderRecords(CalendarBytesInFile(file), today, ProcessTimeZone(),
                                             birthdays, appointments, days);
     if (records.skippedRepetitions > 0)

@@ -56,6 +56,48 @@ TEST(FileSystem, FileTooLargeForTheMemoryIsClosedAgain) {
     EXPECT_EQ(openFiles(), before);
 }
 
+// A reader with a largest size reads a file or pipe up to it, and one beyond it not at all.
+TEST(FileSystem, PieceReaderPassesOverWhatIsLargerThanItsBound) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/k.ics");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write("0123456789"), 10);
+    file.close();
+    const auto readAll = [](const PieceReader &reader) {
+        char buffer[4];
+        QByteArray bytes;
+        for (qsizetype got; (got = reader.ReadAt(bytes.size(), buffer, 4)) > 0;)
+            bytes.append(buffer, got);
+        return bytes;
+    };
+    // A pipe cannot be read twice: it is read whole, and counted as it comes.
+    const auto throughPipe = [](qint64 largest) {
+        int ends[2];
+        EXPECT_EQ(::pipe(ends), 0);
+        EXPECT_EQ(::write(ends[1], "0123456789", 10), 10);
+        ::close(ends[1]);
+        auto reader =
+            std::make_unique<PieceReader>(QStringLiteral("/proc/self/fd/%1").arg(ends[0]), largest);
+        ::close(ends[0]);
+        return reader;
+    };
+    for (const bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "pipe" : "file");
+        const auto open = [&](qint64 largest) {
+            return pipe ? throughPipe(largest) : std::make_unique<PieceReader>(path, largest);
+        };
+        for (const qint64 largest : {qint64(-1), qint64(10)}) {
+            const auto reader = open(largest);
+            EXPECT_FALSE(reader->TooLarge()) << largest;
+            EXPECT_EQ(readAll(*reader), "0123456789") << largest;
+        }
+        const auto tooLarge = open(9);
+        EXPECT_TRUE(tooLarge->TooLarge());
+        EXPECT_EQ(readAll(*tooLarge), "");
+    }
+}
+
 TEST(FileSystem, FullDiskSaysSoInGermanAndKeepsTheOldFile) {
     QTemporaryDir dir;
     const QByteArray disk = QFile::encodeName(dir.path());

@@ -3,6 +3,7 @@
 #include "sanitizer.h"
 #include "test_text.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -64,6 +65,27 @@ TEST(OutlookReminder, ContactsFileTooLargeForTheMemoryIsNamedAndTheOthersRemind)
         EXPECT_FALSE((run.out + run.err).contains(QStringLiteral("alloc")))
             << run.err.toStdString();
     }
+}
+
+// A calendar file of the store beyond any size a calendar reaches is named and not read to
+// its end; the store's other calendars and contacts remind as before.
+TEST(OutlookReminder, CalendarFileBeyondTheLargestSizeIsNamedAndTheOthersRemind) {
+    ProgramFolder folder;
+    const QString store = folder.file(QStringLiteral("pim"));
+    CopyTree(QStringLiteral(WFW_TEST_DATA "/store"), store);
+    const QString calendar = store + QStringLiteral("/Kalender/riesig.ics");
+    {
+        QFile file(calendar);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize((qint64(512) << 20) + 1)); // sparse: no room taken on the disk
+    }
+    const ProgramResult run = folder.run({QStringLiteral("/o")}, QStringLiteral("2025-12-14"),
+                                         {{QStringLiteral("WIEGENFESTWACHT_PIM_DIR"), store}});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, StoreFixtureReminder());
+    EXPECT_EQ(run.err, QStringLiteral("Die Kalenderdatei \u201E%1\u201C ist größer als 512 MB und "
+                                      "wurde übersprungen.\n")
+                           .arg(calendar));
 }
 
 } // namespace

@@ -122,4 +122,36 @@ TEST(IcsProgram, LargeCalendarFileIsReadInLittleMemory) {
         EXPECT_TRUE(run.out.contains(reminder)) << reminder.toStdString();
 }
 
+// A calendar file beyond any size a calendar reaches is not read to its end (a sparse file of
+// 100 GB held the reminder for minutes): it is named under the reminder, and the other
+// sources remind.
+TEST(IcsProgram, CalendarFileBeyondTheLargestSizeIsNamedAndPassedOver) {
+    ProgramFolder folder;
+    folder.write(QStringLiteral("Wiegenfestwacht.dat"), "14.12.1980 Herr Max Klein\r\n");
+    const QString calendar = folder.file(QStringLiteral("riesig.ics"));
+    {
+        QFile file(calendar);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize((qint64(512) << 20) + 1)); // sparse: no room taken on the disk
+    }
+    const ProgramResult run =
+        folder.run({QStringLiteral("/g"), QStringLiteral("/n"), QStringLiteral("/i-:") + calendar},
+                   QStringLiteral("2025-12-14"));
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.toStdString(), R"(Geburtstage stehen an:
+_________________________________________________
+
+Heute, am 14.12.2025, hat Herr Max Klein seinen 45. Geburtstag !
+
+_________________________________________________
+
+
+_________________________________________________
+Wiegenfestwacht wünscht Ihnen einen schönen Tag!
+)");
+    EXPECT_EQ(run.err, QStringLiteral("Die Kalenderdatei \u201E%1\u201C ist größer als 512 MB und "
+                                      "wurde übersprungen.\n")
+                           .arg(calendar));
+}
+
 } // namespace
