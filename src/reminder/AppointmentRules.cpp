@@ -26,15 +26,17 @@ std::optional<QString> DayLabel(qint64 d, const QDate &today) {
     return word ? std::optional(*word + QStringLiteral(": ")) : std::nullopt;
 }
 
-// The count of an anniversary: empty for "0000", the occurrence's own year or a year
-// that is no number.
+// The count of an anniversary: empty for "0000", the occurrence's own year or a later one,
+// or a year that is no number.
 QString AnniversarySuffix(const QString &yearText, int occurrenceYear) {
     if (yearText == QLatin1String("0000"))
         return {};
     const int year = yearText.size() == 4 ? DigitsValue(yearText) : -1;
     if (year < 0)
         return {};
-    if (year == occurrenceYear)
+    // In its own year, or in a year before it came, there is nothing to count yet (never
+    // "-5. Jahrestag").
+    if (year >= occurrenceYear)
         return {};
     return reminder_texts::kAnniversary.arg(occurrenceYear - year);
 }

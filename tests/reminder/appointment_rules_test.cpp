@@ -20,7 +20,7 @@ TEST(AppointmentRules, LabelsCountsAndOneTimeEntries) {
         {kSunday, "15.12.2000 Hochzeitstag", "Morgen: Hochzeitstag, 25. Jahrestag"},
         {kSunday, "13.12.2007 @10.00 Arzttermin", "Gestern: 10.00 Arzttermin"},
         {kSunday, "16.12.2025 Konzert", "Übermorgen: Konzert"},
-        {kSunday, "15.12.2030 Konzert", "Morgen: Konzert, -5. Jahrestag"},
+        {kSunday, "15.12.2030 Konzert", "Morgen: Konzert"},
         {kSunday, "12.12.2007 @einmalig", "Vorgestern: einmalig"},
         {kSunday, "14.12.19x0 Feier", "Heute: Feier"},
         {kSunday, "14.12.1990", "Heute:"},
