@@ -8,6 +8,8 @@
 #include <QString>
 #include <memory>
 
+class QWidget;
+
 namespace wfw {
 
 // The windows: configuration window, message box, printing, the chime. Opened when a
@@ -15,6 +17,13 @@ namespace wfw {
 inline constexpr char kWindowPartFile[] = "wiegenfestwacht-fenster.so";
 inline constexpr char kWindowPartEntry[] = "WiegenfestwachtFenster";
 using WindowPartEntry = int (*)(int argc, char *argv[]);
+
+// The help PDF's view in the configuration window, opened when the help is first shown.
+// Its entry makes the view as a child of parent; the view's invokable Show(QString) shows a
+// PDF and says whether it could.
+inline constexpr char kHelpPartFile[] = "wiegenfestwacht-hilfe.so";
+inline constexpr char kHelpPartEntry[] = "WiegenfestwachtHilfe";
+using HelpPartEntry = QWidget *(*)(QWidget *parent);
 
 // The chime of a reminder in a terminal. Its entry makes a Sound (the caller owns it) that
 // beeps with the given function.

@@ -6,9 +6,9 @@
 #include "common/TextFile.h"
 #include "lists/PrintableList.h"
 #include "platform/Dialogs.h"
+#include "platform/ProgramParts.h"
 #include "platform/ShellFolders.h"
 #include "sources/ListFiles.h"
-#include "ui/HelpView.h"
 #include "ui/RichTextEditor.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/RadioGroup.h"
@@ -122,14 +122,22 @@ void MainWindow::ShowHelp() {
 
 bool MainWindow::ShowPdfInHelpPanel(const QString &pdf) {
     if (!helpView_) {
-        helpView_ = new HelpView(helpPanel);
+        // Without its part the help is the built-in text, as without the PDF.
+        QString reason;
+        const auto makeView =
+            reinterpret_cast<HelpPartEntry>(OpenProgramPart(kHelpPartFile, kHelpPartEntry, reason));
+        if (!makeView)
+            return false;
+        helpView_ = makeView(helpPanel);
         auto *layout = new QVBoxLayout(helpPanel);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(helpView_);
         // In the Tab order where the editor is: the two share the place.
         QWidget::setTabOrder(dataEditor, helpView_);
     }
-    return helpView_->Show(pdf);
+    bool shown = false;
+    QMetaObject::invokeMethod(helpView_, "Show", Q_RETURN_ARG(bool, shown), Q_ARG(QString, pdf));
+    return shown;
 }
 
 void MainWindow::CreateListFromTemplate(int item, const QString &templateName) {

@@ -15,7 +15,7 @@ class HelpView : public QPdfView {
 
     // Shows the PDF; false when it cannot be opened. The same file again keeps the reader's
     // place.
-    bool Show(const QString &pdf);
+    Q_INVOKABLE bool Show(const QString &pdf);
 
     // The document's text page after page, each page ending in a line break.
     const QString &Text() const;

@@ -21,7 +21,6 @@ class QFrame;
 namespace wfw {
 
 class Dialogs;
-class HelpView;
 class Sound;
 struct RunOptions;
 class CheckBox;
@@ -178,7 +177,7 @@ class MainWindow : public QWidget {
     bool ShowPdfInHelpPanel(const QString &pdf);
     bool ActivationCounts(QWindow *previous);
 
-    HelpView *helpView_ = nullptr;
+    QWidget *helpView_ = nullptr; // from the help part, made when the help is first shown
     MainWindowEnvironment environment_;
     EditorSource editorSource_;
     QPointer<QWindow> previousFocus_;

@@ -18,7 +18,8 @@ fail() { echo "FAILED: $*" >&2; failures=$((failures + 1)); }
 
 stage=$work/stage
 DESTDIR=$stage cmake --install "$build" >/dev/null
-for part in wiegenfestwacht wiegenfestwacht-fenster.so wiegenfestwacht-klang.so libwfw_eds.so \
+for part in wiegenfestwacht wiegenfestwacht-fenster.so wiegenfestwacht-hilfe.so \
+  wiegenfestwacht-klang.so libwfw_eds.so \
   Wiegenfestwacht.pdf; do
   [ -f "$stage$program_dir/$part" ] || fail "$part is not in the program folder"
 done

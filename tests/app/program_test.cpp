@@ -227,18 +227,21 @@ TEST(Program, TerminalReminderLoadsNoWindowOrSoundLibrary) {
     ASSERT_TRUE(result.err.contains("libQt6Core.so")) << "the loader did not report";
     for (const char *library :
          {"libQt6Widgets", "libQt6Gui", "libQt6PrintSupport", "libQt6Network", "libasound",
-          "libsndfile", "libxcb", "wiegenfestwacht-fenster.so", "wiegenfestwacht-klang.so"})
+          "libsndfile", "libxcb", "libQt6Pdf", "wiegenfestwacht-fenster.so",
+          "wiegenfestwacht-hilfe.so", "wiegenfestwacht-klang.so"})
         EXPECT_FALSE(result.err.contains(QLatin1String(library))) << library;
 }
 
-TEST(Program, WindowPartLinksNoSoundLibrary) {
-    // The chime is a part of its own: the windows open without the sound libraries.
+TEST(Program, WindowPartLinksNoSoundOrPdfLibrary) {
+    // The chime and the help's PDF view are parts of their own: the windows open without the
+    // sound libraries, and are painted before the PDF libraries are loaded.
     QProcess readelf;
     readelf.start("readelf", {"-d", WFW_BIN_DIR "/wiegenfestwacht-fenster.so"});
     ASSERT_TRUE(readelf.waitForFinished());
     const QString needed = QString::fromUtf8(readelf.readAllStandardOutput());
     ASSERT_TRUE(needed.contains("libQt6Widgets")) << needed.toStdString();
-    for (const char *library : {"libasound", "libsndfile", "libFLAC", "libvorbis", "libopus"})
+    for (const char *library :
+         {"libasound", "libsndfile", "libFLAC", "libvorbis", "libopus", "libQt6Pdf"})
         EXPECT_FALSE(needed.contains(QLatin1String(library))) << library;
 }
 

@@ -11,7 +11,8 @@ ProgramFolder::ProgramFolder() {
     if (!QFile::copy(program, file("wiegenfestwacht")))
         throw std::runtime_error("cannot copy the program");
     // The parts the program opens when it needs them, linked in beside it.
-    for (const char *part : {"wiegenfestwacht-fenster.so", "wiegenfestwacht-klang.so"}) {
+    for (const char *part :
+         {"wiegenfestwacht-fenster.so", "wiegenfestwacht-hilfe.so", "wiegenfestwacht-klang.so"}) {
         const QString name = QString::fromLatin1(part);
         if (!QFile::link(QStringLiteral(WFW_BIN_DIR "/") + name, file(name)))
             throw std::runtime_error("cannot link a part of the program");

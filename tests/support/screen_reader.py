@@ -124,7 +124,8 @@ def end_processes(started, folder):
 
 
 # The files of a program folder: the program file and the parts it opens.
-PROGRAM_FILES = ("wiegenfestwacht", "wiegenfestwacht-fenster.so", "wiegenfestwacht-klang.so")
+PROGRAM_FILES = ("wiegenfestwacht", "wiegenfestwacht-fenster.so", "wiegenfestwacht-hilfe.so",
+                 "wiegenfestwacht-klang.so")
 # The help.
 HELP_FILES = ("Wiegenfestwacht.pdf",)
 
