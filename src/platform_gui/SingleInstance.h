@@ -1,17 +1,23 @@
 // One configuration window per program folder: a second start brings the first to the front.
 #pragma once
 
-#include <QLocalServer>
+#include <QByteArray>
 #include <QObject>
 #include <functional>
 
+class QSocketNotifier;
+
 namespace wfw {
 
+// The channel is a local socket of the user's own, in the user's runtime folder (in the
+// temporary folder where the session has none); plain system calls rather than Qt's network
+// library, which would load Kerberos and more before the window is painted.
 class SingleInstance : public QObject {
     Q_OBJECT
   public:
     // The channel of this user for the program folder (the program's list files).
     explicit SingleInstance(const QString &programDir, QObject *parent = nullptr);
+    ~SingleInstance() override;
 
     // True when a window for the same folder runs already and was asked to come to the
     // front; this start then has nothing more to do.
@@ -19,11 +25,16 @@ class SingleInstance : public QObject {
     // Answers later starts: toFront runs for each of them.
     void Listen(std::function<void()> toFront);
 
-    const QString &ChannelName() const { return name_; }
+    // Where the channel's socket lies.
+    const QByteArray &SocketPath() const { return path_; }
 
   private:
-    QString name_;
-    QLocalServer server_;
+    void Accept();
+
+    QByteArray path_;
+    int listener_ = -1;
+    QSocketNotifier *incoming_ = nullptr;
+    std::function<void()> toFront_;
 };
 
 } // namespace wfw

@@ -232,16 +232,17 @@ TEST(Program, TerminalReminderLoadsNoWindowOrSoundLibrary) {
         EXPECT_FALSE(result.err.contains(QLatin1String(library))) << library;
 }
 
-TEST(Program, WindowPartLinksNoSoundOrPdfLibrary) {
+TEST(Program, WindowPartLinksNoSoundPdfOrNetworkLibrary) {
     // The chime and the help's PDF view are parts of their own: the windows open without the
-    // sound libraries, and are painted before the PDF libraries are loaded.
+    // sound libraries, and are painted before the PDF libraries are loaded. The channel to a
+    // window already open needs no network library (which brings Kerberos along).
     QProcess readelf;
     readelf.start("readelf", {"-d", WFW_BIN_DIR "/wiegenfestwacht-fenster.so"});
     ASSERT_TRUE(readelf.waitForFinished());
     const QString needed = QString::fromUtf8(readelf.readAllStandardOutput());
     ASSERT_TRUE(needed.contains("libQt6Widgets")) << needed.toStdString();
-    for (const char *library :
-         {"libasound", "libsndfile", "libFLAC", "libvorbis", "libopus", "libQt6Pdf"})
+    for (const char *library : {"libasound", "libsndfile", "libFLAC", "libvorbis", "libopus",
+                                "libQt6Pdf", "libQt6Network", "libgssapi"})
         EXPECT_FALSE(needed.contains(QLatin1String(library))) << library;
 }
 
