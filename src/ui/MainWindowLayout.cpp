@@ -95,10 +95,9 @@ QIcon ActionIcon(const char *themeName) {
                             QIcon(QStringLiteral(":/ICON/") + QString::fromLatin1(themeName)));
 }
 
-QToolButton *NewToolButton(QWidget *parent, const char *name, const char *themeIcon,
-                           const QString &hint) {
+// A tool button of a picture alone; its room is the picture's, also before it has one.
+QToolButton *NewToolButton(QWidget *parent, const char *name, const QString &hint) {
     auto *button = Named(new QToolButton(parent), name);
-    button->setIcon(ActionIcon(themeIcon));
     button->setIconSize(QSize(22, 22));
     button->setToolTip(hint);
     button->setAccessibleName(hint);
@@ -409,12 +408,19 @@ void MainWindow::CreateDataPage() {
     view->addWidget(dataItemGroup, 0, Qt::AlignTop);
     view->addStretch();
     auto *tools = new QVBoxLayout;
-    copyButton = NewToolButton(dataPanel, "copyButton", "edit-copy",
-                               QStringLiteral("Datei in die Zwischenablage"));
-    printButton =
-        NewToolButton(dataPanel, "printButton", "document-print", QStringLiteral("Drucke Datei"));
-    saveButton = NewToolButton(dataPanel, "saveButton", "document-save",
-                               QStringLiteral("Speichere Änderung"));
+    copyButton =
+        NewToolButton(dataPanel, "copyButton", QStringLiteral("Datei in die Zwischenablage"));
+    printButton = NewToolButton(dataPanel, "printButton", QStringLiteral("Drucke Datei"));
+    saveButton = NewToolButton(dataPanel, "saveButton", QStringLiteral("Speichere Änderung"));
+    // The pictures come when the page is first shown: looking them up in the icon theme takes
+    // longer than building the rest of the window, which is painted without waiting for them.
+    connect(pages, &QTabWidget::currentChanged, this, [this](int index) {
+        if (pages->widget(index) != dataPage || !copyButton->icon().isNull())
+            return;
+        copyButton->setIcon(ActionIcon("edit-copy"));
+        printButton->setIcon(ActionIcon("document-print"));
+        saveButton->setIcon(ActionIcon("document-save"));
+    });
     saveButton->hide();
     for (QToolButton *button : {copyButton, printButton, saveButton}) {
         KeepRoomWhenHidden(button);

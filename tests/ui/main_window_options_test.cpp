@@ -38,9 +38,12 @@ TEST_F(MainWindowTest, OpensWithItsControlsAndTexts) {
     EXPECT_FALSE(Shown("icsNotForBirthdaysBox"));
     EXPECT_FALSE(Shown("deleteAutostartButton"));
     EXPECT_FALSE(Shown("autostartSettingsLabel"));
-    // Pictures for the tool buttons, from the icon theme or the program's own.
+    // Pictures for the tool buttons, from the icon theme or the program's own, once their
+    // page is shown.
+    page->setCurrentIndex(1);
     for (const char *button : {"saveButton", "copyButton", "printButton"})
         EXPECT_FALSE(Control<QAbstractButton>(button)->icon().pixmap(22).isNull()) << button;
+    page->setCurrentIndex(0);
     // Two thirds for the editor.
     EXPECT_EQ(Control("viewPanel")->width(),
               LeftPanelWidth(form->frameGeometry().width(), form->width()));
