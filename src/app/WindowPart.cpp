@@ -25,7 +25,7 @@ extern "C" int WiegenfestwachtFenster(int argc, char *argv[]) {
     PreferNativeWayland();
     QApplication app(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/ICON/MAINICON")));
+    QApplication::setWindowIcon(ProgramIcon());
     InstallGermanTranslation(app);
     QtDialogs dialogs;
     // The chime is a part of its own, opened when a reminder sounds: the window part links

@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -92,6 +94,12 @@ bool InstallGermanTranslation(QCoreApplication &app) {
         return false;
     }
     return QCoreApplication::installTranslator(translator);
+}
+
+QIcon ProgramIcon() {
+    // Read as the PNG it is: a name without a suffix has every image format plugin loaded to
+    // tell its format, before the first window is painted.
+    return QIcon(QPixmap::fromImage(QImage(QStringLiteral(":/ICON/MAINICON"), "PNG")));
 }
 
 QString MessageBoxText(const QString &text) {

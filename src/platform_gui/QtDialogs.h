@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 
 class QCoreApplication;
+class QIcon;
 class QWidget;
 
 namespace wfw {
@@ -11,6 +12,9 @@ namespace wfw {
 // Qt's own dialogs and buttons in German ("Ja", "Nein", "Abbrechen"), whatever the system
 // language; false when the translation is not installed.
 bool InstallGermanTranslation(QCoreApplication &app);
+
+// The program's icon, on its windows.
+QIcon ProgramIcon();
 
 // Text for a message box: each CR LF and each lone CR becomes a line break.
 QString MessageBoxText(const QString &text);

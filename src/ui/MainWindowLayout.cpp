@@ -196,7 +196,7 @@ MainWindow::MainWindow(MainWindowEnvironment environment, QWidget *parent)
     Q_UNUSED(accessibleAsWindow);
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(kApplicationTitle);
-    setWindowIcon(QIcon(QStringLiteral(":/ICON/MAINICON")));
+    setWindowIcon(ProgramIcon());
     CreateControls();
     ConnectHandlers();
     // The smallest window still holds the pages at their width beside the narrowest editor.
