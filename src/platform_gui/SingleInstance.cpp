@@ -8,16 +8,16 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 namespace wfw {
 namespace {
 
-constexpr int kWaitMs = 2000;
+constexpr int kWaitSeconds = 2;
 const QByteArray kToFront = "nach vorn\n";
 
 // The socket's address; false when the path does not fit into one.
@@ -46,16 +46,6 @@ bool PeerIsThisUser(int fd) {
     ucred peer{};
     socklen_t size = sizeof peer;
     return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
-}
-
-// Waits until fd is ready for events; false after kWaitMs.
-bool WaitFor(int fd, short events) {
-    pollfd entry{fd, events, 0};
-    int ready;
-    do
-        ready = ::poll(&entry, 1, kWaitMs);
-    while (ready < 0 && errno == EINTR);
-    return ready > 0;
 }
 
 struct Socket {
@@ -87,36 +77,20 @@ bool SingleInstance::HandOverToRunning() {
     sockaddr_un address{};
     if (!Address(path_, address))
         return false;
-    const Socket socket{::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)};
+    const Socket socket{::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)};
     if (socket.fd < 0)
         return false;
-    if (::connect(socket.fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
-        // A window too busy to take the call at once gets the time a person would wait.
-        if (errno != EAGAIN && errno != EINPROGRESS)
-            return false;
-        int error = 0;
-        socklen_t size = sizeof error;
-        if (!WaitFor(socket.fd, POLLOUT) ||
-            ::getsockopt(socket.fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)
-            return false;
-    }
+    // A window too busy to take the call at once gets the time a person would wait, and no
+    // longer: the timeout bounds the connecting and the sending.
+    const timeval wait{kWaitSeconds, 0};
+    if (::setsockopt(socket.fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait) != 0 ||
+        ::connect(socket.fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
+        return false;
     // Only a window of this user is asked; one of someone else is no window of ours.
     if (!PeerIsThisUser(socket.fd))
         return false;
-    qsizetype sent = 0;
-    while (sent < kToFront.size()) {
-        const ssize_t written = ::send(socket.fd, kToFront.constData() + sent,
-                                       size_t(kToFront.size() - sent), MSG_NOSIGNAL);
-        if (written > 0)
-            sent += written;
-        else if (written < 0 && errno == EINTR)
-            continue;
-        else if (written < 0 && errno == EAGAIN && WaitFor(socket.fd, POLLOUT))
-            continue;
-        else
-            return false;
-    }
-    return true;
+    return ::send(socket.fd, kToFront.constData(), size_t(kToFront.size()), MSG_NOSIGNAL) ==
+           kToFront.size();
 }
 
 void SingleInstance::Listen(std::function<void()> toFront) {
@@ -148,8 +122,8 @@ void SingleInstance::Listen(std::function<void()> toFront) {
         return;
     }
     toFront_ = std::move(toFront);
-    incoming_ = new QSocketNotifier(qintptr(listener_), QSocketNotifier::Read, this);
-    connect(incoming_, &QSocketNotifier::activated, this, &SingleInstance::Accept);
+    auto *incoming = new QSocketNotifier(qintptr(listener_), QSocketNotifier::Read, this);
+    connect(incoming, &QSocketNotifier::activated, this, &SingleInstance::Accept);
 }
 
 void SingleInstance::Accept() {

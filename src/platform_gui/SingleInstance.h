@@ -5,8 +5,6 @@
 #include <QObject>
 #include <functional>
 
-class QSocketNotifier;
-
 namespace wfw {
 
 // The channel is a local socket of the user's own, in the user's runtime folder (in the
@@ -33,7 +31,6 @@ class SingleInstance : public QObject {
 
     QByteArray path_;
     int listener_ = -1;
-    QSocketNotifier *incoming_ = nullptr;
     std::function<void()> toFront_;
 };
 
