@@ -46,6 +46,9 @@ class PieceReader {
     // Up to room bytes from offset on; 0 only at the end.
     qsizetype ReadAt(qint64 offset, char *into, qsizetype room) const;
     bool TooLarge() const { return tooLarge_; }
+    // The open file to read pieces from; -1 when it was read whole, into Whole().
+    int Descriptor() const { return fd_; }
+    const QByteArray &Whole() const { return whole_; }
 
   private:
     QString path_;

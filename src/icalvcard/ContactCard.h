@@ -13,6 +13,10 @@ namespace wfw {
 // (a leap year, so 29 February stays a date).
 inline constexpr int kBirthdayYearUnknown = 1604;
 
+// A card file larger than this is passed over: reading it would hold the login reminder
+// for seconds, and no address book kept by a person comes near it.
+constexpr qint64 kLargestCardFile = qint64(512) << 20;
+
 // Outlook's date for "no birthday".
 inline QDate NoBirthday() {
     return QDate(4501, 1, 1);

@@ -183,11 +183,20 @@ QList<VCard> ParseVCards(const QString &text) {
     return cards;
 }
 
-void ForEachVCard(const QString &text, const std::function<void(VCard &&)> &fn) {
+namespace {
+
+// Reads the cards of text and hands each complete one to fn. Unless final (the text is all
+// there is), it stops before the last logical line, whose folding or soft line break may
+// go on in text still to come. Returns where reading must begin again: the start of the
+// card not yet complete, or of the line held back outside cards.
+qsizetype ReadCards(const QString &text, const std::function<void(VCard &&)> &fn, bool final) {
     VCard card;
     int depth = 0;
     qsizetype pos = 0;
+    qsizetype resume = 0;
     while (pos < text.size()) {
+        if (depth == 0)
+            resume = pos;
         const LineSpan first = LineAt(text, pos);
         QString logical = text.mid(first.begin, first.textEnd - first.begin);
         qsizetype end = first.end;
@@ -210,6 +219,8 @@ void ForEachVCard(const QString &text, const std::function<void(VCard &&)> &fn) 
                 break;
             }
         }
+        if (!final && end >= text.size())
+            return resume;
         const QString trimmed = logical.trimmed();
         if (trimmed.compare(QLatin1String("BEGIN:VCARD"), Qt::CaseInsensitive) == 0) {
             if (++depth == 1) {
@@ -247,6 +258,32 @@ void ForEachVCard(const QString &text, const std::function<void(VCard &&)> &fn) 
         card.endLine = text.size();
         fn(std::move(card));
     }
+    return text.size();
+}
+
+} // namespace
+
+void ForEachVCard(const QString &text, const std::function<void(VCard &&)> &fn) {
+    ReadCards(text, fn, true);
+}
+
+void VCardStream::Feed(QStringView piece) {
+    pending_ += piece;
+    // Inside a card, only a piece with its end can complete it: the card is read once.
+    if (insideCard_ && !piece.contains(QLatin1String("END:VCARD"), Qt::CaseInsensitive))
+        return;
+    const qsizetype resume = ReadCards(
+        pending_, [this](VCard &&card) { fn_(std::move(card), pending_); }, false);
+    pending_.remove(0, resume);
+    insideCard_ = QStringView(pending_).trimmed().startsWith(QLatin1String("BEGIN:VCARD"),
+                                                             Qt::CaseInsensitive);
+}
+
+void VCardStream::Finish() {
+    ReadCards(
+        pending_, [this](VCard &&card) { fn_(std::move(card), pending_); }, true);
+    pending_.clear();
+    insideCard_ = false;
 }
 
 } // namespace wfw

@@ -49,4 +49,22 @@ QList<VCard> ParseVCards(const QString &text);
 // need not all be held at once.
 void ForEachVCard(const QString &text, const std::function<void(VCard &&)> &fn);
 
+// The same for a text that comes in pieces of whole lines, so that a large file need not be
+// held whole: each card is handed to fn(VCard &&, const QString &text) as soon as it is
+// complete, its places counted in text, which lasts for that call only. Only the card
+// being read and the latest piece are held.
+class VCardStream {
+  public:
+    using CardFn = std::function<void(VCard &&, const QString &)>;
+    explicit VCardStream(CardFn fn) : fn_(std::move(fn)) {}
+    void Feed(QStringView piece);
+    // The text has ended: an unfinished last card is taken as it stands.
+    void Finish();
+
+  private:
+    CardFn fn_;
+    QString pending_; // from the start of the card being read, or of a line held back
+    bool insideCard_ = false;
+};
+
 } // namespace wfw

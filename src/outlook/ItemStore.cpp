@@ -23,6 +23,9 @@ class FileItemStore : public ItemStore {
     const std::vector<ContactRef> &Contacts(const QString &folder) override {
         return store_->Contacts(folder);
     }
+    std::unique_ptr<ContactStream> StreamContacts(const QString &folder) override {
+        return store_->StreamContacts(folder);
+    }
     const std::vector<AppointmentEntry> &Appointments(const QString &folder) override {
         return store_->Appointments(folder);
     }
@@ -40,6 +43,10 @@ class FileItemStore : public ItemStore {
 };
 
 } // namespace
+
+std::unique_ptr<ContactStream> ItemStore::StreamContacts(const QString &folder) {
+    return HandOutContacts(Contacts(folder));
+}
 
 StoreRef MakeFileItemStore(std::shared_ptr<OutlookStore> store) {
     return std::make_shared<FileItemStore>(std::move(store));

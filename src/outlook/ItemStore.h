@@ -25,6 +25,8 @@ class ItemStore {
     virtual QString DefaultFolder(int itemType) = 0;
 
     virtual const std::vector<ContactRef> &Contacts(const QString &folder) = 0;
+    // The same contacts one at a time, for a reader that goes through them once.
+    virtual std::unique_ptr<ContactStream> StreamContacts(const QString &folder);
     virtual const std::vector<AppointmentEntry> &Appointments(const QString &folder) = 0;
     // What could not be read and was passed over (item files, address books, calendars),
     // each once with its German reason.

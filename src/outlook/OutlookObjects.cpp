@@ -136,6 +136,23 @@ class ItemsObject : public AutomationObject {
         return std::make_shared<AppointmentObject>(store_->Appointments(folder_).at(size_t(i)));
     }
 
+    // The item after the one GetNext or GetFirst gave last; nothing after the last. A
+    // folder's contacts are read as they are asked for, not held.
+    Variant NextItem() {
+        const int type = store_->FolderItemType(folder_);
+        if (type == olContactItem) {
+            if (!contacts_)
+                contacts_ = store_->StreamContacts(folder_);
+            if (ContactRef contact = contacts_->Next())
+                return ObjectRef(std::make_shared<ContactObject>(store_, std::move(contact)));
+            return {};
+        }
+        if (type == olAppointmentItem && next_ < int(store_->Appointments(folder_).size()))
+            return ObjectRef(std::make_shared<AppointmentObject>(
+                store_->Appointments(folder_).at(size_t(next_++))));
+        return {};
+    }
+
   protected:
     Variant Invoke(const QString &member, Access access, const VariantList &args) override {
         RejectSet(member, access);
@@ -143,12 +160,21 @@ class ItemsObject : public AutomationObject {
             return Count();
         if (Is(member, "item"))
             return Item(Arg(args, 0, member));
+        if (Is(member, "getfirst")) {
+            contacts_.reset();
+            next_ = 0;
+            return NextItem();
+        }
+        if (Is(member, "getnext"))
+            return NextItem();
         UnknownMember(member);
     }
 
   private:
     StoreRef store_;
     QString folder_;
+    std::unique_ptr<ContactStream> contacts_;
+    int next_ = 0; // of the appointments
 };
 
 // A list of folders: the store's top folders or a folder's sub-folders.

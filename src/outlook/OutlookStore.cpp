@@ -109,6 +109,146 @@ QString ContactName(const ContactEntry &contact) {
 
 } // namespace
 
+namespace {
+
+// A card file up to this size is read whole: most hold one card.
+constexpr qint64 kWholeCardFile = 256 * 1024;
+
+// The file's bytes from its start to its end, expected bytes of them at first.
+QByteArray ReadRest(const PieceReader &reader, qint64 expected) {
+    QByteArray bytes(qsizetype(expected) + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const qsizetype got = reader.ReadAt(filled, bytes.data() + filled, bytes.size() - filled);
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    bytes.truncate(filled);
+    return bytes;
+}
+
+} // namespace
+
+// A card file read a piece at a time, so that a large one need not be held whole: a first
+// pass finds its encoding as a whole file's is found, the second decodes it piece by piece
+// and hands on each card as soon as it is complete.
+class CardFileReading {
+  public:
+    explicit CardFileReading(const QString &file)
+        : file_(file), reader_(file, kLargestCardFile),
+          cards_([this](VCard &&card, const QString &text) {
+              into_->push_back(MakeContact(file_, text, card, index_++));
+          }) {
+        if (reader_.TooLarge())
+            return;
+        struct stat info {};
+        if (reader_.Descriptor() < 0 || ::fstat(reader_.Descriptor(), &info) != 0 ||
+            info.st_size <= kWholeCardFile) {
+            // A pipe was read whole when opened; a small file is read whole at once, without
+            // the buffers of reading it in pieces.
+            whole_ = reader_.Descriptor() < 0 ? reader_.Whole() : ReadRest(reader_, info.st_size);
+            return;
+        }
+        TextFileStream form(reader_.Descriptor(), file_);
+        bool restarted = false;
+        while (form.Next(restarted)) {
+        }
+        stream_.emplace(reader_.Descriptor(), file_, 0, -1, &form.Form());
+        encoding_ = form.Form().encoding;
+    }
+
+    const QString &File() const { return file_; }
+    bool TooLarge() const { return reader_.TooLarge(); }
+    bool Complete() const { return complete_; }
+
+    bool ReadMore(std::vector<ContactRef> &into) {
+        if (complete_ || TooLarge())
+            return false;
+        into_ = &into;
+        if (whole_) {
+            cards_.Feed(DecodeCardFile(*whole_).text);
+            whole_.reset();
+        } else {
+            bool restarted = false;
+            if (const std::optional<QByteArrayView> piece = stream_->Next(restarted)) {
+                cards_.Feed(DecodeText(*piece, encoding_));
+                return true;
+            }
+        }
+        cards_.Finish();
+        complete_ = true;
+        return true;
+    }
+
+  private:
+    QString file_;
+    PieceReader reader_;
+    std::optional<QByteArray> whole_;
+    std::optional<TextFileStream> stream_;
+    TextEncoding encoding_ = TextEncoding::Utf8;
+    VCardStream cards_;
+    std::vector<ContactRef> *into_ = nullptr;
+    int index_ = 0;
+    bool complete_ = false;
+};
+
+namespace {
+
+// Contacts held anyway, handed out in turn.
+class HeldContacts : public ContactStream {
+  public:
+    explicit HeldContacts(std::vector<ContactRef> contacts) : contacts_(std::move(contacts)) {}
+    ContactRef Next() override {
+        return next_ < contacts_.size() ? contacts_[next_++] : ContactRef();
+    }
+
+  private:
+    std::vector<ContactRef> contacts_;
+    size_t next_ = 0;
+};
+
+// A folder's contacts read file after file as they are asked for.
+class StreamedContacts : public ContactStream {
+  public:
+    StreamedContacts(QStringList files,
+                     std::function<std::unique_ptr<CardFileReading>(const QString &)> open,
+                     std::function<bool(CardFileReading &, std::vector<ContactRef> &)> read)
+        : files_(std::move(files)), open_(std::move(open)), read_(std::move(read)) {}
+
+    ContactRef Next() override {
+        for (;;) {
+            if (next_ < ready_.size())
+                return std::exchange(ready_[next_++], nullptr);
+            ready_.clear();
+            next_ = 0;
+            if (reading_ && read_(*reading_, ready_))
+                continue;
+            reading_.reset();
+            if (file_ == files_.size())
+                return nullptr;
+            reading_ = open_(files_.at(file_++));
+        }
+    }
+
+  private:
+    QStringList files_;
+    qsizetype file_ = 0;
+    std::function<std::unique_ptr<CardFileReading>(const QString &)> open_;
+    std::function<bool(CardFileReading &, std::vector<ContactRef> &)> read_;
+    std::unique_ptr<CardFileReading> reading_;
+    std::vector<ContactRef> ready_;
+    size_t next_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<ContactStream> HandOutContacts(std::vector<ContactRef> contacts) {
+    return std::make_unique<HeldContacts>(std::move(contacts));
+}
+
 const PimFolderListing &OutlookStore::Listing(const QString &folder) {
     static const PimFolderListing none;
     if (folder.isEmpty())
@@ -158,25 +298,63 @@ const std::vector<ContactRef> &OutlookStore::Contacts(const QString &folder) {
     if (Listing(folder).ItemType() == olContactItem) {
         for (const QString &file : Listing(folder).contactFiles) {
             const size_t before = contacts.size();
-            try {
-                const std::optional<QByteArray> bytes = ReadItemFile(file);
-                if (!bytes)
-                    continue;
-                const QString text = DecodeCardFile(*bytes).text;
-                // The cards one at a time: only what a contact keeps stays.
-                int index = 0;
-                ForEachVCard(text, [&](VCard &&card) {
-                    contacts.push_back(MakeContact(file, text, card, index++));
-                });
-            } catch (const std::bad_alloc &) {
-                // The file's contacts go as a whole; what the others need is free again.
+            const std::unique_ptr<CardFileReading> reading = OpenCardFile(file);
+            if (!reading)
+                continue;
+            while (ReadCardPiece(*reading, contacts)) {
+            }
+            // A file that could not be read to its end gives no contacts.
+            if (!reading->Complete()) {
                 contacts.erase(contacts.begin() + qsizetype(before), contacts.end());
                 contacts.shrink_to_fit();
-                NoteTooLarge(file);
             }
         }
     }
     return *contacts_.insert(folder, std::move(contacts));
+}
+
+std::unique_ptr<ContactStream> OutlookStore::StreamContacts(const QString &folder) {
+    if (const auto it = contacts_.constFind(folder); it != contacts_.constEnd())
+        return HandOutContacts(*it);
+    if (Listing(folder).ItemType() != olContactItem)
+        return HandOutContacts({});
+    return std::make_unique<StreamedContacts>(
+        Listing(folder).contactFiles, [this](const QString &file) { return OpenCardFile(file); },
+        [this](CardFileReading &reading, std::vector<ContactRef> &into) {
+            return ReadCardPiece(reading, into);
+        });
+}
+
+std::unique_ptr<CardFileReading> OutlookStore::OpenCardFile(const QString &file) {
+    std::unique_ptr<CardFileReading> reading;
+    try {
+        if (!ReadOrNote([&] { reading = std::make_unique<CardFileReading>(file); }))
+            return nullptr;
+    } catch (const std::bad_alloc &) {
+        NoteTooLarge(file);
+        return nullptr;
+    }
+    if (reading->TooLarge()) {
+        skippedFiles_ << QStringLiteral("Die Kontaktdatei \u201E%1\u201C ist größer als %2 MB "
+                                        "und wurde übersprungen.")
+                             .arg(file)
+                             .arg(kLargestCardFile >> 20);
+        return nullptr;
+    }
+    return reading;
+}
+
+bool OutlookStore::ReadCardPiece(CardFileReading &reading, std::vector<ContactRef> &into) {
+    bool more = false;
+    try {
+        if (!ReadOrNote([&] { more = reading.ReadMore(into); }))
+            return false;
+    } catch (const std::bad_alloc &) {
+        // What the others need is free again once the reading is dropped.
+        NoteTooLarge(reading.File());
+        return false;
+    }
+    return more;
 }
 
 const std::vector<AppointmentEntry> &OutlookStore::Appointments(const QString &folder) {
@@ -240,13 +418,6 @@ bool OutlookStore::ReadCalendarFile(const QString &file, const QTimeZone &localZ
     if (read && skipped > 0)
         skippedFiles_ << SkippedRepetitionsNote(file, skipped);
     return read;
-}
-
-std::optional<QByteArray> OutlookStore::ReadItemFile(const QString &file) {
-    QByteArray bytes;
-    if (!ReadOrNote([&] { bytes = ReadFileBytes(file); }))
-        return std::nullopt;
-    return bytes;
 }
 
 bool OutlookStore::ReadOrNote(const std::function<void()> &read) {

@@ -26,6 +26,20 @@ struct ContactEntry {
 };
 using ContactRef = std::shared_ptr<ContactEntry>;
 
+// The contacts of a folder one at a time.
+class ContactStream {
+  public:
+    virtual ~ContactStream() = default;
+    // The next contact; nothing after the last.
+    virtual ContactRef Next() = 0;
+};
+
+// Contacts held anyway, handed out in turn.
+std::unique_ptr<ContactStream> HandOutContacts(std::vector<ContactRef> contacts);
+
+// A card file being read a piece at a time.
+class CardFileReading;
+
 // One appointment: a single event, or a repeating one at its first occurrence from the
 // store's day on (within a year).
 struct AppointmentEntry {
@@ -46,6 +60,11 @@ class OutlookStore {
     // The first folder of that item type, depth first in name order; empty when none.
     QString FirstFolderOfType(int itemType);
     const std::vector<ContactRef> &Contacts(const QString &folder);
+    // The folder's contacts in the same order, read as they are asked for and not kept
+    // (unless Contacts already holds them): the reminder goes through a folder of a million
+    // cards with the memory of one. A file that cannot be read on is noted as skipped; the
+    // contacts it gave before stay given.
+    std::unique_ptr<ContactStream> StreamContacts(const QString &folder);
     const std::vector<AppointmentEntry> &Appointments(const QString &folder);
     // The card and calendar files that could not be read, each once, with the reason in
     // German; their folders show the other files' items.
@@ -66,8 +85,11 @@ class OutlookStore {
 
   private:
     QString FirstFolderOfType(const QString &folder, int itemType);
-    // The file's bytes, or nothing after noting it as skipped.
-    std::optional<QByteArray> ReadItemFile(const QString &file);
+    // A card file opened for reading, or nothing after noting it as skipped.
+    std::unique_ptr<CardFileReading> OpenCardFile(const QString &file);
+    // Adds the contacts of the reading's next piece to into; false at the file's end, and
+    // after noting the file as skipped when it cannot be read on.
+    bool ReadCardPiece(CardFileReading &reading, std::vector<ContactRef> &into);
     // Runs read; false after noting the file it could not read as skipped.
     bool ReadOrNote(const std::function<void()> &read);
     // Appends the appointments of one calendar file; false (some may have been appended)

@@ -92,7 +92,7 @@ ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today)
     if (options.UseOutlook)
         ReadSource(outlook, notes, [&] {
             QStringList lines;
-            ReadOutlookBirthdays(lines, today, &notes);
+            ReadOutlookBirthdays(lines, today, &notes, &birthdayDays);
             recordLines += lines;
         });
     if (options.IcsForBirthdays)

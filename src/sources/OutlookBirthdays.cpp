@@ -8,6 +8,7 @@
 #include "outlook/Automation.h"
 #include "outlook/Outlook.h"
 #include "outlook/OutlookConstants.h"
+#include "sources/ListFiles.h"
 
 namespace wfw {
 namespace {
@@ -40,17 +41,18 @@ QString BirthdayGenderField(const QString &gender, const QString &fullName) {
     return {};
 }
 
-void ReadOutlookBirthdays(QStringList &list, const QDate &today, QStringList *skippedFiles) {
+void ReadOutlookBirthdays(QStringList &list, const QDate &today, QStringList *skippedFiles,
+                          const BirthdayDays *days) {
     ObjectRef application = CreateOleObject(QStringLiteral("Outlook.Application"), today);
     ObjectRef mapi = application->Call(QStringLiteral("GetNameSpace"), {"MAPI"}).ToObject();
     ObjectRef folder =
         mapi->Call(QStringLiteral("GetDefaultFolder"), {olFolderContacts}).ToObject();
 
-    const int count =
-        folder->Get(QStringLiteral("Items")).ToObject()->Get(QStringLiteral("Count")).ToInt();
-    for (int i = 1; i <= count; ++i) {
-        const ObjectRef items = folder->Get(QStringLiteral("Items")).ToObject();
-        const ObjectRef contact = items->Call(QStringLiteral("Item"), {i}).ToObject();
+    // One contact after the other, as Outlook hands them out: none need be held at once.
+    const ObjectRef items = folder->Get(QStringLiteral("Items")).ToObject();
+    for (Variant item = items->Call(QStringLiteral("GetFirst")); !item.IsEmpty();
+         item = items->Call(QStringLiteral("GetNext"))) {
+        const ObjectRef contact = item.ToObject();
         if (contact->Get(QStringLiteral("Class")).ToInt() != olContact)
             continue;
         const QString fullName = contact->Get(QStringLiteral("Fullname")).ToText();
@@ -61,8 +63,10 @@ void ReadOutlookBirthdays(QStringList &list, const QDate &today, QStringList *sk
         const QDate birthday = contact->Get(QStringLiteral("Birthday")).ToDateTime().date();
         if (FormatDateDMY(birthday) == QLatin1String("01.01.4501"))
             continue;
-        list << BirthdayText(birthday, today) + QLatin1Char(' ') + field + first +
-                    QLatin1Char(' ') + last;
+        QString line = BirthdayText(birthday, today) + QLatin1Char(' ') + field + first +
+                       QLatin1Char(' ') + last;
+        if (!days || days->MayRemind(line))
+            list << std::move(line);
     }
     if (skippedFiles)
         *skippedFiles << SkippedFilesOf(mapi);

@@ -7,6 +7,8 @@
 
 namespace wfw {
 
+class BirthdayDays;
+
 // The gender field of a contact: its gender ("0", "1", "2"), or for "0" the one its full
 // name suggests by salutation words, then a female salutation overriding; as "Herr ",
 // "Frau ", five blanks, or empty for any other gender text.
@@ -15,8 +17,9 @@ QString BirthdayGenderField(const QString &gender, const QString &fullName);
 // Appends one line per contact with a birthday, in folder order: date, blank, gender
 // field, first name, blank, last name. A birthday without year gives the year 0000.
 // Outlook errors pass to the caller; lines appended before stay. today is handed to Outlook.
-// The store's files that could not be read are added to skippedFiles, when given.
+// The store's files that could not be read are added to skippedFiles, when given. With
+// days given, only the lines of birthdays that may remind on one of them are appended.
 void ReadOutlookBirthdays(QStringList &list, const QDate &today,
-                          QStringList *skippedFiles = nullptr);
+                          QStringList *skippedFiles = nullptr, const BirthdayDays *days = nullptr);
 
 } // namespace wfw

@@ -1,6 +1,7 @@
 // Contact cards: their forms, the fields read from them, and writing the gender back.
 #include "icalvcard/ContactCard.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace wfw;
@@ -205,3 +206,71 @@ TEST(VCard, WritingTheGenderOfTheSecondCardLeavesTheFirstAlone) {
 }
 
 } // namespace
+
+// What a card looks like, its places counted from its own start: a card read from pieces
+// must equal the card read from the whole text.
+QString Shape(const VCard &card, const QString &text) {
+    QString shape = text.mid(card.begin, card.endLine - card.begin) + QStringLiteral("|") +
+                    card.version + QStringLiteral("|") + card.lineBreak +
+                    (card.complete ? QStringLiteral("|complete") : QStringLiteral("|open"));
+    for (const VCardProperty &property : card.properties)
+        shape += QStringLiteral("|%1.%2=%3@%4-%5")
+                     .arg(property.group, property.name, property.value)
+                     .arg(property.begin - card.begin)
+                     .arg(property.end - card.begin);
+    return shape;
+}
+
+// The text's lines, each with its line break, as a file's pieces end.
+QStringList WholeLines(const QString &text) {
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool lf = text.at(i) == QLatin1Char('\n');
+        const bool cr = text.at(i) == QLatin1Char('\r') &&
+                        (i + 1 == text.size() || text.at(i + 1) != QLatin1Char('\n'));
+        if (lf || cr) {
+            lines << text.mid(start, i + 1 - start);
+            start = i + 1;
+        }
+    }
+    if (start < text.size())
+        lines << text.mid(start);
+    return lines;
+}
+
+TEST(VCard, CardsReadFromPiecesAreTheCardsOfTheWholeText) {
+    const char *const texts[] = {
+        // folded lines, several cards, junk between them, both kinds of line break
+        "junk before\nBEGIN:VCARD\nVERSION:4.0\nFN:Anna\n  Maria Alt\nN:Alt;Anna;;;\nEND:VCARD\n"
+        "between\r\nBEGIN:VCARD\r\nVERSION:3.0\r\nFN:Bert\r\n\tBald\r\nEND:VCARD\r\n",
+        // a soft line break of quoted-printable across lines, and one right before END
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nNOTE;ENCODING=QUOTED-PRINTABLE:Gr=C3=\r\nBC=C3=9F\r\n"
+        "N:Alt;Anna\r\nNOTE;ENCODING=QUOTED-PRINTABLE:x=\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nN:Jung;Bert\r\nEND:VCARD\r\n",
+        // a nested card; lower case, lines that begin with blanks, an END folded in two
+        "BEGIN:VCARD\nAGENT:\nBEGIN:VCARD\nFN:Agent\nEND:VCARD\nFN:Outer\nEND:VCARD\n"
+        "  begin:vcard\nFN:Klein\nEND:VC\n ARD\nFN:weiter\n end:vcard \n",
+        // lines ended by CR alone, and an unfinished last card without a final line break
+        "BEGIN:VCARD\rFN:Cr\rEND:VCARD\rBEGIN:VCARD\nFN:Cut\nno colon here\n;:\nFN",
+        "",
+        "FN:outside\nEND:VCARD\n",
+    };
+    for (const char *raw : texts) {
+        const QString text = QString::fromUtf8(raw);
+        QStringList expected;
+        for (const VCard &card : ParseVCards(text))
+            expected << Shape(card, text);
+        const QStringList lines = WholeLines(text);
+        for (qsizetype perPiece = 1; perPiece <= std::max<qsizetype>(lines.size(), 1); ++perPiece) {
+            SCOPED_TRACE(std::string(raw) + " / lines per piece: " + std::to_string(perPiece));
+            QStringList got;
+            VCardStream stream(
+                [&got](VCard &&card, const QString &pending) { got << Shape(card, pending); });
+            for (qsizetype i = 0; i < lines.size(); i += perPiece)
+                stream.Feed(lines.mid(i, perPiece).join(QString()));
+            stream.Finish();
+            EXPECT_EQ(got, expected);
+        }
+    }
+}

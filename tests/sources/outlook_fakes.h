@@ -46,6 +46,7 @@ inline ObjectPtr New() {
 }
 
 // Count and Item(i), counted from 1; beyond the count an error, as Outlook gives one.
+// GetFirst and GetNext go through the entries in turn, then give nothing.
 inline ObjectPtr Collection(std::vector<ObjectRef> entries) {
     auto collection = New();
     const int count = int(entries.size());
@@ -56,6 +57,15 @@ inline ObjectPtr Collection(std::vector<ObjectRef> entries) {
             throw AutomationError(QStringLiteral("Index außerhalb des Bereichs"));
         return entries[size_t(i - 1)];
     });
+    auto next = std::make_shared<size_t>(0);
+    const auto nextEntry = [entries, next](const VariantList &) -> Variant {
+        return *next < entries.size() ? Variant(entries[(*next)++]) : Variant();
+    };
+    collection->With(QStringLiteral("GetFirst"), [next, nextEntry](const VariantList &args) {
+        *next = 0;
+        return nextEntry(args);
+    });
+    collection->With(QStringLiteral("GetNext"), nextEntry);
     return collection;
 }
 
