@@ -251,48 +251,68 @@ TEST_F(Store, ContactYearsThatAreNoYearGiveABirthdayWithoutAge) {
 // file. Its encoding is that of the whole file: a byte that is no UTF-8 deep inside makes
 // the first card, read before it, Windows-1252 too.
 TEST_F(Store, CardFileReadInPiecesGivesTheContactsOfTheWholeFile) {
-    QByteArray cards = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:J\xc3\xbcrgen;Erster;;;\r\n"
-                       "BDAY:1970-12-14\r\nEND:VCARD\r\n";
+    const struct {
+        const char *form;
+        bool utf16;
+        const char *aUmlaut; // as written into the UTF-8 text
+        QString firstCard;   // the last name of the first card as read
+    } cases[] = {
+        {"Windows-1252 deep inside", false, "\xe4", QStringLiteral("J\u00c3\u00bcrgen")},
+        {"UTF-16 with its byte-order mark", true, "\xc3\xa4", QStringLiteral("J\u00fcrgen")},
+    };
     const int count = 6000;
-    for (int i = 1; i < count; ++i)
-        cards += "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Karte;" + QByteArray::number(i) +
-                 (i == count / 2 ? "\xe4" : "") + ";;;\r\nNOTE:eine Zeile\r\n  in zweien\r\n" +
-                 "BDAY:1980-01-02\r\nEND:VCARD\r\n";
-    ASSERT_GT(cards.size(), 2 * 256 * 1024);
-    WriteBytes(root_ + QStringLiteral("/Archiv/Adressen/viele.vcf"), cards);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.form);
+        QByteArray cards = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:J\xc3\xbcrgen;Erster;;;\r\n"
+                           "BDAY:1970-12-14\r\nEND:VCARD\r\n";
+        for (int i = 1; i < count; ++i)
+            cards += "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Karte;" + QByteArray::number(i) +
+                     (i == count / 2 ? c.aUmlaut : "") +
+                     ";;;\r\nNOTE:eine Zeile\r\n  in zweien\r\nBDAY:1980-01-02\r\nEND:VCARD\r\n";
+        if (c.utf16) {
+            const QString text = QString::fromUtf8(cards);
+            cards = QByteArray("\xff\xfe", 2) +
+                    QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        }
+        ASSERT_GT(cards.size(), 2 * 256 * 1024);
+        WriteBytes(root_ + QStringLiteral("/Archiv/Adressen/viele.vcf"), cards);
 
-    const ObjectRef folder = Namespace()->Call(QStringLiteral("GetDefaultFolder"), {10}).ToObject();
-    const ObjectRef items = folder->Get(QStringLiteral("Items")).ToObject();
-    QStringList byIndex;
-    for (int i = 1; i <= items->Get(QStringLiteral("Count")).ToInt(); ++i)
-        byIndex << Text(items->Call(QStringLiteral("Item"), {i}).ToObject(), "LastName");
-    const ObjectRef fresh = Namespace()
-                                ->Call(QStringLiteral("GetDefaultFolder"), {10})
-                                .ToObject()
-                                ->Get(QStringLiteral("Items"))
-                                .ToObject();
-    QStringList inTurn;
-    for (Variant item = fresh->Call(QStringLiteral("GetFirst")); !item.IsEmpty();
-         item = fresh->Call(QStringLiteral("GetNext")))
-        inTurn << Text(item.ToObject(), "LastName");
-    EXPECT_EQ(inTurn, byIndex);
-    ASSERT_EQ(byIndex.size(), 4 + count); // the folder's four contacts come first
-    EXPECT_EQ(byIndex.at(4), QStringLiteral("J\u00c3\u00bcrgen"));
-    EXPECT_EQ(byIndex.at(4 + count / 2), QStringLiteral("Karte"));
-    EXPECT_EQ(byIndex.last(), QStringLiteral("Karte"));
-    EXPECT_EQ(
-        Text(items->Call(QStringLiteral("Item"), {4 + count / 2 + 1}).ToObject(), "FirstName"),
-        QStringLiteral("%1\u00e4").arg(count / 2));
+        const ObjectRef items = Namespace()
+                                    ->Call(QStringLiteral("GetDefaultFolder"), {10})
+                                    .ToObject()
+                                    ->Get(QStringLiteral("Items"))
+                                    .ToObject();
+        QStringList byIndex;
+        for (int i = 1; i <= items->Get(QStringLiteral("Count")).ToInt(); ++i)
+            byIndex << Text(items->Call(QStringLiteral("Item"), {i}).ToObject(), "LastName");
+        const ObjectRef fresh = Namespace()
+                                    ->Call(QStringLiteral("GetDefaultFolder"), {10})
+                                    .ToObject()
+                                    ->Get(QStringLiteral("Items"))
+                                    .ToObject();
+        QStringList inTurn;
+        for (Variant item = fresh->Call(QStringLiteral("GetFirst")); !item.IsEmpty();
+             item = fresh->Call(QStringLiteral("GetNext")))
+            inTurn << Text(item.ToObject(), "LastName");
+        EXPECT_EQ(inTurn, byIndex);
+        ASSERT_EQ(byIndex.size(), 4 + count); // the folder's four contacts come first
+        EXPECT_EQ(byIndex.at(4), c.firstCard);
+        EXPECT_EQ(byIndex.last(), QStringLiteral("Karte"));
+        EXPECT_EQ(
+            Text(items->Call(QStringLiteral("Item"), {4 + count / 2 + 1}).ToObject(), "FirstName"),
+            QStringLiteral("%1\u00e4").arg(count / 2));
 
-    // The reminder's reading keeps only the birthdays that may remind.
-    const auto store = UseStore();
-    QStringList birthdays;
-    const BirthdayDays days = BirthdayReminderDays(kToday, 60);
-    ReadOutlookBirthdays(birthdays, kToday, nullptr, &days);
-    EXPECT_EQ(birthdays, QStringList({QStringLiteral("15.12.0000 Frau Erna Alt"),
-                                      QStringLiteral("13.12.1940 Herr Otto Alt"),
-                                      QStringLiteral("14.12.1980 Herr Max Mustermann"),
-                                      QStringLiteral("14.12.1970      Erster J\u00c3\u00bcrgen")}));
+        // The reminder's reading keeps only the birthdays that may remind.
+        const auto store = UseStore();
+        QStringList birthdays;
+        const BirthdayDays days = BirthdayReminderDays(kToday, 60);
+        ReadOutlookBirthdays(birthdays, kToday, nullptr, &days);
+        EXPECT_EQ(birthdays,
+                  QStringList({QStringLiteral("15.12.0000 Frau Erna Alt"),
+                               QStringLiteral("13.12.1940 Herr Otto Alt"),
+                               QStringLiteral("14.12.1980 Herr Max Mustermann"),
+                               QStringLiteral("14.12.1970      Erster ") + c.firstCard}));
+    }
 }
 
 TEST_F(Store, StoreWithoutContactsFolderHasAnEmptyDefaultFolder) {
