@@ -114,8 +114,9 @@ namespace {
 // A card file up to this size is read whole: most hold one card.
 constexpr qint64 kWholeCardFile = 256 * 1024;
 
-// The file's bytes from its start to its end, expected bytes of them at first.
-QByteArray ReadRest(const PieceReader &reader, qint64 expected) {
+// The file's bytes to its end, expected of them at first. A file whose size says nothing
+// (one of the kernel's) is read to its end too, and what cannot be read is an error.
+QByteArray ReadToEnd(const PieceReader &reader, qint64 expected) {
     QByteArray bytes(qsizetype(expected) + 1, Qt::Uninitialized);
     qsizetype filled = 0;
     for (;;) {
@@ -149,14 +150,16 @@ class CardFileReading {
             info.st_size <= kWholeCardFile) {
             // A pipe was read whole when opened; a small file is read whole at once, without
             // the buffers of reading it in pieces.
-            whole_ = reader_.Descriptor() < 0 ? reader_.Whole() : ReadRest(reader_, info.st_size);
+            whole_ = reader_.Descriptor() < 0 ? reader_.Whole() : ReadToEnd(reader_, info.st_size);
             return;
         }
-        TextFileStream form(reader_.Descriptor(), file_);
+        // The file as it was when opened: what is appended meanwhile waits for the next
+        // reading, and both passes read the same bytes.
+        TextFileStream form(reader_.Descriptor(), file_, 0, info.st_size);
         bool restarted = false;
         while (form.Next(restarted)) {
         }
-        stream_.emplace(reader_.Descriptor(), file_, 0, -1, &form.Form());
+        stream_.emplace(reader_.Descriptor(), file_, 0, form.Form().size, &form.Form());
         encoding_ = form.Form().encoding;
     }
 
