@@ -6,8 +6,8 @@
 # of 50,000 events read with /i+ (birthdays and appointments) and /i- (appointments only).
 # Peak memory of every command by GNU time. Last, under an Xvfb of its own, the time until
 # the configuration window and the reminder's message box are mapped, taken from the X
-# server's MapNotify events (xev on the root window), beside a minimal QMainWindow and
-# QMessageBox program. The machine's load is printed before and after.
+# server's MapNotify events (xev on the root window), beside a minimal QMainWindow (also one
+# with a line of text) and QMessageBox program. The machine's load is printed before and after.
 #
 # Usage: bench/compare_run.sh [build-dir] [sizes...]
 #        (default: build, 1000 10000 100000 1000000)
@@ -182,6 +182,7 @@ win, qtwindow = sys.argv[1], sys.argv[2]
 commands = {
     "configuration window": [f"{win}/fenster/wiegenfestwacht"],
     "minimal QMainWindow": [qtwindow],
+    "minimal QMainWindow with a line of text": [qtwindow, "text"],
     "reminder message box": [f"{win}/box/wiegenfestwacht", "/g", "/n"],
     "minimal QMessageBox": [qtwindow, "box"],
 }
@@ -218,6 +219,7 @@ med = {n: statistics.median(t) for n, t in times.items() if t}
 for n, m in med.items():
     print(f"| {n} | {m:.1f} ms |")
 pairs = [("configuration window", "minimal QMainWindow"),
+         ("configuration window", "minimal QMainWindow with a line of text"),
          ("reminder message box", "minimal QMessageBox")]
 for a, b in pairs:
     if a in med and b in med:

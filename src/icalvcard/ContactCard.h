@@ -13,8 +13,9 @@ namespace wfw {
 // (a leap year, so 29 February stays a date).
 inline constexpr int kBirthdayYearUnknown = 1604;
 
-// A card file larger than this is passed over: reading it would hold the login reminder
-// for seconds, and no address book kept by a person comes near it.
+// A card file larger than this is passed over: no address book kept by a person comes near
+// it, photos included, and a file of that many small cards would hold the login reminder
+// for half a minute.
 constexpr qint64 kLargestCardFile = qint64(512) << 20;
 
 // Outlook's date for "no birthday".

@@ -107,10 +107,6 @@ QString ContactName(const ContactEntry &contact) {
                : contact.fields.fullName;
 }
 
-} // namespace
-
-namespace {
-
 // A card file up to this size is read whole: most hold one card.
 constexpr qint64 kWholeCardFile = 256 * 1024;
 
