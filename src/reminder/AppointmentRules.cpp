@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace wfw {
 namespace {
@@ -43,10 +44,13 @@ QString AnniversarySuffix(const QString &yearText, int occurrenceYear) {
 
 } // namespace
 
-QStringList BuildAppointmentReminders(const QStringList &records, const QDate &today) {
+QStringList BuildAppointmentReminders(QStringList records, const QDate &today) {
     QStringList lines;
     lines.reserve(records.size());
-    for (const QString &record : records) {
+    for (QString &entry : records) {
+        // Each record goes once it is read: a long list's records and reminders are not all
+        // held at once.
+        const QString record = std::exchange(entry, QString());
         const RecordLine line(record);
         QString text = line.Text().toString();
         const bool oneTime = line.IsOneTime();

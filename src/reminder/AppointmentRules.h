@@ -8,7 +8,7 @@ namespace wfw {
 
 // Each line gets its day label ("Heute: ", ...) and, for an anniversary, its count; the
 // "@" of a one-time appointment is dropped. Sorted by German collation ignoring case; a
-// line equal to another but for case is left out.
-QStringList BuildAppointmentReminders(const QStringList &records, const QDate &today);
+// line equal to another but for case is left out. Each record is let go once it is read.
+QStringList BuildAppointmentReminders(QStringList records, const QDate &today);
 
 } // namespace wfw

@@ -9,6 +9,7 @@
 #include "reminder/ReminderTexts.h"
 
 #include <algorithm>
+#include <utility>
 #include <array>
 #include <cstdlib>
 #include <vector>
@@ -79,7 +80,7 @@ bool PrewarningDay(const QDate &today, int roundBirthdayInterval) {
     return SerialDay(today) % std::llabs(qint64(roundBirthdayInterval)) == 0;
 }
 
-QStringList BuildBirthdayReminders(const QStringList &records, const QDate &today,
+QStringList BuildBirthdayReminders(QStringList records, const QDate &today,
                                    int roundBirthdayInterval) {
     const bool prewarning = PrewarningDay(today, roundBirthdayInterval);
     // The round birthdays follow the days of the reminder, up to their own last day.
@@ -101,7 +102,10 @@ QStringList BuildBirthdayReminders(const QStringList &records, const QDate &toda
     std::vector<Sentence> daySentences;
     std::vector<Sentence> prewarnings;
     std::vector<Match> prefixMatches;
-    for (const QString &record : records) {
+    for (QString &entry : records) {
+        // Each record goes once it is read: a long list's records and reminders are not all
+        // held at once.
+        const QString record = std::exchange(entry, QString());
         const std::vector<Match> *found = nullptr;
         const RecordLine line(record);
         if (line.HoldsDayMonth()) {

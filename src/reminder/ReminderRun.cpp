@@ -105,7 +105,7 @@ ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today)
         });
     if (!recordLines.isEmpty())
         result.birthdays =
-            BuildBirthdayReminders(recordLines, today, options.RoundBirthdayInterval);
+            BuildBirthdayReminders(std::move(recordLines), today, options.RoundBirthdayInterval);
 
     recordLines.clear();
     if (options.UseOutlook)
@@ -125,7 +125,7 @@ ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today)
             recordLines += lines;
         });
     if (!recordLines.isEmpty())
-        result.appointments = BuildAppointmentReminders(recordLines, today);
+        result.appointments = BuildAppointmentReminders(std::move(recordLines), today);
     return result;
 }
 
