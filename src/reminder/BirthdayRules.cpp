@@ -9,9 +9,9 @@
 #include "reminder/ReminderTexts.h"
 
 #include <algorithm>
-#include <utility>
 #include <array>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace wfw {
