@@ -31,14 +31,16 @@ class Store : public ::testing::Test {
             CreateOutlookApplication(root_, QDateTime(kToday.addDays(-1), QTime(0, 0)));
         return application->Call(QStringLiteral("GetNameSpace"), {"MAPI"}).ToObject();
     }
-    ObjectRef DefaultContact(int i) const {
+    // The items of the default contacts folder, over a fresh connection.
+    ObjectRef DefaultContacts() const {
         return Namespace()
             ->Call(QStringLiteral("GetDefaultFolder"), {10})
             .ToObject()
             ->Get(QStringLiteral("Items"))
-            .ToObject()
-            ->Call(QStringLiteral("Item"), {i})
             .ToObject();
+    }
+    ObjectRef DefaultContact(int i) const {
+        return DefaultContacts()->Call(QStringLiteral("Item"), {i}).ToObject();
     }
     // Puts this store behind "Outlook.Application" while the result lives.
     std::unique_ptr<ScopedOutlookFactory> UseStore() const {
@@ -277,19 +279,11 @@ TEST_F(Store, CardFileReadInPiecesGivesTheContactsOfTheWholeFile) {
         ASSERT_GT(cards.size(), 2 * 256 * 1024);
         WriteBytes(root_ + QStringLiteral("/Archiv/Adressen/viele.vcf"), cards);
 
-        const ObjectRef items = Namespace()
-                                    ->Call(QStringLiteral("GetDefaultFolder"), {10})
-                                    .ToObject()
-                                    ->Get(QStringLiteral("Items"))
-                                    .ToObject();
+        const ObjectRef items = DefaultContacts();
         QStringList byIndex;
         for (int i = 1; i <= items->Get(QStringLiteral("Count")).ToInt(); ++i)
             byIndex << Text(items->Call(QStringLiteral("Item"), {i}).ToObject(), "LastName");
-        const ObjectRef fresh = Namespace()
-                                    ->Call(QStringLiteral("GetDefaultFolder"), {10})
-                                    .ToObject()
-                                    ->Get(QStringLiteral("Items"))
-                                    .ToObject();
+        const ObjectRef fresh = DefaultContacts();
         QStringList inTurn;
         for (Variant item = fresh->Call(QStringLiteral("GetFirst")); !item.IsEmpty();
              item = fresh->Call(QStringLiteral("GetNext")))
