@@ -436,7 +436,27 @@ PieceReader::PieceReader(const QString &path, qint64 largest) : path_(path) {
     } else if (largest >= 0 && info.st_size > largest) {
         CloseIfOpen(fd_);
         tooLarge_ = true;
+    } else {
+        size_ = qint64(info.st_size);
     }
+}
+
+QByteArray PieceReader::ReadAll() const {
+    if (fd_ < 0)
+        return whole_;
+    // The size is the first guess only: a file of the kernel's says 0 and has more.
+    QByteArray bytes(qsizetype(size_) + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const qsizetype got = ReadAt(filled, bytes.data() + filled, bytes.size() - filled);
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    bytes.truncate(filled);
+    return bytes;
 }
 
 PieceReader::~PieceReader() {

@@ -46,13 +46,17 @@ class PieceReader {
     // Up to room bytes from offset on; 0 only at the end.
     qsizetype ReadAt(qint64 offset, char *into, qsizetype room) const;
     bool TooLarge() const { return tooLarge_; }
-    // The open file to read pieces from; -1 when it was read whole, into Whole().
+    // The open file to read pieces from; -1 when it was read whole.
     int Descriptor() const { return fd_; }
-    const QByteArray &Whole() const { return whole_; }
+    // The file's size when it was opened (of one read whole: what was read).
+    qint64 Size() const { return fd_ < 0 ? whole_.size() : size_; }
+    // All its bytes to its end.
+    QByteArray ReadAll() const;
 
   private:
     QString path_;
     int fd_ = -1;
+    qint64 size_ = 0;
     QByteArray whole_;
     bool tooLarge_ = false;
 };

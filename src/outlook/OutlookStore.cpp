@@ -110,23 +110,6 @@ QString ContactName(const ContactEntry &contact) {
 // A card file up to this size is read whole: most hold one card.
 constexpr qint64 kWholeCardFile = 256 * 1024;
 
-// The file's bytes to its end, expected of them at first. A file whose size says nothing
-// (one of the kernel's) is read to its end too, and what cannot be read is an error.
-QByteArray ReadToEnd(const PieceReader &reader, qint64 expected) {
-    QByteArray bytes(qsizetype(expected) + 1, Qt::Uninitialized);
-    qsizetype filled = 0;
-    for (;;) {
-        if (filled == bytes.size())
-            bytes.resize(bytes.size() * 2);
-        const qsizetype got = reader.ReadAt(filled, bytes.data() + filled, bytes.size() - filled);
-        if (got == 0)
-            break;
-        filled += got;
-    }
-    bytes.truncate(filled);
-    return bytes;
-}
-
 } // namespace
 
 // A card file read a piece at a time, so that a large one need not be held whole: a first
@@ -141,17 +124,15 @@ class CardFileReading {
           }) {
         if (reader_.TooLarge())
             return;
-        struct stat info {};
-        if (reader_.Descriptor() < 0 || ::fstat(reader_.Descriptor(), &info) != 0 ||
-            info.st_size <= kWholeCardFile) {
+        if (reader_.Descriptor() < 0 || reader_.Size() <= kWholeCardFile) {
             // A pipe was read whole when opened; a small file is read whole at once, without
             // the buffers of reading it in pieces.
-            whole_ = reader_.Descriptor() < 0 ? reader_.Whole() : ReadToEnd(reader_, info.st_size);
+            whole_ = reader_.ReadAll();
             return;
         }
         // The file as it was when opened: what is appended meanwhile waits for the next
         // reading, and both passes read the same bytes.
-        TextFileStream form(reader_.Descriptor(), file_, 0, info.st_size);
+        TextFileStream form(reader_.Descriptor(), file_, 0, reader_.Size());
         bool restarted = false;
         while (form.Next(restarted)) {
         }
