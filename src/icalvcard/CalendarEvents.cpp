@@ -8,7 +8,7 @@
 #include "icalvcard/CalendarTime.h"
 
 #include <QHash>
-#include <libical/ical.h>
+#include "icalvcard/IcalLibrary.h"
 
 namespace wfw {
 namespace {
@@ -27,12 +27,11 @@ bool IsCancelled(const CalendarEventText &event) {
 std::optional<qint64> DurationSeconds(const CalendarProperty &duration) {
     if (!duration.given())
         return std::nullopt;
-    icalerror_set_errors_are_fatal(0);
     const QByteArray text = TrimmedValue(duration.value).toByteArray();
-    const icaldurationtype parsed = icaldurationtype_from_string(text.constData());
-    if (icaldurationtype_is_bad_duration(parsed))
+    const icaldurationtype parsed = Ical().durationtype_from_string(text.constData());
+    if (Ical().durationtype_is_bad_duration(parsed))
         return std::nullopt;
-    return qint64(icaldurationtype_as_int(parsed));
+    return qint64(Ical().durationtype_as_int(parsed));
 }
 
 } // namespace

@@ -22,7 +22,7 @@
 #include "icalvcard/RecurrenceLimits.h"
 #include "icalvcard/RecurrenceSearch.h"
 
-#include <libical/ical.h>
+#include "icalvcard/IcalLibrary.h"
 
 namespace wfw {
 
@@ -45,9 +45,8 @@ std::optional<QDateTime> FirstOccurrence(const Repetition &repetition, const QDa
     consider(repetition.start);
     for (const CalendarTime &date : repetition.dates)
         consider(date);
-    icalerror_set_errors_are_fatal(0);
     for (const QByteArray &text : repetition.rules) {
-        const icalrecurrencetype recurrence = icalrecurrencetype_from_string(text.constData());
+        const icalrecurrencetype recurrence = Ical().recurrencetype_from_string(text.constData());
         // A search the clock cut short after a few steps is made once more: the machine may
         // have been busy elsewhere, or it was the first search of the run, which pays for
         // loading the calendar data. A rule that is slow by itself is cut short again.
@@ -72,7 +71,7 @@ QByteArray RuleFrequency(QByteArrayView rule) {
         rest = semicolon < 0 ? QByteArrayView() : rest.sliced(semicolon + 1);
         if (part.size() > 5 && qstrnicmp(part.data(), 5, "FREQ=", 5) == 0) {
             const QByteArray frequency = part.sliced(5).toByteArray().toUpper();
-            return icalrecur_string_to_freq(frequency.constData()) == ICAL_NO_RECURRENCE
+            return Ical().recur_string_to_freq(frequency.constData()) == ICAL_NO_RECURRENCE
                        ? QByteArray()
                        : frequency;
         }

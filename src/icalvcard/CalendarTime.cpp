@@ -3,7 +3,7 @@
 // (through libical).
 #include "icalvcard/CalendarTime.h"
 
-#include <libical/ical.h>
+#include "icalvcard/IcalLibrary.h"
 
 #include <algorithm>
 
@@ -63,25 +63,24 @@ QTimeZone SystemZone(const QByteArray &tzid) {
 }
 
 icaltimezone *OwnZone(const QByteArray &definition) {
-    icalerror_set_errors_are_fatal(0);
-    icalcomponent *component = icalparser_parse_string(definition.constData());
+    icalcomponent *component = Ical().parser_parse_string(definition.constData());
     if (!component)
         return nullptr;
-    if (icalcomponent_isa(component) != ICAL_VTIMEZONE_COMPONENT) {
-        icalcomponent_free(component);
+    if (Ical().component_isa(component) != ICAL_VTIMEZONE_COMPONENT) {
+        Ical().component_free(component);
         return nullptr;
     }
-    icaltimezone *zone = icaltimezone_new();
-    if (!icaltimezone_set_component(zone, component)) {
-        icaltimezone_free(zone, 1);
-        icalcomponent_free(component);
+    icaltimezone *zone = Ical().timezone_new();
+    if (!Ical().timezone_set_component(zone, component)) {
+        Ical().timezone_free(zone, 1);
+        Ical().component_free(component);
         return nullptr;
     }
     return zone;
 }
 
 icaltimetype IcalTime(const QDateTime &wall) {
-    icaltimetype time = icaltime_null_time();
+    icaltimetype time = Ical().time_null_time();
     time.year = wall.date().year();
     time.month = wall.date().month();
     time.day = wall.date().day();
@@ -103,7 +102,7 @@ CalendarZones::CalendarZones(const std::vector<CalendarZoneText> &definitions, Q
 CalendarZones::~CalendarZones() {
     for (const auto &zone : zones_)
         if (zone->own)
-            icaltimezone_free(zone->own, 1);
+            Ical().timezone_free(zone->own, 1);
 }
 
 const CalendarZone *CalendarZones::Utc() {
@@ -229,7 +228,7 @@ QDateTime CalendarZones::ToLocal(const QDateTime &wall, const CalendarZone *zone
         if (year < kFirstOwnZoneYear || year > kLastOwnZoneYear)
             return SkipGap(wall);
         local = QDateTime::fromSecsSinceEpoch(
-            qint64(icaltime_as_timet_with_zone(IcalTime(wall), zone->own)), localZone_);
+            qint64(Ical().time_as_timet_with_zone(IcalTime(wall), zone->own)), localZone_);
     } else {
         local = QDateTime(wall.date(), wall.time(), zone->system).toTimeZone(localZone_);
     }
@@ -245,7 +244,7 @@ QDateTime CalendarZones::WallIn(const QDateTime &local, const CalendarZone *zone
         if (year < kFirstOwnZoneYear || year > kLastOwnZoneYear)
             return local;
         const icaltimetype time =
-            icaltime_from_timet_with_zone(time_t(moment.toSecsSinceEpoch()), 0, zone->own);
+            Ical().time_from_timet_with_zone(time_t(moment.toSecsSinceEpoch()), 0, zone->own);
         return QDateTime(QDate(time.year, time.month, time.day),
                          QTime(time.hour, time.minute, time.second), Qt::UTC);
     }

@@ -1,11 +1,12 @@
 // The rule's limiting parts checked day by day, and the starts an event leaves out.
 #include "icalvcard/RecurrenceLimits.h"
+#include "icalvcard/IcalLibrary.h"
 
 namespace wfw::recurrence_detail {
 
 bool DaysHavePositions(const icalrecurrencetype &rule) {
     for (int i = 0; i < ICAL_BY_DAY_SIZE && rule.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
-        if (icalrecurrencetype_day_position(rule.by_day[i]) != 0)
+        if (Ical().recurrencetype_day_position(rule.by_day[i]) != 0)
             return true;
     return false;
 }
@@ -17,8 +18,8 @@ bool DayLimits::Pass(const QDate &date) const {
         bool found = false;
         for (int i = 0; i < ICAL_BY_MONTH_SIZE && rule->by_month[i] != ICAL_RECURRENCE_ARRAY_MAX;
              ++i)
-            found = found || (!icalrecurrencetype_month_is_leap(rule->by_month[i]) &&
-                              icalrecurrencetype_month_month(rule->by_month[i]) == date.month());
+            found = found || (!Ical().recurrencetype_month_is_leap(rule->by_month[i]) &&
+                              Ical().recurrencetype_month_month(rule->by_month[i]) == date.month());
         if (!found)
             return false;
     }
@@ -37,7 +38,7 @@ bool DayLimits::Pass(const QDate &date) const {
         bool found = false;
         for (int i = 0; i < ICAL_BY_DAY_SIZE && rule->by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
             found = found ||
-                    int(icalrecurrencetype_day_day_of_week(rule->by_day[i])) == IcalWeekday(date);
+                    int(Ical().recurrencetype_day_day_of_week(rule->by_day[i])) == IcalWeekday(date);
         if (!found)
             return false;
     }

@@ -2,6 +2,7 @@
 // the limits checked here are out of the rule, or without it for plain weekly and yearly
 // ones; and what the searches of all rules share.
 #include "icalvcard/RecurrenceSearch.h"
+#include "icalvcard/IcalLibrary.h"
 
 #include <algorithm>
 #include <memory>
@@ -16,7 +17,7 @@ constexpr int kFirstGregorianYear = 1583;
 constexpr int kPlainRepeatYears = 2500;
 
 struct IteratorDeleter {
-    void operator()(icalrecur_iterator *iterator) const { icalrecur_iterator_free(iterator); }
+    void operator()(icalrecur_iterator *iterator) const { Ical().recur_iterator_free(iterator); }
 };
 
 } // namespace
@@ -26,16 +27,16 @@ std::optional<QDateTime> RuleSearch::Run(icalrecurrencetype rule) {
         return std::nullopt;
     if (rule.interval < 1)
         rule.interval = 1;
-    if (!icaltime_is_null_time(rule.until)) {
+    if (!Ical().time_is_null_time(rule.until)) {
         const QDate date(rule.until.year, rule.until.month, rule.until.day);
         const QTime time(rule.until.hour, rule.until.minute, rule.until.second);
         if (!date.isValid() || !time.isValid())
             return std::nullopt;
         until_ =
             CalendarTime{date, rule.until.is_date ? QTime(0, 0) : time, bool(rule.until.is_date),
-                         icaltime_is_utc(rule.until) ? CalendarZones::Utc() : start_.zone};
+                         Ical().time_is_utc(rule.until) ? CalendarZones::Utc() : start_.zone};
         untilLocal_ = zones_.ToLocal(*until_);
-        rule.until = icaltime_null_time();
+        rule.until = Ical().time_null_time();
     }
     count_ = std::max(rule.count, 0);
     rule.count = 0;
@@ -156,7 +157,7 @@ qint64 RuleSearch::FewestOccurrences(const icalrecurrencetype &rule, const QDate
 
 bool RuleSearch::DayPositionsWithin(const icalrecurrencetype &rule, int limit) {
     for (int i = 0; i < ICAL_BY_DAY_SIZE && rule.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
-        const int position = icalrecurrencetype_day_position(rule.by_day[i]);
+        const int position = Ical().recurrencetype_day_position(rule.by_day[i]);
         if (position > limit || position < -limit)
             return false;
     }
@@ -232,7 +233,7 @@ std::optional<QDateTime> RuleSearch::DayOrLonger(icalrecurrencetype rule) {
     if (PlainRepeat(limiting))
         return Repeat(anchor, freq == ICAL_WEEKLY_RECURRENCE, rule.interval, counting);
 
-    icaltimetype begin = icaltime_null_time();
+    icaltimetype begin = Ical().time_null_time();
     begin.year = anchor.year();
     begin.month = anchor.month();
     begin.day = anchor.day();
@@ -243,13 +244,13 @@ std::optional<QDateTime> RuleSearch::DayOrLonger(icalrecurrencetype rule) {
         begin.second = start_.time.second();
     }
     std::unique_ptr<icalrecur_iterator, IteratorDeleter> iterator(
-        icalrecur_iterator_new(rule, begin));
+        Ical().recur_iterator_new(rule, begin));
     if (!iterator)
         return std::nullopt;
     int counted = 0;
     while (search_.Step()) {
-        const icaltimetype next = icalrecur_iterator_next(iterator.get());
-        if (icaltime_is_null_time(next))
+        const icaltimetype next = Ical().recur_iterator_next(iterator.get());
+        if (Ical().time_is_null_time(next))
             break;
         const QDate date(next.year, next.month, next.day);
         if (!date.isValid())
