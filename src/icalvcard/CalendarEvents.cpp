@@ -7,8 +7,8 @@
 #include "icalvcard/CalendarText.h"
 #include "icalvcard/CalendarTime.h"
 
-#include <QHash>
 #include "icalvcard/IcalLibrary.h"
+#include <QHash>
 
 namespace wfw {
 namespace {

@@ -37,8 +37,8 @@ bool DayLimits::Pass(const QDate &date) const {
     if (Has(rule->by_day)) {
         bool found = false;
         for (int i = 0; i < ICAL_BY_DAY_SIZE && rule->by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
-            found = found ||
-                    int(Ical().recurrencetype_day_day_of_week(rule->by_day[i])) == IcalWeekday(date);
+            found = found || int(Ical().recurrencetype_day_day_of_week(rule->by_day[i])) ==
+                                 IcalWeekday(date);
         if (!found)
             return false;
     }

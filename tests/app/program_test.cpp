@@ -215,7 +215,7 @@ TEST(Program, IcsFileWhoseNameIsNoUtf8IsFound) {
     ::unlink(name.constData()); // a name Qt cannot spell, so its folder can go
 }
 
-TEST(Program, TerminalReminderLoadsNoWindowOrSoundLibrary) {
+TEST(Program, TerminalReminderFromTheListsLoadsNoWindowSoundOrCalendarLibrary) {
     ProgramFolder folder;
     folder.write("Wiegenfestwacht.dat", kBirthdays);
     folder.write("Termine.dat", kAppointments);
@@ -227,9 +227,48 @@ TEST(Program, TerminalReminderLoadsNoWindowOrSoundLibrary) {
     ASSERT_TRUE(result.err.contains("libQt6Core.so")) << "the loader did not report";
     for (const char *library :
          {"libQt6Widgets", "libQt6Gui", "libQt6PrintSupport", "libQt6Network", "libasound",
-          "libsndfile", "libxcb", "libQt6Pdf", "wiegenfestwacht-fenster.so",
+          "libsndfile", "libxcb", "libQt6Pdf", "libical", "wiegenfestwacht-fenster.so",
           "wiegenfestwacht-hilfe.so", "wiegenfestwacht-klang.so"})
         EXPECT_FALSE(result.err.contains(QLatin1String(library))) << library;
+}
+
+TEST(Program, CalendarLibraryThatDoesNotFitIsNamedAndTheListsRemindWithoutIt) {
+    ProgramFolder folder;
+    folder.write("Wiegenfestwacht.dat", kBirthdays);
+    // A weekly meeting: its repetition is what libical is needed for.
+    folder.write("kalender.ics", "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:20251207T100000\r\n"
+                                 "RRULE:FREQ=WEEKLY\r\nSUMMARY:Treffen\r\nEND:VEVENT\r\n"
+                                 "END:VCALENDAR\r\n");
+    // In libical's place a library of another kind (the zlib this test links through Qt),
+    // found first on the search path.
+    QFile maps("/proc/self/maps");
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QString mapped = QString::fromUtf8(maps.readAll());
+    const qsizetype at = mapped.indexOf(QLatin1String("/libz.so"));
+    ASSERT_GE(at, 0) << "no zlib mapped";
+    const qsizetype from = mapped.lastIndexOf(QLatin1Char(' '), at) + 1;
+    const QString zlib = mapped.mid(from, mapped.indexOf(QLatin1Char('\n'), at) - from);
+    ASSERT_TRUE(QDir().mkpath(folder.file("fremd")));
+    ASSERT_TRUE(QFile::copy(zlib, folder.file("fremd/" WFW_ICAL_SONAME)));
+    const QMap<QString, QString> search{{"LD_LIBRARY_PATH", folder.file("fremd")}};
+
+    const ProgramResult lists = folder.run({"/g", "/n"}, "2025-12-14", search);
+    EXPECT_EQ(lists.exitCode, 0) << lists.err.toStdString();
+    EXPECT_TRUE(lists.out.contains("hat Herr Max Mustermann seinen 45. Geburtstag !"))
+        << lists.out.toStdString();
+
+    const ProgramResult calendar =
+        folder.run({"/n", "/i-:" + folder.file("kalender.ics")}, "2025-12-14", search);
+    EXPECT_EQ(calendar.exitCode, 1);
+    EXPECT_TRUE(
+        calendar.err.contains("Kalender lassen sich nicht lesen: Die Bibliothek " WFW_ICAL_SONAME
+                              " passt nicht, ihr fehlt icalparser_parse_string."))
+        << calendar.err.toStdString();
+    EXPECT_FALSE(calendar.out.contains("Treffen")) << calendar.out.toStdString();
+    // With the library in place the same run reminds of the event.
+    const ProgramResult read =
+        folder.run({"/n", "/i-:" + folder.file("kalender.ics")}, "2025-12-14");
+    EXPECT_TRUE(read.out.contains("Heute: 10:00:00 Treffen")) << read.out.toStdString();
 }
 
 TEST(Program, WindowPartLinksNoSoundPdfOrNetworkLibrary) {
