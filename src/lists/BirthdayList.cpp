@@ -3,13 +3,12 @@
 #include "lists/BirthdayList.h"
 
 #include "common/DateHelpers.h"
+#include "common/GermanOrder.h"
 #include "common/RecordLine.h"
 #include "common/TextHelpers.h"
 #include "lists/ListEscapes.h"
 #include "lists/ListTexts.h"
 
-#include <QCollator>
-#include <QLocale>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -142,15 +141,15 @@ void SortBirthdayLinesByDay(QStringList &lines, int lo, int hi) {
 }
 
 QStringList OrderBirthdayEntries(const QStringList &gathered) {
-    QCollator collator(QLocale(QLocale::German, QLocale::Germany));
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    GermanOrder order;
     QStringList ordered = gathered;
-    std::stable_sort(
-        ordered.begin(), ordered.end(),
-        [&collator](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
-    const auto end = std::unique(
-        ordered.begin(), ordered.end(),
-        [&collator](const QString &a, const QString &b) { return collator.compare(a, b) == 0; });
+    std::stable_sort(ordered.begin(), ordered.end(), [&order](const QString &a, const QString &b) {
+        return order.Compare(a, b) < 0;
+    });
+    const auto end =
+        std::unique(ordered.begin(), ordered.end(), [&order](const QString &a, const QString &b) {
+            return order.Compare(a, b) == 0;
+        });
     ordered.erase(end, ordered.end());
     SortBirthdayLinesByDay(ordered, 0, int(ordered.size()) - 1);
     return ordered;

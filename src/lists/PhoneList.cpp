@@ -4,14 +4,13 @@
 
 #include "Resources.h"
 #include "common/DateHelpers.h"
+#include "common/GermanOrder.h"
 #include "common/TextHelpers.h"
 #include "lists/ListEscapes.h"
 #include "lists/ListTexts.h"
 #include "outlook/Automation.h"
 #include "outlook/OutlookConstants.h"
 
-#include <QCollator>
-#include <QLocale>
 #include <algorithm>
 #include <array>
 
@@ -188,16 +187,15 @@ std::vector<PhoneContact> ReadPhoneContacts(bool withEmail, const QDate &today) 
 }
 
 std::vector<PhoneContact> SortPhoneContacts(std::vector<PhoneContact> contacts, bool withEmail) {
-    QCollator collator(QLocale(QLocale::German, QLocale::Germany));
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    GermanOrder order;
     // Fields joined by "$" as whole lines, so that a last name sorts before a longer one
     // that begins with it; the values themselves are kept apart and stay whole.
     std::vector<std::pair<QString, size_t>> keyed;
     keyed.reserve(contacts.size());
     for (size_t i = 0; i < contacts.size(); ++i)
         keyed.emplace_back(SortLine(contacts[i], withEmail), i);
-    std::stable_sort(keyed.begin(), keyed.end(), [&collator](const auto &a, const auto &b) {
-        return collator.compare(a.first, b.first) < 0;
+    std::stable_sort(keyed.begin(), keyed.end(), [&order](const auto &a, const auto &b) {
+        return order.Compare(a.first, b.first) < 0;
     });
     std::vector<PhoneContact> sorted;
     sorted.reserve(contacts.size());

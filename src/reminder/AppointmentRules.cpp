@@ -2,6 +2,7 @@
 #include "reminder/AppointmentRules.h"
 
 #include "common/DateHelpers.h"
+#include "common/GermanOrder.h"
 #include "common/RecordLine.h"
 #include "common/ReminderSpan.h"
 #include "common/TextHelpers.h"
@@ -9,8 +10,6 @@
 #include "reminder/ReminderTexts.h"
 #include "sources/ListFiles.h"
 
-#include <QCollator>
-#include <QLocale>
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -70,14 +69,13 @@ QStringList BuildAppointmentReminders(QStringList records, const QDate &today) {
             lines.append(reminder);
     }
 
-    QCollator collator(QLocale(QLocale::German, QLocale::Germany));
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(lines.begin(), lines.end(), [&collator](const QString &a, const QString &b) {
-        return collator.compare(a, b) < 0;
+    GermanOrder order;
+    std::stable_sort(lines.begin(), lines.end(), [&order](const QString &a, const QString &b) {
+        return order.Compare(a, b) < 0;
     });
     const auto end =
-        std::unique(lines.begin(), lines.end(), [&collator](const QString &a, const QString &b) {
-            return collator.compare(a, b) == 0;
+        std::unique(lines.begin(), lines.end(), [&order](const QString &a, const QString &b) {
+            return order.Compare(a, b) == 0;
         });
     lines.erase(end, lines.end());
     return lines;
