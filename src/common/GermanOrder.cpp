@@ -61,7 +61,9 @@ std::optional<int> PlainTextOrder(QStringView a, QStringView b) {
         // A mark that follows (an accent) weighs less than any sign: it cannot change this.
         if (weightA != weightB)
             return weightA < weightB ? -1 : 1;
-        sameSigns = sameSigns && a[i].toCaseFolded() == b[i].toCaseFolded();
+        // Of the same weight, two ASCII signs differ at most in case, as do two umlauts;
+        // an umlaut and its vowel differ.
+        sameSigns = sameSigns && (a[i].unicode() < 128) == (b[i].unicode() < 128);
     }
     if (a.size() != b.size()) {
         // The longer one goes on with a sign of weight: it comes after.
