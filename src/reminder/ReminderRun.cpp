@@ -39,8 +39,9 @@ QStringList ComposeReminderPieces(const QStringList &birthdayReminderLines,
         return {};
     QStringList pieces;
     // The lines are shared, not copied: at a million lines of each list the reminder holds
-    // many thousand.
-    pieces.reserve(2 * (birthdayReminderLines.size() + appointmentReminderLines.size()) + 16);
+    // many thousand. Room for all at once (each line and its break, and the 19 pieces of
+    // headings, rules and the closing line): growing the list would briefly hold it twice.
+    pieces.reserve(2 * (birthdayReminderLines.size() + appointmentReminderLines.size()) + 19);
     const auto appendBlock = [&pieces](const QString &heading, const QStringList &lines) {
         pieces << heading << kCrLf << kRule << kCrLf << kCrLf;
         for (const QString &line : lines)
