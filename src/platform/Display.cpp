@@ -26,7 +26,10 @@ bool X11DisplayAnswers(const QByteArray &display) {
     if (connect && hasError && disconnect) {
         xcb_connection_t *connection = connect(display.constData(), nullptr);
         ok = connection && hasError(connection) == 0;
-        if (connection)
+        // A connection that answered stays open for the life of the program: an X server
+        // whose last client leaves resets itself, and the window's own connection would
+        // wait for that (about 50 ms) on a display where no other program runs.
+        if (connection && !ok)
             disconnect(connection);
     }
     // Left open: the window's toolkit loads the same library next.
