@@ -6,8 +6,8 @@
 #include "icalvcard/CalendarRecurrence.h"
 #include "icalvcard/CalendarText.h"
 #include "icalvcard/CalendarTime.h"
-
 #include "icalvcard/IcalLibrary.h"
+
 #include <QHash>
 
 namespace wfw {

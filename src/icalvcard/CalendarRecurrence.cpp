@@ -19,10 +19,9 @@
 // day: RecurrenceBelowADay.cpp), the time and step allowances in RecurrenceBudget.cpp.
 #include "icalvcard/CalendarRecurrence.h"
 
+#include "icalvcard/IcalLibrary.h"
 #include "icalvcard/RecurrenceLimits.h"
 #include "icalvcard/RecurrenceSearch.h"
-
-#include "icalvcard/IcalLibrary.h"
 
 namespace wfw {
 

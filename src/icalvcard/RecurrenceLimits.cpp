@@ -1,5 +1,6 @@
 // The rule's limiting parts checked day by day, and the starts an event leaves out.
 #include "icalvcard/RecurrenceLimits.h"
+
 #include "icalvcard/IcalLibrary.h"
 
 namespace wfw::recurrence_detail {

@@ -2,6 +2,7 @@
 // the limits checked here are out of the rule, or without it for plain weekly and yearly
 // ones; and what the searches of all rules share.
 #include "icalvcard/RecurrenceSearch.h"
+
 #include "icalvcard/IcalLibrary.h"
 
 #include <algorithm>
