@@ -2,6 +2,7 @@
 #include "reminder/ReminderRun.h"
 
 #include "Resources.h"
+#include "icalvcard/IcalLibrary.h"
 #include "platform/Dialogs.h"
 #include "platform/Sound.h"
 #include "reminder/AppointmentRules.h"
@@ -21,13 +22,15 @@ const QString kRule = QString(49, QLatin1Char('_'));
 const QString kCrLf = QStringLiteral("\r\n");
 
 // Reads one source. A source that does not fit into the free memory (a huge or sparse
-// file) is named under the reminder instead, so that the others still remind; the
-// library's own words never reach the user.
+// file), or calendars without the library that reads them, are named under the reminder
+// instead, so that the others still remind; the library's own words never reach the user.
 template <typename Read> void ReadSource(const QString &source, QStringList &notes, Read read) {
     try {
         read();
     } catch (const std::bad_alloc &) {
         notes << reminder_texts::kSourceTooLarge.arg(source);
+    } catch (const IcalMissing &missing) {
+        notes << QString::fromStdString(missing.what());
     }
 }
 

@@ -257,17 +257,22 @@ TEST(Program, CalendarLibraryThatDoesNotFitIsNamedAndTheListsRemindWithoutIt) {
     EXPECT_TRUE(lists.out.contains("hat Herr Max Mustermann seinen 45. Geburtstag !"))
         << lists.out.toStdString();
 
-    const ProgramResult calendar =
-        folder.run({"/n", "/i-:" + folder.file("kalender.ics")}, "2025-12-14", search);
-    EXPECT_EQ(calendar.exitCode, 1);
+    // With the calendar too: the calendar is named under the reminder, the birthday reminds.
+    const QStringList both{"/g", "/n", "/i-:" + folder.file("kalender.ics")};
+    const ProgramResult calendar = folder.run(both, "2025-12-14", search);
+    EXPECT_EQ(calendar.exitCode, 0) << calendar.err.toStdString();
     EXPECT_TRUE(
         calendar.err.contains("Kalender lassen sich nicht lesen: Die Bibliothek " WFW_ICAL_SONAME
                               " passt nicht, ihr fehlt icalparser_parse_string."))
         << calendar.err.toStdString();
+    EXPECT_TRUE(calendar.out.contains("hat Herr Max Mustermann seinen 45. Geburtstag !"))
+        << calendar.out.toStdString();
     EXPECT_FALSE(calendar.out.contains("Treffen")) << calendar.out.toStdString();
-    // With the library in place the same run reminds of the event.
-    const ProgramResult read =
-        folder.run({"/n", "/i-:" + folder.file("kalender.ics")}, "2025-12-14");
+    // With the library in place the same run reminds of the meeting too.
+    const ProgramResult read = folder.run(both, "2025-12-14");
+    EXPECT_TRUE(read.out.contains("hat Herr Max Mustermann seinen 45. Geburtstag !") &&
+                read.out.contains("Heute: 10:00:00 Treffen"))
+        << read.out.toStdString();
     EXPECT_TRUE(read.out.contains("Heute: 10:00:00 Treffen")) << read.out.toStdString();
 }
 
