@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The terminal reminder beside other reminder tools, in one hyperfine run per size: N
+# The terminal reminder beside other reminder tools, in one interleaved run per size: N
 # birthdays plus N yearly appointments, each tool reading them in its own format, the same
 # entries due (at the real date, from yesterday to three days ahead). Beside them a Qt Core
 # program that only starts and ends, and `cat` of the two list files. Then a calendar file
 # of 50,000 events read with /i+ (birthdays and appointments) and /i- (appointments only).
+# Interleaved (build/bin/bench_interleave): each round starts every command once, so that the
+# shared machine's ups and downs weigh on all of them alike; medians and their ratios.
 # Peak memory of every command by GNU time. Last, under an Xvfb of its own, the time until
 # the configuration window and the reminder's message box are mapped, taken from the X
 # server's MapNotify events (xev on the root window), beside a minimal QMainWindow (also one
@@ -13,7 +15,7 @@
 #        (default: build, 1000 10000 100000 1000000)
 # WFW_PROGRAM_DIR=folder takes the program from another folder (to compare two builds); the
 # Qt Core program always comes from build-dir/bin.
-# Installs remind, the BSD calendar and hyperfine (Debian packages) when they are missing.
+# Installs remind and the BSD calendar (Debian packages) when they are missing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
@@ -23,9 +25,10 @@ sizes=("$@")
 program=${WFW_PROGRAM_DIR:-$build/bin}
 qtstart=$build/bin/bench_qt_start
 qtwindow=$build/bin/bench_qt_window
+interleave=$build/bin/bench_interleave
 [ -x "$program/wiegenfestwacht" ] || { echo "no program in $program" >&2; exit 1; }
-[ -x "$qtstart" ] && [ -x "$qtwindow" ] ||
-  { echo "no $qtstart or $qtwindow: build the benchmarks first" >&2; exit 1; }
+[ -x "$qtstart" ] && [ -x "$qtwindow" ] && [ -x "$interleave" ] ||
+  { echo "no $qtstart, $qtwindow or $interleave: build the benchmarks first" >&2; exit 1; }
 load() { echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"; }
 load
 
@@ -35,7 +38,6 @@ command -v xev >/dev/null || missing+=(x11-utils)
 command -v Xvfb >/dev/null || missing+=(xvfb)
 command -v remind >/dev/null || missing+=(remind)
 command -v calendar >/dev/null || missing+=(bsdmainutils calendar cpp)
-command -v hyperfine >/dev/null || missing+=(hyperfine)
 [ -x /usr/bin/time ] || missing+=(time)
 if [ ${#missing[@]} -gt 0 ]; then
   as_root=()
@@ -59,20 +61,6 @@ install_program() {
     [ -e "$part" ] && cp "$part" "$1/"
   done
   return 0
-}
-
-# hyperfine's JSON as a table of medians, each command also as a multiple of the others.
-medians() {
-  python3 - "$1" <<'PY'
-import json, statistics, sys
-results = json.load(open(sys.argv[1]))["results"]
-med = {r["command"]: statistics.median(r["times"]) * 1000 for r in results}
-names = list(med)
-print("| command | median ms | " + " | ".join(f"÷ {n}" for n in names) + " |")
-print("|---|---:|" + "---:|" * len(names))
-for n in names:
-    print(f"| {n} | {med[n]:.1f} | " + " | ".join(f"{med[n] / med[m]:.2f}" for m in names) + " |")
-PY
 }
 
 peak() { # peak memory of one run in MB
@@ -115,13 +103,12 @@ with open(f"{folder}/calendar", "w") as f:
 PY
   echo
   echo "== $n birthdays + $n yearly appointments"
-  hyperfine -N --warmup 3 --min-runs 20 --export-json "$dir/times.json" \
-    -n wiegenfestwacht "$dir/wiegenfestwacht /g /t /n" \
-    -n remind "remind -q $dir/reminders.rem $(date +%Y-%m-%d)" \
-    -n calendar "calendar -f $dir/calendar -t $today -A 3 -B 1" \
-    -n qt-core-start "$qtstart" \
-    -n cat "cat $dir/Wiegenfestwacht.dat $dir/Termine.dat" >/dev/null 2>&1
-  medians "$dir/times.json"
+  "$interleave" 20 3 \
+    wiegenfestwacht "$dir/wiegenfestwacht /g /t /n" \
+    remind "remind -q $dir/reminders.rem $(date +%Y-%m-%d)" \
+    calendar "calendar -f $dir/calendar -t $today -A 3 -B 1" \
+    qt-core-start "$qtstart" \
+    cat "cat $dir/Wiegenfestwacht.dat $dir/Termine.dat"
   echo "peak memory: wiegenfestwacht $(peak "$dir/wiegenfestwacht" /g /t /n)," \
     "remind $(peak remind -q "$dir/reminders.rem")," \
     "calendar $(peak calendar -f "$dir/calendar" -t "$today" -A 3 -B 1)," \
@@ -156,10 +143,9 @@ with open(sys.argv[1], "w", newline="") as f:
 PY
 echo
 echo "== calendar file, 50,000 events"
-hyperfine -N --warmup 2 --min-runs 10 --export-json "$ics/times.json" \
-  -n "/i+" "$ics/wiegenfestwacht /i+:$ics/kalender.ics /n" \
-  -n "/i-" "$ics/wiegenfestwacht /i-:$ics/kalender.ics /n" >/dev/null 2>&1
-medians "$ics/times.json"
+"$interleave" 10 2 \
+  "/i+" "$ics/wiegenfestwacht /i+:$ics/kalender.ics /n" \
+  "/i-" "$ics/wiegenfestwacht /i-:$ics/kalender.ics /n"
 echo "peak memory: /i+ $(peak "$ics/wiegenfestwacht" "/i+:$ics/kalender.ics" /n)," \
   "/i- $(peak "$ics/wiegenfestwacht" "/i-:$ics/kalender.ics" /n)"
 
