@@ -8,12 +8,12 @@ namespace wfw {
 
 namespace {
 
+// Looks the function up by its name; the first that libical lacks is kept in missing.
 template <typename Function>
-bool Find(void *library, const char *name, Function &out, QString &missing) {
+void Find(void *library, const char *name, Function &out, QString &missing) {
     out = reinterpret_cast<Function>(dlsym(library, name));
     if (!out && missing.isEmpty())
         missing = QString::fromLatin1(name);
-    return out;
 }
 
 std::variant<IcalFunctions, QString> OpenIcal() {
@@ -26,9 +26,9 @@ std::variant<IcalFunctions, QString> OpenIcal() {
         return QStringLiteral("Kalender lassen sich nicht lesen: Es fehlt die Bibliothek %1. "
                               "Ist sie installiert?")
             .arg(library);
-    IcalFunctions f{};
+    IcalFunctions functions{};
     QString missing;
-#define WFW_ICAL_FIND(member) Find(handle, "ical" #member, f.member, missing)
+#define WFW_ICAL_FIND(member) Find(handle, "ical" #member, functions.member, missing)
     WFW_ICAL_FIND(parser_parse_string);
     WFW_ICAL_FIND(component_isa);
     WFW_ICAL_FIND(component_free);
@@ -62,7 +62,7 @@ std::variant<IcalFunctions, QString> OpenIcal() {
             .arg(library, missing);
     // A damaged calendar is read as far as it goes; libical must not end the program over it.
     setErrorsAreFatal(0);
-    return f;
+    return functions;
 }
 
 } // namespace
