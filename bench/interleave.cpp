@@ -1,8 +1,8 @@
-// Runs whole programs side by side: each round starts every command once, one after the other,
-// so that a machine that speeds up or slows down meanwhile weighs on all of them alike (a
-// block of runs per command, as hyperfine does, lets one command meet a quiet minute and the
-// next a busy one). Prints a table of medians in milliseconds, each also as a multiple of the
-// others.
+// Runs whole programs side by side: each round starts every command once, one after the other
+// (every other round in reverse order), so that a machine that speeds up or slows down
+// meanwhile weighs on all of them alike (a block of runs per command, as hyperfine does, lets
+// one command meet a quiet minute and the next a busy one). Prints a table of medians in
+// milliseconds, each also as a multiple of the others.
 //
 // Usage: bench_interleave ROUNDS WARMUP NAME COMMAND [NAME COMMAND ...]
 // A command is split at blanks; its output goes to /dev/null.
@@ -79,7 +79,10 @@ int main(int argc, char *argv[]) {
         commands.push_back(command);
     }
     for (int round = 0; round < warmup + rounds; ++round)
-        for (Command &command : commands) {
+        for (size_t i = 0; i < commands.size(); ++i) {
+            // Every other round backwards: on this machine a run right after another can be
+            // slower or faster by turns, which would otherwise fall on the same command.
+            Command &command = commands[round % 2 ? commands.size() - 1 - i : i];
             const double took = RunOnce(command);
             if (took < 0) {
                 std::fprintf(stderr, "%s failed\n", command.name.c_str());
