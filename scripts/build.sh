@@ -16,9 +16,10 @@ case "$kind" in
   *) echo "usage: $0 [normal|asan] [cmake options...]" >&2; exit 2 ;;
 esac
 # A tree configured for another compiler starts afresh, keeping the user's files that lie in
-# its program folder.
+# its program folder. CMake keeps the compiler as it was given (c++) or as a path
+# (/usr/bin/c++); a tree of the same compiler is only brought up to date.
 if [ -f "$dir/CMakeCache.txt" ] &&
-   ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=.*/$compiler\$" "$dir/CMakeCache.txt"; then
+   ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=\(.*/\)\{0,1\}$compiler\$" "$dir/CMakeCache.txt"; then
   bash scripts/fresh_tree.sh "$dir"
 fi
 cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER="$compiler" "${flags[@]}" "$@" >/dev/null
