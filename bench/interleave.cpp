@@ -1,7 +1,9 @@
 // Runs whole programs side by side: each round starts every command once, one after the other
 // (every other round in reverse order), so that a machine that speeds up or slows down
 // meanwhile weighs on all of them alike (a block of runs per command, as hyperfine does, lets
-// one command meet a quiet minute and the next a busy one). Prints a table of medians in
+// one command meet a quiet minute and the next a busy one). All runs share one processor:
+// the processors of a shared virtual machine can differ in speed (here by half), and the
+// system hands consecutive programs to them by turns. Prints a table of medians in
 // milliseconds, each also as a multiple of the others.
 //
 // Usage: bench_interleave ROUNDS WARMUP NAME COMMAND [NAME COMMAND ...]
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sstream>
 #include <string>
@@ -68,6 +71,16 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "usage: %s ROUNDS WARMUP NAME COMMAND [NAME COMMAND ...]\n", argv[0]);
         return 2;
     }
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &allowed)) {
+                cpu_set_t one;
+                CPU_ZERO(&one);
+                CPU_SET(cpu, &one);
+                sched_setaffinity(0, sizeof one, &one); // the runs inherit it
+                break;
+            }
     const int rounds = std::atoi(argv[1]);
     const int warmup = std::atoi(argv[2]);
     std::vector<Command> commands;
