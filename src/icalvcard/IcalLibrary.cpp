@@ -18,7 +18,7 @@ void Find(void *library, const char *name, Function &out, QString &missing) {
 
 std::variant<IcalFunctions, QString> OpenIcal() {
     const QString library = QStringLiteral(WFW_ICAL_SONAME);
-    // Lazy: of libical's functions only those named below are looked up, once. The soname
+    // Lazy: of libical's functions only those of the list are looked up, once. The soname
     // is the one the program was built against; the system's search path finds it as it
     // would a linked library.
     void *handle = dlopen(WFW_ICAL_SONAME, RTLD_LAZY | RTLD_LOCAL);
@@ -28,30 +28,8 @@ std::variant<IcalFunctions, QString> OpenIcal() {
             .arg(library);
     IcalFunctions functions{};
     QString missing;
-#define WFW_ICAL_FIND(member) Find(handle, "ical" #member, functions.member, missing)
-    WFW_ICAL_FIND(parser_parse_string);
-    WFW_ICAL_FIND(component_isa);
-    WFW_ICAL_FIND(component_free);
-    WFW_ICAL_FIND(timezone_new);
-    WFW_ICAL_FIND(timezone_set_component);
-    WFW_ICAL_FIND(timezone_free);
-    WFW_ICAL_FIND(time_null_time);
-    WFW_ICAL_FIND(time_is_null_time);
-    WFW_ICAL_FIND(time_is_utc);
-    WFW_ICAL_FIND(time_as_timet_with_zone);
-    WFW_ICAL_FIND(time_from_timet_with_zone);
-    WFW_ICAL_FIND(durationtype_from_string);
-    WFW_ICAL_FIND(durationtype_is_bad_duration);
-    WFW_ICAL_FIND(durationtype_as_int);
-    WFW_ICAL_FIND(recurrencetype_from_string);
-    WFW_ICAL_FIND(recur_string_to_freq);
-    WFW_ICAL_FIND(recurrencetype_day_position);
-    WFW_ICAL_FIND(recurrencetype_day_day_of_week);
-    WFW_ICAL_FIND(recurrencetype_month_is_leap);
-    WFW_ICAL_FIND(recurrencetype_month_month);
-    WFW_ICAL_FIND(recur_iterator_new);
-    WFW_ICAL_FIND(recur_iterator_next);
-    WFW_ICAL_FIND(recur_iterator_free);
+#define WFW_ICAL_FIND(name) Find(handle, "ical" #name, functions.name, missing);
+    WFW_ICAL_FUNCTIONS(WFW_ICAL_FIND)
 #undef WFW_ICAL_FIND
     using SetErrorsAreFatal = decltype(&::icalerror_set_errors_are_fatal);
     SetErrorsAreFatal setErrorsAreFatal = nullptr;

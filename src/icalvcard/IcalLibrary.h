@@ -14,31 +14,37 @@ class IcalMissing : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The functions of libical the calendar reading calls, by their names without "ical".
+// The functions of libical the calendar reading calls, by their names without "ical": the
+// one list that both the table below and its lookup are made from.
+#define WFW_ICAL_FUNCTIONS(X)                                                                      \
+    X(parser_parse_string)                                                                         \
+    X(component_isa)                                                                               \
+    X(component_free)                                                                              \
+    X(timezone_new)                                                                                \
+    X(timezone_set_component)                                                                      \
+    X(timezone_free)                                                                               \
+    X(time_null_time)                                                                              \
+    X(time_is_null_time)                                                                           \
+    X(time_is_utc)                                                                                 \
+    X(time_as_timet_with_zone)                                                                     \
+    X(time_from_timet_with_zone)                                                                   \
+    X(durationtype_from_string)                                                                    \
+    X(durationtype_is_bad_duration)                                                                \
+    X(durationtype_as_int)                                                                         \
+    X(recurrencetype_from_string)                                                                  \
+    X(recur_string_to_freq)                                                                        \
+    X(recurrencetype_day_position)                                                                 \
+    X(recurrencetype_day_day_of_week)                                                              \
+    X(recurrencetype_month_is_leap)                                                                \
+    X(recurrencetype_month_month)                                                                  \
+    X(recur_iterator_new)                                                                          \
+    X(recur_iterator_next)                                                                         \
+    X(recur_iterator_free)
+
 struct IcalFunctions {
-    decltype(&::icalparser_parse_string) parser_parse_string;
-    decltype(&::icalcomponent_isa) component_isa;
-    decltype(&::icalcomponent_free) component_free;
-    decltype(&::icaltimezone_new) timezone_new;
-    decltype(&::icaltimezone_set_component) timezone_set_component;
-    decltype(&::icaltimezone_free) timezone_free;
-    decltype(&::icaltime_null_time) time_null_time;
-    decltype(&::icaltime_is_null_time) time_is_null_time;
-    decltype(&::icaltime_is_utc) time_is_utc;
-    decltype(&::icaltime_as_timet_with_zone) time_as_timet_with_zone;
-    decltype(&::icaltime_from_timet_with_zone) time_from_timet_with_zone;
-    decltype(&::icaldurationtype_from_string) durationtype_from_string;
-    decltype(&::icaldurationtype_is_bad_duration) durationtype_is_bad_duration;
-    decltype(&::icaldurationtype_as_int) durationtype_as_int;
-    decltype(&::icalrecurrencetype_from_string) recurrencetype_from_string;
-    decltype(&::icalrecur_string_to_freq) recur_string_to_freq;
-    decltype(&::icalrecurrencetype_day_position) recurrencetype_day_position;
-    decltype(&::icalrecurrencetype_day_day_of_week) recurrencetype_day_day_of_week;
-    decltype(&::icalrecurrencetype_month_is_leap) recurrencetype_month_is_leap;
-    decltype(&::icalrecurrencetype_month_month) recurrencetype_month_month;
-    decltype(&::icalrecur_iterator_new) recur_iterator_new;
-    decltype(&::icalrecur_iterator_next) recur_iterator_next;
-    decltype(&::icalrecur_iterator_free) recur_iterator_free;
+#define WFW_ICAL_MEMBER(name) decltype(&::ical##name) name;
+    WFW_ICAL_FUNCTIONS(WFW_ICAL_MEMBER)
+#undef WFW_ICAL_MEMBER
 };
 
 // libical's functions, the library opened on the first call (its errors set to never end
