@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QPrinter;
 
@@ -14,6 +15,21 @@ enum class Answer { Yes, No, Cancel };
 enum class MessageKind {
     Info,  // a reminder or a notice
     Error, // an error report (goes to standard error in a terminal)
+};
+
+// A long text given as the pieces that follow one another, handed out one at a time: a long
+// reminder's lines stay in the lists they came from, and neither one string nor a list of
+// its pieces ever holds it whole.
+class TextPieces {
+  public:
+    virtual ~TextPieces() = default;
+    virtual bool IsEmpty() const = 0;
+    virtual void ForEach(const std::function<void(const QString &)> &take) const = 0;
+    QString Joined() const {
+        QString text;
+        ForEach([&text](const QString &piece) { text += piece; });
+        return text;
+    }
 };
 
 class Dialogs {
@@ -31,10 +47,9 @@ class Dialogs {
         else
             ShowMessage(text + QStringLiteral("\r\n\r\n") + note);
     }
-    // The same for a reminder given as pieces that follow one another: a long reminder's
-    // lines, shared with the lists they came from rather than copied into one text.
-    virtual void ShowReminderPieces(const QStringList &pieces, const QString &note) {
-        ShowReminder(pieces.join(QString()), note);
+    // The same for a reminder given as its pieces.
+    virtual void ShowReminderPieces(const TextPieces &pieces, const QString &note) {
+        ShowReminder(pieces.Joined(), note);
     }
     // A Yes/No question; true for Yes (a dismissed question counts as No).
     virtual bool Confirm(const QString &text) = 0;

@@ -55,18 +55,18 @@ void TerminalDialogs::ShowMessage(const QString &text, MessageKind kind) {
     std::fflush(stream);
 }
 
-void TerminalDialogs::ShowReminderPieces(const QStringList &pieces, const QString &note) {
+void TerminalDialogs::ShowReminderPieces(const TextPieces &pieces, const QString &note) {
     QString batch;
     bool written = false;
     bool endsWithLineBreak = false;
-    for (const QString &piece : pieces) {
+    pieces.ForEach([&](const QString &piece) {
         batch += piece;
         if (batch.size() >= kPiece && MayCutAfter(batch)) {
             endsWithLineBreak = WriteText(out_, batch);
             written = true;
             batch.clear();
         }
-    }
+    });
     if (!batch.isEmpty()) {
         endsWithLineBreak = WriteText(out_, batch);
         written = true;

@@ -16,7 +16,7 @@ class TerminalDialogs : public Dialogs {
     explicit TerminalDialogs(FILE *out = stdout, FILE *err = stderr) : out_(out), err_(err) {}
     void ShowMessage(const QString &text, MessageKind kind = MessageKind::Info) override;
     void ShowReminder(const QString &text, const QString &note) override;
-    void ShowReminderPieces(const QStringList &pieces, const QString &note) override;
+    void ShowReminderPieces(const TextPieces &pieces, const QString &note) override;
     bool Confirm(const QString &text) override; // nobody can answer: No
     QString OpenFileName(const QString &, const QString &, const QString &) override { return {}; }
 

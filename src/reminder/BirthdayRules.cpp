@@ -33,11 +33,6 @@ struct Match {
     bool leapDayNote;
 };
 
-struct Sentence {
-    QDate date;
-    QString text;
-};
-
 // The opening of a day sentence, or nothing when the day is not reported today.
 QString Opening(int offset, const QDate &today, const QString &dayText) {
     const std::optional<QString> word = DayWord(offset, today);
@@ -67,10 +62,37 @@ QString Finish(QString sentence, bool leapDayNote) {
     return TrimControl(sentence);
 }
 
-void SortByDate(std::vector<Sentence> &sentences) {
-    std::stable_sort(sentences.begin(), sentences.end(),
-                     [](const Sentence &a, const Sentence &b) { return a.date < b.date; });
-}
+// The sentences in the order they are made, each with its place in the reminder: the day
+// sentences by their day, then the pre-warnings' heading, then the pre-warnings by their day.
+// All share one buffer, sorted at the end by their places.
+class Sentences {
+  public:
+    explicit Sentences(int dayCount) : dayCount_(dayCount) {}
+    void AddDaySentence(int day, const QString &sentence) { Add(day, sentence); }
+    void AddPrewarning(int day, const QString &sentence) {
+        Add(dayCount_ + 1 + day, sentence);
+        ++prewarnings_;
+    }
+    TextLines InOrder() && {
+        if (prewarnings_ > 0) {
+            if (prewarnings_ < lines_.Size())
+                Add(dayCount_, QStringLiteral("\r\r"));
+            Add(dayCount_, kRoundBirthdaysHeading);
+        }
+        lines_.StableSortByKeys(places_);
+        return std::move(lines_);
+    }
+
+  private:
+    void Add(int place, const QString &line) {
+        lines_.Append(line);
+        places_.push_back(place);
+    }
+    int dayCount_;
+    qsizetype prewarnings_ = 0;
+    TextLines lines_;
+    std::vector<int> places_;
+};
 
 } // namespace
 
@@ -80,8 +102,8 @@ bool PrewarningDay(const QDate &today, int roundBirthdayInterval) {
     return SerialDay(today) % std::llabs(qint64(roundBirthdayInterval)) == 0;
 }
 
-QStringList BuildBirthdayReminders(QStringList records, const QDate &today,
-                                   int roundBirthdayInterval) {
+TextLines BuildBirthdayReminders(QStringList records, const QDate &today,
+                                 int roundBirthdayInterval) {
     const bool prewarning = PrewarningDay(today, roundBirthdayInterval);
     // The round birthdays follow the days of the reminder, up to their own last day.
     const int lastOffset = prewarning ? kRoundBirthdayLastOffset : kBirthdayDays.last;
@@ -99,8 +121,7 @@ QStringList BuildBirthdayReminders(QStringList records, const QDate &today,
             matches[29 * 13 + 2].push_back({index, true});
     }
 
-    std::vector<Sentence> daySentences;
-    std::vector<Sentence> prewarnings;
+    Sentences sentences(int(days.size()));
     std::vector<Match> prefixMatches;
     for (QString &entry : records) {
         // Each record goes once it is read: a long list's records and reminders are not all
@@ -142,34 +163,23 @@ QStringList BuildBirthdayReminders(QStringList records, const QDate &today,
                     continue;
                 if (day.offset < 0)
                     opening += kPastTenseEnding;
-                daySentences.push_back(
-                    {day.date, Finish(opening + QLatin1Char(' ') + person +
-                                          AgePart(person, birthYear, day.date.year()),
-                                      match.leapDayNote)});
+                sentences.AddDaySentence(match.dayIndex,
+                                         Finish(opening + QLatin1Char(' ') + person +
+                                                    AgePart(person, birthYear, day.date.year()),
+                                                match.leapDayNote));
             } else if (birthYear != 0 &&
                        std::find(kRoundAges.begin(), kRoundAges.end(), age) != kRoundAges.end()) {
-                prewarnings.push_back(
-                    {day.date, Finish(kRoundBirthdayOn + day.text + kRoundBirthdayHas + person +
-                                          AgePart(person, birthYear, day.date.year()),
-                                      match.leapDayNote)});
+                sentences.AddPrewarning(
+                    match.dayIndex, Finish(kRoundBirthdayOn + day.text + kRoundBirthdayHas +
+                                               person + AgePart(person, birthYear, day.date.year()),
+                                           match.leapDayNote));
             }
         }
     }
 
-    SortByDate(daySentences);
-    QStringList lines;
-    lines.reserve(qsizetype(daySentences.size() + prewarnings.size() + 2));
-    for (Sentence &sentence : daySentences)
-        lines.append(std::move(sentence.text));
-    if (!prewarnings.empty()) {
-        SortByDate(prewarnings);
-        if (!lines.isEmpty())
-            lines.append(QStringLiteral("\r\r"));
-        lines.append(kRoundBirthdaysHeading);
-        for (Sentence &sentence : prewarnings)
-            lines.append(std::move(sentence.text));
-    }
-    return lines;
+    // The records' list goes before the sentences are put in order, which takes room of its own.
+    records = QStringList();
+    return std::move(sentences).InOrder();
 }
 
 BirthdayDays BirthdayReminderDays(const QDate &today, int roundBirthdayInterval) {

@@ -1,6 +1,7 @@
 // Birthday record lines -> German day sentences and round-birthday pre-warnings.
 #pragma once
 
+#include "common/TextLines.h"
 #include "sources/ListFiles.h"
 
 #include <QDate>
@@ -11,8 +12,8 @@ namespace wfw {
 // The day sentences from three days ago to three days ahead (the outer days only on a
 // Monday or a Friday) in date order, then, on pre-warning days, the round birthdays from
 // four to sixty days ahead under their heading. Each record is let go once it is read.
-QStringList BuildBirthdayReminders(QStringList records, const QDate &today,
-                                   int roundBirthdayInterval);
+TextLines BuildBirthdayReminders(QStringList records, const QDate &today,
+                                 int roundBirthdayInterval);
 
 // The days BuildBirthdayReminders speaks of today: a record on none of them reminds of
 // nothing.

@@ -34,37 +34,45 @@ template <typename Read> void ReadSource(const QString &source, QStringList &not
     }
 }
 
+// Adds one source's records to those of the sources before it. The first source's list is
+// taken over, not copied: a long list's records would briefly be held twice.
+void AddRecords(QStringList &records, QStringList &&more) {
+    if (records.isEmpty())
+        records = std::move(more);
+    else
+        records += more;
+}
+
 } // namespace
 
-QStringList ComposeReminderPieces(const QStringList &birthdayReminderLines,
-                                  const QStringList &appointmentReminderLines) {
-    if (birthdayReminderLines.isEmpty() && appointmentReminderLines.isEmpty())
-        return {};
-    QStringList pieces;
-    // The lines are shared, not copied: at a million lines of each list the reminder holds
-    // many thousand. Room for all at once (each line and its break, and the 19 pieces of
-    // headings, rules and the closing line): growing the list would briefly hold it twice.
-    pieces.reserve(2 * (birthdayReminderLines.size() + appointmentReminderLines.size()) + 19);
-    const auto appendBlock = [&pieces](const QString &heading, const QStringList &lines) {
-        pieces << heading << kCrLf << kRule << kCrLf << kCrLf;
-        for (const QString &line : lines)
-            pieces << line << kCrLf;
+void ReminderPieces::ForEach(const std::function<void(const QString &)> &take) const {
+    if (IsEmpty())
+        return;
+    const auto block = [&take](const QString &heading, const TextLines &lines) {
+        for (const QString &piece : {heading, kCrLf, kRule, kCrLf, kCrLf})
+            take(piece);
+        for (qsizetype i = 0; i < lines.Size(); ++i) {
+            take(lines.At(i));
+            take(kCrLf);
+        }
     };
-    if (!birthdayReminderLines.isEmpty()) {
-        appendBlock(reminder_texts::kBirthdaysHeading, birthdayReminderLines);
-        pieces << kCrLf << kRule << kCrLf << kCrLf;
+    if (!birthdays_.IsEmpty()) {
+        block(reminder_texts::kBirthdaysHeading, birthdays_);
+        for (const QString &piece : {kCrLf, kRule, kCrLf, kCrLf})
+            take(piece);
     }
-    if (!appointmentReminderLines.isEmpty()) {
-        appendBlock(reminder_texts::kAppointmentsHeading, appointmentReminderLines);
-        pieces << kCrLf;
+    if (!appointments_.IsEmpty()) {
+        block(reminder_texts::kAppointmentsHeading, appointments_);
+        take(kCrLf);
     }
-    pieces << kCrLf << kRule << kCrLf << reminder_texts::kClosingLine;
-    return pieces;
+    for (const QString &piece : {kCrLf, kRule, kCrLf, reminder_texts::kClosingLine})
+        take(piece);
 }
 
 QString ComposeReminderText(const QStringList &birthdayReminderLines,
                             const QStringList &appointmentReminderLines) {
-    return ComposeReminderPieces(birthdayReminderLines, appointmentReminderLines).join(QString());
+    return ReminderPieces(TextLines(birthdayReminderLines), TextLines(appointmentReminderLines))
+        .Joined();
 }
 
 ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today) {
@@ -97,7 +105,7 @@ ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today)
         ReadSource(outlook, notes, [&] {
             QStringList lines;
             ReadOutlookBirthdays(lines, today, &notes, &birthdayDays);
-            recordLines += lines;
+            AddRecords(recordLines, std::move(lines));
         });
     if (options.IcsForBirthdays)
         recordLines += icsRecords().birthdays;
@@ -105,7 +113,7 @@ ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today)
         ReadSource(birthdayFile, notes, [&] {
             QStringList lines;
             ReadBirthdayFile(options.ProgramDir, birthdayDays, lines);
-            recordLines += lines;
+            AddRecords(recordLines, std::move(lines));
         });
     if (!recordLines.isEmpty())
         result.birthdays =
@@ -116,7 +124,7 @@ ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today)
         ReadSource(outlook, notes, [&] {
             QStringList lines;
             ReadOutlookAppointments(lines, today, &notes);
-            recordLines += lines;
+            AddRecords(recordLines, std::move(lines));
         });
     if (options.UseIcs) {
         recordLines += icsRecords().appointments;
@@ -126,10 +134,10 @@ ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today)
         ReadSource(appointmentFile, notes, [&] {
             QStringList lines;
             ReadAppointmentFile(options.ProgramDir, today, lines, &result.appointmentFile);
-            recordLines += lines;
+            AddRecords(recordLines, std::move(lines));
         });
     if (!recordLines.isEmpty())
-        result.appointments = BuildAppointmentReminders(std::move(recordLines), today);
+        result.appointments = TextLines(BuildAppointmentReminders(std::move(recordLines), today));
     return result;
 }
 
@@ -138,12 +146,12 @@ bool RunReminder(const RunOptions &options, const QDate &today, Dialogs &dialogs
     const ReminderLines lines = GatherReminderLines(options, today);
     if (appointmentFile)
         *appointmentFile = lines.appointmentFile;
-    const QStringList pieces = ComposeReminderPieces(lines.birthdays, lines.appointments);
+    const ReminderPieces pieces(lines.birthdays, lines.appointments);
     // A file both readings could not read is named once.
     QStringList skipped = lines.skippedFiles;
     skipped.removeDuplicates();
     const QString note = skipped.join(QStringLiteral("\r\n"));
-    if (pieces.isEmpty()) {
+    if (pieces.IsEmpty()) {
         if (!note.isEmpty())
             dialogs.ShowReminder(QString(), note);
         return false;

@@ -1,6 +1,8 @@
 // One reminder run: gather the sources, build the sentences, sound, show.
 #pragma once
 
+#include "common/TextLines.h"
+#include "platform/Dialogs.h"
 #include "reminder/RunOptions.h"
 #include "sources/ListFiles.h"
 
@@ -10,21 +12,31 @@
 
 namespace wfw {
 
-class Dialogs;
 class Sound;
 
-// The message of a run: the birthday block and the appointment block under their
-// headings, closed by the rule and the credit line; empty when both are empty.
+// The message of a run as the pieces that make it, one after another: the birthday block and
+// the appointment block under their headings, closed by the rule and the credit line; none
+// when both are empty. The lines are handed out from the lists, which must outlive it.
+class ReminderPieces : public TextPieces {
+  public:
+    ReminderPieces(const TextLines &birthdayReminderLines,
+                   const TextLines &appointmentReminderLines)
+        : birthdays_(birthdayReminderLines), appointments_(appointmentReminderLines) {}
+    bool IsEmpty() const override { return birthdays_.IsEmpty() && appointments_.IsEmpty(); }
+    void ForEach(const std::function<void(const QString &)> &take) const override;
+
+  private:
+    const TextLines &birthdays_;
+    const TextLines &appointments_;
+};
+// The same as one text.
 QString ComposeReminderText(const QStringList &birthdayReminderLines,
                             const QStringList &appointmentReminderLines);
-// The same as the pieces that make it, one after another: the lines themselves, shared.
-QStringList ComposeReminderPieces(const QStringList &birthdayReminderLines,
-                                  const QStringList &appointmentReminderLines);
 
 // The birthday lines and appointment lines of the sources the options switch on.
 struct ReminderLines {
-    QStringList birthdays;
-    QStringList appointments;
+    TextLines birthdays;
+    TextLines appointments;
     QStringList skippedFiles; // the store's files that could not be read, with the reasons
     AppointmentFileSeen appointmentFile; // for the purge after the run
 };

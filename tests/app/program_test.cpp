@@ -526,6 +526,38 @@ TEST(Program, MillionLineListFilesNeedLittleMemory) {
     EXPECT_FALSE(folder.read("Termine.dat").contains("@abgelaufen"));
 }
 
+TEST(Program, MillionLineListsWithManyDueLinesNeedLittleMemory) {
+    // 50,000 birthdays and 20,000 appointments due: the reminder's lines are held compactly,
+    // and the terminal writes them without a list of its pieces.
+    if (kUnderAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer's shadow memory is no measure of the program's";
+    ProgramFolder folder;
+    QByteArray birthdays;
+    QByteArray appointments;
+    for (int i = 0; i < 1000000; ++i) {
+        birthdays += i % 20 == 0
+                         ? "14.12." + QByteArray::number(1930 + i % 90) + " Frau Erika Fleißig " +
+                               QByteArray::number(i) + "\r\n"
+                         : "03.05.1980 Herr Max Mustermann " + QByteArray::number(i) + "\r\n";
+        appointments += i % 50 == 0 ? "15.12.0000 Jahrestag " + QByteArray::number(i) + "\r\n"
+                                    : QByteArray("24.06.0000 Sommerfest\r\n");
+    }
+    folder.write("Wiegenfestwacht.dat", birthdays);
+    folder.write("Termine.dat", appointments);
+    const ProgramResult result =
+        folder.runWrapped({"/usr/bin/time", "-f", "Speicher %M"}, {"/g", "/t", "/n"}, "2025-12-14");
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QStringList lines = result.out.split('\n');
+    EXPECT_EQ(lines.filter("Geburtstag !").size(), 50000);
+    EXPECT_EQ(lines.filter("Morgen: Jahrestag").size(), 20000);
+    EXPECT_TRUE(result.out.contains("Heute, am 14.12.2025, hat Frau Erika Fleißig 999980 ihren "
+                                    "15. Geburtstag !"));
+    const qsizetype at = result.err.lastIndexOf("Speicher ");
+    ASSERT_GE(at, 0) << result.err.toStdString();
+    const int kilobytes = result.err.mid(at + 9).trimmed().toInt();
+    EXPECT_LT(kilobytes, 20 * 1024) << "peak memory in KB";
+}
+
 TEST(Program, TimeZoneIsLookedUpOnceWithoutTz) {
     // Without TZ, a store of many contacts: the zone's file is not looked at per contact.
     ProgramFolder folder;

@@ -24,10 +24,17 @@ template <typename Show> QByteArray Written(Show &&show) {
 
 // The text cut into pieces of the given size, shown as a reminder of pieces.
 QByteArray ShownInPieces(const QString &text, qsizetype size) {
-    QStringList pieces;
+    struct Cut : TextPieces {
+        QStringList pieces;
+        bool IsEmpty() const override { return pieces.isEmpty(); }
+        void ForEach(const std::function<void(const QString &)> &take) const override {
+            for (const QString &piece : pieces)
+                take(piece);
+        }
+    } cut;
     for (qsizetype at = 0; at < text.size(); at += size)
-        pieces << text.mid(at, size);
-    return Written([&](TerminalDialogs &dialogs) { dialogs.ShowReminderPieces(pieces, {}); });
+        cut.pieces << text.mid(at, size);
+    return Written([&](TerminalDialogs &dialogs) { dialogs.ShowReminderPieces(cut, {}); });
 }
 
 TEST(TerminalDialogs, LongMessagesComeOutAsTheWholeText) {

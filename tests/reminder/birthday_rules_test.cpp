@@ -66,7 +66,7 @@ TEST(BirthdayRules, DaySentences) {
          "Gestern, am 29.02.2024, hatte Herr Dieter Eifrig seinen 52. Geburtstag !"},
     };
     for (const Case &c : cases) {
-        const QStringList lines = BuildBirthdayReminders({c.record}, c.today, 0);
+        const QStringList lines = BuildBirthdayReminders({c.record}, c.today, 0).ToStringList();
         EXPECT_EQ(lines, c.sentence.isEmpty() ? QStringList() : QStringList({c.sentence}))
             << c.record.toStdString() << " on " << c.today.toString().toStdString();
     }
@@ -75,7 +75,7 @@ TEST(BirthdayRules, DaySentences) {
 TEST(BirthdayRules, SentencesAreSortedByDateAndDuplicatesKept) {
     const QStringList records = {"15.12.1980 Herr B", "13.12.1980 Herr A", "14.12.1980 Herr C",
                                  "13.12.1980 Herr A"};
-    const QStringList lines = BuildBirthdayReminders(records, kSunday, 0);
+    const QStringList lines = BuildBirthdayReminders(records, kSunday, 0).ToStringList();
     ASSERT_EQ(lines.size(), 4);
     EXPECT_TRUE(lines[0].startsWith("Gestern") && lines[1].startsWith("Gestern"));
     EXPECT_EQ(lines[0], lines[1]);
@@ -104,7 +104,7 @@ TEST(BirthdayRules, RoundBirthdaysAreAnnouncedUnderTheirHeading) {
         "20.12.0000 Herr Ohne Jahr",      // unknown year: never announced
         "14.12.1980 Herr Max Mustermann", // today
     };
-    const QStringList lines = BuildBirthdayReminders(records, kSunday, 3);
+    const QStringList lines = BuildBirthdayReminders(records, kSunday, 3).ToStringList();
     EXPECT_EQ(lines, QStringList({
                          "Heute, am 14.12.2025, hat Herr Max Mustermann seinen 45. Geburtstag !",
                          "\r\r",
@@ -115,12 +115,14 @@ TEST(BirthdayRules, RoundBirthdaysAreAnnouncedUnderTheirHeading) {
                          "Am 12.02.2026 hat Herr Zu Spät seinen 60. Geburtstag !",
                      }));
     EXPECT_FALSE(BuildBirthdayReminders(records, kMonday, 3)
+                     .ToStringList()
                      .contains("Vorwarnung auf runde Geburtstage!\r\r"))
         << "no pre-warning on other days";
 }
 
 TEST(BirthdayRules, PrewarningsWithoutDaySentencesStartWithTheHeading) {
-    const QStringList lines = BuildBirthdayReminders({"01.02.1976 Frau F"}, kSunday, 1);
+    const QStringList lines =
+        BuildBirthdayReminders({"01.02.1976 Frau F"}, kSunday, 1).ToStringList();
     EXPECT_EQ(lines, QStringList({"Vorwarnung auf runde Geburtstage!\r\r",
                                   "Am 01.02.2026 hat Frau F ihren 50. Geburtstag !"}));
 }
@@ -128,7 +130,8 @@ TEST(BirthdayRules, PrewarningsWithoutDaySentencesStartWithTheHeading) {
 TEST(BirthdayRules, LeapDayPrewarningAcrossTheYearEnd) {
     // 31 December 2027: 29 February 2028 is day 60 and exists, so no 1 March note.
     const QStringList lines =
-        BuildBirthdayReminders({"29.02.1968 Herr Schalttag"}, QDate(2027, 12, 31), 1);
+        BuildBirthdayReminders({"29.02.1968 Herr Schalttag"}, QDate(2027, 12, 31), 1)
+            .ToStringList();
     EXPECT_EQ(lines, QStringList({"Vorwarnung auf runde Geburtstage!\r\r",
                                   "Am 29.02.2028 hat Herr Schalttag seinen 60. Geburtstag !"}));
 }
@@ -153,7 +156,8 @@ TEST(BirthdayRules, ReminderDaysKeepOnlyRoundBirthdaysAhead) {
         for (const QString &record : records)
             if (days.MayRemind(record))
                 kept << record;
-        EXPECT_EQ(BuildBirthdayReminders(kept, today, 1), BuildBirthdayReminders(records, today, 1))
+        EXPECT_EQ(BuildBirthdayReminders(kept, today, 1).ToStringList(),
+                  BuildBirthdayReminders(records, today, 1).ToStringList())
             << today.toString().toStdString();
         if (today == kSunday)
             EXPECT_EQ(kept, QStringList({"20.12.1975 Herr Rund", "14.12.1976 Herr Heute",

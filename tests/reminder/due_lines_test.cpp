@@ -184,14 +184,15 @@ TEST(DueLines, ReminderFromDueLinesIsTheReminderFromEveryLine) {
                                       QDate(2025, 3, 1), QDate(2025, 12, 29), QDate(2025, 12, 31),
                                       QDate(2026, 1, 1), QDate(2025, 6, 13)}) {
                 const ReminderLines lines = GatherReminderLines(options, today);
-                EXPECT_EQ(lines.birthdays,
-                          BuildBirthdayReminders(BirthdayEntries(everyBirthday), today, interval))
+                EXPECT_EQ(lines.birthdays.ToStringList(),
+                          BuildBirthdayReminders(BirthdayEntries(everyBirthday), today, interval)
+                              .ToStringList())
                     << birthdays[i].name << " " << today.toString(Qt::ISODate).toStdString();
-                EXPECT_EQ(lines.appointments,
+                EXPECT_EQ(lines.appointments.ToStringList(),
                           BuildAppointmentReminders(DueAppointmentEntries(everyAppointment, today),
                                                     today))
                     << appointments[i].name;
-                ASSERT_FALSE(lines.birthdays.isEmpty() && lines.appointments.isEmpty());
+                ASSERT_FALSE(lines.birthdays.IsEmpty() && lines.appointments.IsEmpty());
             }
         }
     }
