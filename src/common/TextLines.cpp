@@ -18,6 +18,25 @@ TextLines::TextLines(const QStringList &lines) {
         Append(line);
 }
 
+TextLines::TextLines(TextLines &&other) noexcept
+    : blocks_(std::move(other.blocks_)), free_(std::exchange(other.free_, nullptr)),
+      freeSize_(std::exchange(other.freeSize_, 0)), spans_(std::move(other.spans_)) {
+    other.blocks_.clear();
+    other.spans_.clear();
+}
+
+TextLines &TextLines::operator=(TextLines &&other) noexcept {
+    if (this != &other) {
+        blocks_ = std::move(other.blocks_);
+        free_ = std::exchange(other.free_, nullptr);
+        freeSize_ = std::exchange(other.freeSize_, 0);
+        spans_ = std::move(other.spans_);
+        other.blocks_.clear();
+        other.spans_.clear();
+    }
+    return *this;
+}
+
 void TextLines::Append(QStringView line) {
     QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     const qsizetype room = encoder.requiredSpace(line.size());

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace wfw {
@@ -17,6 +18,9 @@ class TextLines {
   public:
     TextLines() = default;
     explicit TextLines(const QStringList &lines);
+    // Moved, the lines stay where they are; the emptied one starts a block of its own.
+    TextLines(TextLines &&other) noexcept;
+    TextLines &operator=(TextLines &&other) noexcept;
 
     void Append(QStringView line);
     qsizetype Size() const { return qsizetype(spans_.size()); }

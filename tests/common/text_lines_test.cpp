@@ -29,6 +29,14 @@ TEST(TextLines, LinesComeBackAsTheyWentIn) {
     EXPECT_EQ(held.ToStringList(), lines);
     EXPECT_EQ(held.At(4), lines[4]);
     EXPECT_TRUE(TextLines().IsEmpty());
+
+    // Moved away, the lines stay whole; the emptied one takes new lines without touching them.
+    TextLines source(QStringList{"eins", "zwei"});
+    TextLines moved(std::move(source));
+    source.Append(u"drei");
+    moved.Append(u"vier");
+    EXPECT_EQ(moved.ToStringList(), QStringList({"eins", "zwei", "vier"}));
+    EXPECT_EQ(source.ToStringList(), QStringList({"drei"}));
 }
 
 TEST(TextLines, SortByKeysKeepsTheOrderWithinAKey) {
