@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -97,9 +98,12 @@ bool InstallGermanTranslation(QCoreApplication &app) {
 }
 
 QIcon ProgramIcon() {
-    // Read as the PNG it is: a name without a suffix has every image format plugin loaded to
-    // tell its format, before the first window is painted.
-    return QIcon(QPixmap::fromImage(QImage(QStringLiteral(":/ICON/MAINICON"), "PNG")));
+    // Read as the PNG it is, and only as that: otherwise every image format plugin is loaded
+    // to ask whether it reads the file better (even with the format given), before the first
+    // window is painted.
+    QImageReader reader(QStringLiteral(":/ICON/MAINICON"), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
 }
 
 QString MessageBoxText(const QString &text) {

@@ -6,7 +6,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -52,6 +54,16 @@ class QtDialogsTest : public ::testing::Test {
     char *argv_[2] = {name_, nullptr};
     std::unique_ptr<QApplication> app_;
 };
+
+TEST_F(QtDialogsTest, ProgramIconIsReadWithoutTheImageFormatPlugins) {
+    // The icon is read before the first window shows: no plugin is loaded to ask about it.
+    const QIcon icon = ProgramIcon();
+    EXPECT_EQ(icon.pixmap(64, 64).size(), QSize(64, 64));
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    EXPECT_FALSE(mapped.contains("/imageformats/")) << mapped.constData();
+}
 
 TEST_F(QtDialogsTest, QtSpeaksGermanWhateverLangSays) {
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Ja");
