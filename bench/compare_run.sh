@@ -9,7 +9,9 @@
 # Peak memory of every command by GNU time. Last, under an Xvfb of its own, the time until
 # the configuration window and the reminder's message box are mapped, taken from the X
 # server's MapNotify events (xev on the root window), beside a minimal QMainWindow (also one
-# with a line of text) and QMessageBox program. The machine's load is printed before and after.
+# with a line of text, and one as large as the configuration window) and QMessageBox program,
+# twenty runs each, every other round backwards. The machine's load is printed before and
+# after.
 #
 # Usage: bench/compare_run.sh [build-dir] [sizes...]
 #        (default: build, 1000 10000 100000 1000000)
@@ -150,7 +152,7 @@ echo "peak memory: /i+ $(peak "$ics/wiegenfestwacht" "/i+:$ics/kalender.ics" /n)
   "/i- $(peak "$ics/wiegenfestwacht" "/i-:$ics/kalender.ics" /n)"
 
 # The windows: milliseconds from the start of the program until the X server maps its first
-# window, ten runs each, interleaved; medians and ratios.
+# window, twenty runs each, interleaved; medians and ratios.
 echo
 echo "== windows mapped (Xvfb, MapNotify)"
 win="$work/windows"
@@ -163,15 +165,8 @@ Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 sleep 1
 DISPLAY=$display python3 - "$win" "$qtwindow" <<'PY'
-import os, select, statistics, subprocess, sys, time
+import os, re, select, statistics, subprocess, sys, time
 win, qtwindow = sys.argv[1], sys.argv[2]
-commands = {
-    "configuration window": [f"{win}/fenster/wiegenfestwacht"],
-    "minimal QMainWindow": [qtwindow],
-    "minimal QMainWindow with a line of text": [qtwindow, "text"],
-    "reminder message box": [f"{win}/box/wiegenfestwacht", "/g", "/n"],
-    "minimal QMessageBox": [qtwindow, "box"],
-}
 watch = subprocess.Popen(["stdbuf", "-oL", "xev", "-root", "-event", "substructure"],
                          stdout=subprocess.PIPE)
 fd = watch.stdout.fileno()
@@ -185,27 +180,53 @@ def drain(seconds):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         events(0.05)
+def mapped_after(command):
+    """Milliseconds until the command's first window is mapped, and the running program."""
+    start = time.monotonic()
+    program = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    while time.monotonic() - start < 20:
+        if any(line.startswith("MapNotify") for line in events(0.5)):
+            return (time.monotonic() - start) * 1000, program
+    return None, program
 drain(0.5)
+# The configuration window's size on this screen, for a minimal window of the same size.
+_, program = mapped_after([f"{win}/fenster/wiegenfestwacht"])
+time.sleep(0.5)
+tree = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True).stdout
+sizes = [(int(w), int(h)) for w, h in re.findall(r'"Wiegenfestwacht":.*?\s(\d+)x(\d+)\+', tree)]
+size = max(sizes, key=lambda s: s[0] * s[1], default=(800, 600))
+program.kill()
+program.wait()
+drain(0.3)
+same_size = f"minimal QMainWindow with a line of text, {size[0]}x{size[1]}"
+commands = {
+    "configuration window": [f"{win}/fenster/wiegenfestwacht"],
+    "minimal QMainWindow": [qtwindow],
+    "minimal QMainWindow with a line of text": [qtwindow, "text"],
+    same_size: [qtwindow, "text", f"{size[0]}x{size[1]}"],
+    "reminder message box": [f"{win}/box/wiegenfestwacht", "/g", "/n"],
+    "minimal QMessageBox": [qtwindow, "box"],
+}
 times = {name: [] for name in commands}
-for run in range(10):
-    for name, command in commands.items():
-        start = time.monotonic()
-        program = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        mapped = None
-        while mapped is None and time.monotonic() - start < 20:
-            if any(line.startswith("MapNotify") for line in events(0.5)):
-                mapped = time.monotonic()
+# Every other round backwards: a start right after another is slower or faster by turns here.
+for run in range(20):
+    order = list(commands.items())
+    if run % 2:
+        order.reverse()
+    for name, command in order:
+        mapped, program = mapped_after(command)
         program.kill()
         program.wait()
         drain(0.3)
         if mapped is not None:
-            times[name].append((mapped - start) * 1000)
+            times[name].append(mapped)
 watch.kill()
 med = {n: statistics.median(t) for n, t in times.items() if t}
 for n, m in med.items():
     print(f"| {n} | {m:.1f} ms |")
 pairs = [("configuration window", "minimal QMainWindow"),
          ("configuration window", "minimal QMainWindow with a line of text"),
+         ("configuration window", same_size),
          ("reminder message box", "minimal QMessageBox")]
 for a, b in pairs:
     if a in med and b in med:
