@@ -502,26 +502,43 @@ TEST(Program, TerminalRunOpensEachListFileOnce) {
     EXPECT_EQ(calls.count("/Termine.dat\""), 1) << calls.toStdString();
 }
 
+// The terminal reminder from a million lines of each list file, line i of each made by the
+// two functions, on 14 December 2025; the peak memory of the run in KB (0 when not reported).
+template <typename Birthday, typename Appointment>
+ProgramResult RemindFromMillionLines(ProgramFolder &folder, Birthday birthday,
+                                     Appointment appointment, int &kilobytes) {
+    QByteArray birthdays;
+    QByteArray appointments;
+    for (int i = 0; i < 1000000; ++i) {
+        birthdays += birthday(i);
+        appointments += appointment(i);
+    }
+    folder.write("Wiegenfestwacht.dat", birthdays);
+    folder.write("Termine.dat", appointments);
+    const ProgramResult result =
+        folder.runWrapped({"/usr/bin/time", "-f", "Speicher %M"}, {"/g", "/t", "/n"}, "2025-12-14");
+    const qsizetype at = result.err.lastIndexOf("Speicher ");
+    kilobytes = at < 0 ? 0 : result.err.mid(at + 9).trimmed().toInt();
+    return result;
+}
+
 TEST(Program, MillionLineListFilesNeedLittleMemory) {
     // The files are streamed: the memory a run needs does not grow with them, also when the
     // purge rewrites one.
     if (kUnderAddressSanitizer)
         GTEST_SKIP() << "AddressSanitizer's shadow memory is no measure of the program's";
     ProgramFolder folder;
-    QByteArray birthdays;
-    QByteArray appointments;
-    for (int i = 0; i < 1000000; ++i) {
-        birthdays += "03.05.1980 Frau Erika Fleißig " + QByteArray::number(i) + "\r\n";
-        appointments += i % 1000 == 0 ? "01.12.2025 @abgelaufen\r\n" : "24.12.0000 Weihnachten\r\n";
-    }
-    folder.write("Wiegenfestwacht.dat", birthdays);
-    folder.write("Termine.dat", appointments);
-    const ProgramResult result =
-        folder.runWrapped({"/usr/bin/time", "-f", "Speicher %M"}, {"/g", "/t", "/n"}, "2025-12-14");
+    int kilobytes = 0;
+    const ProgramResult result = RemindFromMillionLines(
+        folder,
+        [](int i) { return "03.05.1980 Frau Erika Fleißig " + QByteArray::number(i) + "\r\n"; },
+        [](int i) {
+            return QByteArray(i % 1000 == 0 ? "01.12.2025 @abgelaufen\r\n"
+                                            : "24.12.0000 Weihnachten\r\n");
+        },
+        kilobytes);
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-    const qsizetype at = result.err.lastIndexOf("Speicher ");
-    ASSERT_GE(at, 0) << result.err.toStdString();
-    const int kilobytes = result.err.mid(at + 9).trimmed().toInt();
+    ASSERT_GT(kilobytes, 0) << result.err.toStdString();
     EXPECT_LT(kilobytes, 20 * 1024) << "peak memory in KB";
     EXPECT_FALSE(folder.read("Termine.dat").contains("@abgelaufen"));
 }
@@ -532,29 +549,26 @@ TEST(Program, MillionLineListsWithManyDueLinesNeedLittleMemory) {
     if (kUnderAddressSanitizer)
         GTEST_SKIP() << "AddressSanitizer's shadow memory is no measure of the program's";
     ProgramFolder folder;
-    QByteArray birthdays;
-    QByteArray appointments;
-    for (int i = 0; i < 1000000; ++i) {
-        birthdays += i % 20 == 0
-                         ? "14.12." + QByteArray::number(1930 + i % 90) + " Frau Erika Fleißig " +
-                               QByteArray::number(i) + "\r\n"
-                         : "03.05.1980 Herr Max Mustermann " + QByteArray::number(i) + "\r\n";
-        appointments += i % 50 == 0 ? "15.12.0000 Jahrestag " + QByteArray::number(i) + "\r\n"
-                                    : QByteArray("24.06.0000 Sommerfest\r\n");
-    }
-    folder.write("Wiegenfestwacht.dat", birthdays);
-    folder.write("Termine.dat", appointments);
-    const ProgramResult result =
-        folder.runWrapped({"/usr/bin/time", "-f", "Speicher %M"}, {"/g", "/t", "/n"}, "2025-12-14");
+    int kilobytes = 0;
+    const ProgramResult result = RemindFromMillionLines(
+        folder,
+        [](int i) {
+            return i % 20 == 0 ? "14.12." + QByteArray::number(1930 + i % 90) +
+                                     " Frau Erika Fleißig " + QByteArray::number(i) + "\r\n"
+                               : "03.05.1980 Herr Max Mustermann " + QByteArray::number(i) + "\r\n";
+        },
+        [](int i) {
+            return i % 50 == 0 ? "15.12.0000 Jahrestag " + QByteArray::number(i) + "\r\n"
+                               : QByteArray("24.06.0000 Sommerfest\r\n");
+        },
+        kilobytes);
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     const QStringList lines = result.out.split('\n');
     EXPECT_EQ(lines.filter("Geburtstag !").size(), 50000);
     EXPECT_EQ(lines.filter("Morgen: Jahrestag").size(), 20000);
     EXPECT_TRUE(result.out.contains("Heute, am 14.12.2025, hat Frau Erika Fleißig 999980 ihren "
                                     "15. Geburtstag !"));
-    const qsizetype at = result.err.lastIndexOf("Speicher ");
-    ASSERT_GE(at, 0) << result.err.toStdString();
-    const int kilobytes = result.err.mid(at + 9).trimmed().toInt();
+    ASSERT_GT(kilobytes, 0) << result.err.toStdString();
     EXPECT_LT(kilobytes, 20 * 1024) << "peak memory in KB";
 }
 
