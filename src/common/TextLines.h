@@ -12,8 +12,9 @@ namespace wfw {
 // The lines of a long reminder: a million-line list can have tens of thousands due, and a
 // string of its own for each (UTF-16, with its header and its place in a list) took more than
 // twice the memory. The lines lie in blocks that are filled one after another and never
-// moved, so that a growing reminder is never copied into a larger buffer. The lines come from
-// the readers' decoded text, which holds no lone surrogate, so each comes back as it went in.
+// moved, so that a growing reminder is never copied into a larger buffer. Each line comes back
+// as it went in; only a lone surrogate (half a character, which no text can show) comes back
+// as the replacement character, as the terminal writes it anyway.
 class TextLines {
   public:
     TextLines() = default;

@@ -29,6 +29,9 @@ TEST(TextLines, LinesComeBackAsTheyWentIn) {
     EXPECT_EQ(held.ToStringList(), lines);
     EXPECT_EQ(held.At(4), lines[4]);
     EXPECT_TRUE(TextLines().IsEmpty());
+    // Half a character alone comes back as the replacement character.
+    const TextLines half(QStringList{QStringLiteral("A") + QChar(0xD800) + QStringLiteral("B")});
+    EXPECT_EQ(half.At(0), QStringLiteral("A\uFFFDB"));
 
     // Moved away, the lines stay whole; the emptied one takes new lines without touching them.
     TextLines source(QStringList{"eins", "zwei"});
