@@ -67,6 +67,7 @@ QStringList TextLines::ToStringList() const {
 }
 
 void TextLines::StableSortByKeys(const std::vector<int> &keys) {
+    Q_ASSERT(keys.size() == spans_.size());
     std::vector<size_t> order(spans_.size());
     std::iota(order.begin(), order.end(), size_t(0));
     std::stable_sort(order.begin(), order.end(),
