@@ -8,31 +8,24 @@
 #include <QFileInfo>
 
 namespace wfw {
-namespace {
-
-// The real folder of a name, with a trailing separator; empty when it does not exist.
-QString ResolvedFolder(const QString &folder) {
-    const QString resolved = QFileInfo(folder).canonicalFilePath();
-    return resolved.isEmpty() ? QString() : WithTrailingSlash(resolved);
-}
-
-} // namespace
-
 QString ProgramDirectory() {
     static const QString directory = PathFromBytes(ProgramFolderName());
     return directory;
 }
 
-QString InstalledProgramDirectory() {
-    return QStringLiteral(WFW_INSTALLED_PROGRAM_DIR "/");
-}
-
-QString InstalledCommand() {
-    return QStringLiteral(WFW_INSTALLED_COMMAND);
-}
-
-bool IsInstalledFolder(const QString &programDir, const QString &installedDir) {
-    return !programDir.isEmpty() && programDir == installedDir;
+QString InstalledCommandFor(const QString &programDir,
+                            const std::function<QString(const QString &)> &resolve) {
+    static const QLatin1String kProgramFolder("/lib/wiegenfestwacht/");
+    if (!programDir.endsWith(kProgramFolder))
+        return {};
+    const QString command =
+        programDir.chopped(kProgramFolder.size() - 1) + QStringLiteral("bin/wiegenfestwacht");
+    // A copy of the folder (a package unpacked for a look, a backup) has no command leading
+    // to it, and stays an unpacked folder.
+    const QString target = resolve(command);
+    if (target.isEmpty() || target != resolve(programDir + QStringLiteral("wiegenfestwacht")))
+        return {};
+    return command;
 }
 
 QString DataFolderFor(const QString &programDir, bool installed, const QString &dataHome) {
@@ -41,12 +34,17 @@ QString DataFolderFor(const QString &programDir, bool installed, const QString &
     return WithTrailingSlash(dataHome) + QStringLiteral("wiegenfestwacht/");
 }
 
+QString InstalledCommand() {
+    // The program folder is named as /proc/self/exe names it, resolved; the command is
+    // compared by the real file it leads to.
+    static const QString command = InstalledCommandFor(ProgramDirectory(), [](const QString &name) {
+        return QFileInfo(name).canonicalFilePath();
+    });
+    return command;
+}
+
 bool RunsInstalled() {
-    // The install folder may be reached through links (/lib to /usr/lib): compared as the
-    // file system resolves it, as /proc/self/exe names the program.
-    static const bool installed =
-        IsInstalledFolder(ProgramDirectory(), ResolvedFolder(InstalledProgramDirectory()));
-    return installed;
+    return !InstalledCommand().isEmpty();
 }
 
 QString DataDirectory() {

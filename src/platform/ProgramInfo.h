@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace wfw {
 
 // The program folder with a trailing separator, as a name that the file functions of
@@ -13,20 +15,23 @@ namespace wfw {
 // empty when the folder cannot be found, never the current folder.
 QString ProgramDirectory();
 
-// Where an installation puts the program (<prefix>/lib/wiegenfestwacht/) and the command
-// that starts it there (<prefix>/bin/wiegenfestwacht), as the build was configured.
-QString InstalledProgramDirectory();
-QString InstalledCommand();
+// An installation into any prefix P puts the program into P/lib/wiegenfestwacht/ and the
+// command that starts it, a link to the program file, at P/bin/wiegenfestwacht. Whether a
+// program folder is such an installation is decided from where it lies, not from the prefix
+// the build was configured for: its folder is <P>/lib/wiegenfestwacht/ and <P>/bin/
+// wiegenfestwacht leads to its program file. The command of such a folder, else empty.
+// resolve gives the real file a name leads to (empty where there is none).
+QString InstalledCommandFor(const QString &programDir,
+                            const std::function<QString(const QString &)> &resolve);
 
-// The one rule for the user's files: the program in its installed folder keeps them in the
-// user's data folder, dataHome + "/wiegenfestwacht/"; a program anywhere else (an unpacked
-// folder: the build folder, a copy the user made) keeps them beside itself. Both folders
-// are compared as the file system resolves them, with trailing separators.
-bool IsInstalledFolder(const QString &programDir, const QString &installedDir);
+// The one rule for the user's files: the installed program keeps them in the user's data
+// folder, dataHome + "/wiegenfestwacht/"; a program anywhere else (an unpacked folder: the
+// build folder, a copy the user made) keeps them beside itself.
 QString DataFolderFor(const QString &programDir, bool installed, const QString &dataHome);
 
-// True when this process runs the installed program.
+// True when this process runs an installed program, and the command that starts it.
 bool RunsInstalled();
+QString InstalledCommand();
 
 // This process's folder of the list files and printable lists, with a trailing separator.
 // The installed program makes its data folder (mode 0700) where it is missing; a folder

@@ -1,67 +1,75 @@
 #!/usr/bin/env bash
-# The installation as `cmake --install` lays it out, and the installed program at work: its
-# command is a relative link into the private program folder, the desktop's files pass
-# their validators, and run from the install folder (laid over the real prefix in a mount
-# namespace of its own) the program keeps the lists in the user's data folder, root's too,
-# never in the program folder or the current folder; its window, started from the menu
-# entry, makes a list there and an autostart entry that runs the installed command.
-# Usage: installed_test.sh <build tree> <installed program folder> <installed command>
+# The installation as `cmake --install` lays it out, and the installed program at work: an
+# install into any prefix (--prefix P) or a staging folder (DESTDIR) writes only there; the
+# command is a relative link into the private program folder; the desktop's files pass
+# their validators; and the program run from the prefix keeps the lists in the user's data
+# folder, never in the program folder or the current folder; its window, started from the
+# menu entry, makes a list there and an autostart entry that runs the installed command.
+# Usage: installed_test.sh <build tree>
 set -euo pipefail
 build=$1
-program_dir=$2
-command=$3
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAILED: $*" >&2; failures=$((failures + 1)); }
+# Every file the install wrote lies in the prefix (the manifest names them without DESTDIR),
+# and is there under the staging folder.
+only_under() { # only_under <prefix> <staging folder or "">
+  local outside
+  outside=$(grep -v "^$1/" "$build/install_manifest.txt" || true)
+  [ -z "$outside" ] || fail "installed outside $1: $outside"
+  [ -s "$build/install_manifest.txt" ] || fail "nothing installed into $1"
+  while IFS= read -r file; do
+    [ -e "$2$file" ] || [ -L "$2$file" ] || fail "not installed: $2$file"
+  done <"$build/install_manifest.txt"
+}
 
-stage=$work/stage
-DESTDIR=$stage cmake --install "$build" >/dev/null
+# Staged for a package: everything under DESTDIR, at the configured prefix.
+configured=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
+DESTDIR=$work/stage cmake --install "$build" >/dev/null
+only_under "$configured" "$work/stage"
+[ -L "$work/stage$configured/bin/wiegenfestwacht" ] || fail "no command in the staged prefix"
+
+# Into a prefix of its own, as a user installs without the package.
+prefix=$work/prefix
+program_dir=$prefix/lib/wiegenfestwacht
+command=$prefix/bin/wiegenfestwacht
+cmake --install "$build" --prefix "$prefix" >/dev/null
+only_under "$prefix" ""
 for part in wiegenfestwacht wiegenfestwacht-fenster.so wiegenfestwacht-hilfe.so \
   wiegenfestwacht-klang.so libwfw_eds.so \
   Wiegenfestwacht.pdf; do
-  [ -f "$stage$program_dir/$part" ] || fail "$part is not in the program folder"
+  [ -f "$program_dir/$part" ] || fail "$part is not in the program folder"
 done
-link=$(readlink "$stage$command" || true)
+link=$(readlink "$command" || true)
 [[ $link == ../* ]] || fail "the command is no relative link: '$link'"
-[ "$(realpath "$stage$command")" = "$stage$program_dir/wiegenfestwacht" ] ||
+[ "$(realpath "$command")" = "$program_dir/wiegenfestwacht" ] ||
   fail "the command does not lead to the program"
 share=$(dirname "$(dirname "$command")")/share
-desktop=$stage$share/applications/de.wiegenfestwacht.Wiegenfestwacht.desktop
+desktop=$share/applications/de.wiegenfestwacht.Wiegenfestwacht.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 grep -qx 'Categories=Office;Calendar;' "$desktop" || fail "the menu entry's categories"
-appstreamcli validate --no-net "$stage$share/metainfo/de.wiegenfestwacht.Wiegenfestwacht.metainfo.xml" \
+appstreamcli validate --no-net "$share/metainfo/de.wiegenfestwacht.Wiegenfestwacht.metainfo.xml" \
   >/dev/null || fail "appstreamcli validate"
 for size in 16 32 48 256; do
-  file "$stage$share/icons/hicolor/${size}x$size/apps/wiegenfestwacht.png" |
+  file "$share/icons/hicolor/${size}x$size/apps/wiegenfestwacht.png" |
     grep -q "PNG image data, $size x $size" || fail "icon of $size pixels"
 done
-[ -f "$stage$share/icons/hicolor/scalable/apps/wiegenfestwacht.svg" ] || fail "scalable icon"
-manual=$stage$share/man/man1/wiegenfestwacht.1
+[ -f "$share/icons/hicolor/scalable/apps/wiegenfestwacht.svg" ] || fail "scalable icon"
+manual=$share/man/man1/wiegenfestwacht.1
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$manual" 2>&1 >"$work/man.txt") ||
   fail "man -l"
 [ -z "$warnings" ] || fail "the manual page has warnings: $warnings"
 grep -q "Datenordner" "$work/man.txt" || fail "the manual page names the data folder"
 
-# The installed program at work: the staged prefix over the real one, seen only here.
-lib_parent=$(dirname "$program_dir")
-bin_dir=$(dirname "$command")
-if [ "$(id -u)" -ne 0 ] || ! [ -d "$lib_parent" ] || ! [ -d "$bin_dir" ] ||
-   ! unshare -m true 2>/dev/null; then
-  echo "layout checked; the run from the install folder skipped: needs root and $lib_parent"
-  [ "$failures" -eq 0 ] || exit 1
-  exit 77
-fi
+# The installed program at work, as a normal user or as root alike.
 mkdir -p "$work/home" "$work/elsewhere"
 printf '14.12.1970 Herr Fremder\r\n' >"$work/elsewhere/Wiegenfestwacht.dat"
 printf '12.12.2025 @Fremd vorbei\r\n' >"$work/elsewhere/Termine.dat"
-before=$(cd "$stage$program_dir" && ls -la --time-style=+)
-export STAGE=$stage LIB_PARENT=$lib_parent BIN_DIR=$bin_dir COMMAND=$command WORK=$work \
-  HERE=$here ENTRY=$desktop
-unshare -m --propagation private bash -euo pipefail -c '
-  mount -t overlay overlay -o "lowerdir=$STAGE$LIB_PARENT:$LIB_PARENT" "$LIB_PARENT"
-  mount -t overlay overlay -o "lowerdir=$STAGE$BIN_DIR:$BIN_DIR" "$BIN_DIR"
+before=$(cd "$program_dir" && ls -la --time-style=+)
+export COMMAND=$command WORK=$work HERE=$here ENTRY=$desktop PATH=$prefix/bin:$PATH
+bash -euo pipefail -c '
   cd "$WORK/elsewhere"
   unset XDG_DATA_HOME DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
   export HOME=$WORK/home TZ=Europe/Berlin WIEGENFESTWACHT_PIM_DIR=$WORK/no-store
@@ -100,7 +108,7 @@ grep -q "Fremd" "$work/second.out" && fail "the lists of the current folder were
 grep -q "Heute: Anderer Ordner" "$work/third.out" || fail "XDG_DATA_HOME: $(cat "$work/third.out")"
 [ -e "$work/window.failed" ] &&
   fail "the window from the menu entry: $(grep -v dbus-daemon "$work/window.log" | tail -n 8)"
-[ "$(cd "$stage$program_dir" && ls -la --time-style=+)" = "$before" ] ||
+[ "$(cd "$program_dir" && ls -la --time-style=+)" = "$before" ] ||
   fail "something was written into the program folder"
 [ "$failures" -eq 0 ] || exit 1
 echo "installed layout and data folder as expected"

@@ -4,21 +4,44 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <gtest/gtest.h>
 
 using namespace wfw;
 
-TEST(DataFolderRule, OnlyTheInstallFolderItselfCountsAsInstalled) {
-    const QString installed = QStringLiteral("/usr/lib/wiegenfestwacht/");
-    EXPECT_TRUE(IsInstalledFolder(installed, installed));
-    EXPECT_FALSE(
-        IsInstalledFolder(QStringLiteral("/home/anna/Programme/Wiegenfestwacht/"), installed));
-    // A copy of the installed folder (a package unpacked for a look) is an unpacked folder.
-    EXPECT_FALSE(
-        IsInstalledFolder(QStringLiteral("/tmp/paket/usr/lib/wiegenfestwacht/"), installed));
-    // Where no installation exists its folder resolves to nothing; an unknown program
-    // folder is then no installed one either.
-    EXPECT_FALSE(IsInstalledFolder(QString(), QString()));
+TEST(DataFolderRule, InstalledIsWhereThePrefixCommandLeadsToTheProgram) {
+    // A file system of links: name -> the real file it leads to.
+    const QHash<QString, QString> files = {
+        {"/usr/bin/wiegenfestwacht", "/usr/lib/wiegenfestwacht/wiegenfestwacht"},
+        {"/usr/lib/wiegenfestwacht/wiegenfestwacht", "/usr/lib/wiegenfestwacht/wiegenfestwacht"},
+        {"/opt/wfw/bin/wiegenfestwacht", "/opt/wfw/lib/wiegenfestwacht/wiegenfestwacht"},
+        {"/opt/wfw/lib/wiegenfestwacht/wiegenfestwacht",
+         "/opt/wfw/lib/wiegenfestwacht/wiegenfestwacht"},
+        // A package unpacked for a look: its command leads into the real installation.
+        {"/tmp/paket/usr/bin/wiegenfestwacht", "/usr/lib/wiegenfestwacht/wiegenfestwacht"},
+        {"/tmp/paket/usr/lib/wiegenfestwacht/wiegenfestwacht",
+         "/tmp/paket/usr/lib/wiegenfestwacht/wiegenfestwacht"},
+        // A copy of the program folder without a command.
+        {"/home/anna/lib/wiegenfestwacht/wiegenfestwacht",
+         "/home/anna/lib/wiegenfestwacht/wiegenfestwacht"},
+        {"/home/anna/build/bin/wiegenfestwacht", "/home/anna/build/bin/wiegenfestwacht"},
+    };
+    const auto resolve = [&files](const QString &name) { return files.value(name); };
+    const struct {
+        const char *programDir;
+        const char *command;
+    } cases[] = {
+        {"/usr/lib/wiegenfestwacht/", "/usr/bin/wiegenfestwacht"},
+        {"/opt/wfw/lib/wiegenfestwacht/", "/opt/wfw/bin/wiegenfestwacht"},
+        {"/tmp/paket/usr/lib/wiegenfestwacht/", ""},
+        {"/home/anna/lib/wiegenfestwacht/", ""},
+        {"/home/anna/build/bin/", ""},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(InstalledCommandFor(QString::fromUtf8(c.programDir), resolve),
+                  QString::fromUtf8(c.command))
+            << c.programDir;
 }
 
 TEST(DataFolderRule, InstalledKeepsFilesInTheDataHomeUnpackedBesideItself) {
