@@ -23,6 +23,7 @@ extern "C" int WiegenfestwachtFenster(int argc, char *argv[]) {
     [[maybe_unused]] const WindowPartEntry self = &WiegenfestwachtFenster;
     // The program file made the locale German before it opened this part.
     PreferNativeWayland();
+    TellDesktopTheEntry();
     QApplication app(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);
     QApplication::setWindowIcon(ProgramIcon());
@@ -61,11 +62,7 @@ extern "C" int WiegenfestwachtFenster(int argc, char *argv[]) {
             genderWindow = new GenderWindow(SystemGenderEnvironment(dialogs), window.get());
         genderWindow->ShowModal();
     };
-    instance.Listen([&window] {
-        window->showNormal();
-        window->raise();
-        window->activateWindow();
-    });
+    instance.Listen([&window] { BringToFront(*window); });
     window->show();
     return QApplication::exec();
 }

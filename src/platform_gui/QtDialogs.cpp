@@ -97,6 +97,21 @@ bool InstallGermanTranslation(QCoreApplication &app) {
     return QCoreApplication::installTranslator(translator);
 }
 
+void TellDesktopTheEntry() {
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopEntryName));
+    // Qt's X11 platform takes the class's instance part from RESOURCE_NAME; a name the user
+    // gave stays.
+    if (qEnvironmentVariableIsEmpty("RESOURCE_NAME"))
+        qputenv("RESOURCE_NAME", kDesktopEntryName);
+}
+
+void BringToFront(QWidget &window) {
+    window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 QIcon ProgramIcon() {
     // Read as the PNG it is, and only as that: otherwise every image format plugin is loaded
     // to ask whether it reads the file better (even with the format given), before the first

@@ -16,6 +16,19 @@ bool InstallGermanTranslation(QCoreApplication &app);
 // The program's icon, on its windows.
 QIcon ProgramIcon();
 
+// The name of the program's desktop entry, without ".desktop".
+inline constexpr char kDesktopEntryName[] = "de.wiegenfestwacht.Wiegenfestwacht";
+
+// Tells the desktop which entry the windows belong to, so that docks show the program's icon
+// and group its windows with its menu entry: the app id on Wayland, the instance part of the
+// window class on X11 (its class part is the application name, the entry's StartupWMClass).
+// Call before the application object exists.
+void TellDesktopTheEntry();
+
+// Brings a window to the front as the user left it: a minimised window comes back maximised
+// where it was maximised before.
+void BringToFront(QWidget &window);
+
 // Text for a message box: each CR LF and each lone CR becomes a line break.
 QString MessageBoxText(const QString &text);
 

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,6 +64,27 @@ TEST_F(QtDialogsTest, ProgramIconIsReadWithoutTheImageFormatPlugins) {
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
     EXPECT_FALSE(mapped.contains("/imageformats/")) << mapped.constData();
+}
+
+TEST_F(QtDialogsTest, SecondStartKeepsAMaximisedWindowMaximised) {
+    // A second start brought the window forward with showNormal: a maximised window came
+    // back at its normal size (and no longer fitted a small screen).
+    QWidget window;
+    window.showMaximized();
+    BringToFront(window);
+    EXPECT_TRUE(window.isMaximized());
+    window.setWindowState(window.windowState() | Qt::WindowMinimized);
+    BringToFront(window);
+    EXPECT_TRUE(window.isMaximized());
+    EXPECT_FALSE(window.isMinimized());
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST(DesktopEntryName, IsTheInstalledEntrysName) {
+    // The app id and the window class must name the entry the package installs.
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral(WFW_SOURCE_DIR "/resources/linux/") +
+                                  QString::fromLatin1(kDesktopEntryName) +
+                                  QStringLiteral(".desktop")));
 }
 
 TEST_F(QtDialogsTest, QtSpeaksGermanWhateverLangSays) {
