@@ -599,8 +599,10 @@ void InPlaceRewrite::SaveRecoveryCopy() {
         journal_ = previous;
     };
     // Readable as the file is, written by no one else; root hands it to the file's owner.
-    if (::geteuid() == 0)
-        (void)::fchown(journal_, info.st_uid, info.st_gid);
+    if (::geteuid() == 0 && ::fchown(journal_, info.st_uid, info.st_gid) != 0) {
+        // A file system that keeps no owners: the copy stays root's, readable as the file
+        // is, which is all a repair from it needs.
+    }
     (void)::fchmod(journal_, info.st_mode & 0644);
     const QByteArray header = HeaderText({identity_, -1, -1}, kHeaderSize);
     if (!PwriteAll(journal_, header.constData(), header.size(), 0) ||
