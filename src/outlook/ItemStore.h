@@ -21,7 +21,9 @@ class ItemStore {
     virtual QString FolderName(const QString &folder) = 0;
     // olContactItem, olAppointmentItem, or olMailItem for a folder of neither.
     virtual int FolderItemType(const QString &folder) = 0;
-    // The folder Outlook opens for olContactItem or olAppointmentItem; empty when none.
+    // The folder Outlook opens for olContactItem or olAppointmentItem; empty when none. It may
+    // hold the other kind too (a folder of the folder store with .vcf and .ics files): opened
+    // as the default folder of one kind, it shows the items of that kind.
     virtual QString DefaultFolder(int itemType) = 0;
 
     virtual const std::vector<ContactRef> &Contacts(const QString &folder) = 0;

@@ -261,7 +261,7 @@ QString OutlookStore::FirstFolderOfType(int itemType) {
 QString OutlookStore::FirstFolderOfType(const QString &folder, int itemType) {
     const QStringList subfolders = Listing(folder).subfolders;
     for (const QString &subfolder : subfolders) {
-        if (Listing(subfolder).ItemType() == itemType)
+        if (Listing(subfolder).Holds(itemType))
             return subfolder;
         const QString found = FirstFolderOfType(subfolder, itemType);
         if (!found.isEmpty())
@@ -275,7 +275,7 @@ const std::vector<ContactRef> &OutlookStore::Contacts(const QString &folder) {
     if (it != contacts_.end())
         return *it;
     std::vector<ContactRef> contacts;
-    if (Listing(folder).ItemType() == olContactItem) {
+    if (Listing(folder).Holds(olContactItem)) {
         for (const QString &file : Listing(folder).contactFiles) {
             const size_t before = contacts.size();
             const std::unique_ptr<CardFileReading> reading = OpenCardFile(file);
@@ -296,7 +296,7 @@ const std::vector<ContactRef> &OutlookStore::Contacts(const QString &folder) {
 std::unique_ptr<ContactStream> OutlookStore::StreamContacts(const QString &folder) {
     if (const auto it = contacts_.constFind(folder); it != contacts_.constEnd())
         return HandOutContacts(*it);
-    if (Listing(folder).ItemType() != olContactItem)
+    if (!Listing(folder).Holds(olContactItem))
         return HandOutContacts({});
     return std::make_unique<StreamedContacts>(
         Listing(folder).contactFiles, [this](const QString &file) { return OpenCardFile(file); },
@@ -342,7 +342,7 @@ const std::vector<AppointmentEntry> &OutlookStore::Appointments(const QString &f
     if (it != appointments_.end())
         return *it;
     std::vector<AppointmentEntry> appointments;
-    if (Listing(folder).ItemType() == olAppointmentItem) {
+    if (Listing(folder).Holds(olAppointmentItem)) {
         std::optional<CalendarSpan> span;
         if (notBefore_.isValid()) {
             const QDateTime from(notBefore_.date(), notBefore_.time(), Qt::UTC);

@@ -57,7 +57,8 @@ class OutlookStore {
 
     const QString &Root() const { return root_; }
     const PimFolderListing &Listing(const QString &folder);
-    // The first folder of that item type, depth first in name order; empty when none.
+    // The first folder that holds items of that type, depth first in name order; empty when
+    // none.
     QString FirstFolderOfType(int itemType);
     const std::vector<ContactRef> &Contacts(const QString &folder);
     // The folder's contacts in the same order, read as they are asked for and not kept

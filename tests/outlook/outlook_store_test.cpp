@@ -248,6 +248,35 @@ TEST_F(Store, ContactYearsThatAreNoYearGiveABirthdayWithoutAge) {
     }
 }
 
+// A folder with calendar files was a calendar alone: its contacts were dropped without a
+// note. Each file gives what its kind holds: the folder is the default contacts folder when
+// it is the first with contacts, and its events are read as before.
+TEST_F(Store, FolderWithContactAndCalendarFilesGivesBoth) {
+    QDir(root_ + QStringLiteral("/Archiv/Adressen")).removeRecursively();
+    ASSERT_TRUE(QFile::copy(QStringLiteral(WFW_TEST_DATA "/store/Archiv/Adressen/max.vcf"),
+                            root_ + QStringLiteral("/Archiv/Termine/max.vcf")));
+    const ObjectRef mapi = Namespace();
+    const ObjectRef contacts = mapi->Call(QStringLiteral("GetDefaultFolder"), {10}).ToObject();
+    EXPECT_EQ(Text(contacts, "Name"), QStringLiteral("Termine")); // before Freunde
+    EXPECT_EQ(contacts->Get(QStringLiteral("DefaultItemType")).ToInt(), 2);
+    const ObjectRef items = contacts->Get(QStringLiteral("Items")).ToObject();
+    ASSERT_EQ(items->Get(QStringLiteral("Count")).ToInt(), 1);
+    EXPECT_EQ(Text(items->Call(QStringLiteral("Item"), {1}).ToObject(), "LastName"),
+              QStringLiteral("Mustermann"));
+    const ObjectRef calendar = mapi->Call(QStringLiteral("GetDefaultFolder"), {9}).ToObject();
+    EXPECT_EQ(Text(calendar, "Name"), QStringLiteral("Termine"));
+    EXPECT_EQ(
+        calendar->Get(QStringLiteral("Items")).ToObject()->Get(QStringLiteral("Count")).ToInt(), 2);
+
+    const auto store = UseStore();
+    QStringList birthdays;
+    ReadOutlookBirthdays(birthdays, kToday);
+    EXPECT_EQ(birthdays, QStringList(QStringLiteral("14.12.1980 Herr Max Mustermann")));
+    QStringList appointments;
+    ReadOutlookAppointments(appointments, kToday);
+    EXPECT_EQ(appointments.size(), 4) << appointments.join('\n').toStdString();
+}
+
 // A card file larger than one piece is read a piece at a time, also by the reminder, which
 // keeps no contact: by index and one after the other, it gives the contacts of the whole
 // file. Its encoding is that of the whole file: a byte that is no UTF-8 deep inside makes
