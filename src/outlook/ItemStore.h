@@ -34,6 +34,12 @@ class ItemStore {
     // each once with its German reason.
     virtual QStringList SkippedFiles() const { return {}; }
 
+    // The contact's name as address books show it: its formatted name, given and family name
+    // or organisation; a store may name one without any by where it keeps it.
+    virtual QString ShownName(const ContactEntry &contact) {
+        return ContactDisplayName(contact.fields);
+    }
+
     // Writes the contact's gender into the store, every other field as it was; throws
     // AutomationError with a German message when the contact has gone or changed since it
     // was read, or cannot be written.

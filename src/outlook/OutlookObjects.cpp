@@ -77,6 +77,9 @@ class ContactObject : public AutomationObject {
             return fields.mobilePhone;
         if (Is(member, "email1address"))
             return fields.email;
+        // The name the contact is filed under, as address books show it.
+        if (Is(member, "fileas"))
+            return store_->ShownName(*contact_);
         if (Is(member, "birthday"))
             return QDateTime(fields.birthday, QTime(0, 0));
         UnknownMember(member);

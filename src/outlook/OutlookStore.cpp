@@ -101,16 +101,20 @@ std::optional<AppointmentEntry> ToAppointment(const CalendarEvent &event) {
                             event.allDay};
 }
 
-QString ContactName(const ContactEntry &contact) {
-    return contact.fields.fullName.isEmpty()
-               ? (contact.fields.firstName + QLatin1Char(' ') + contact.fields.lastName).trimmed()
-               : contact.fields.fullName;
-}
-
 // A card file up to this size is read whole: most hold one card.
 constexpr qint64 kWholeCardFile = 256 * 1024;
 
 } // namespace
+
+QString ShownContactName(const ContactEntry &contact) {
+    const QString name = ContactDisplayName(contact.fields);
+    if (!name.isEmpty())
+        return name;
+    QString file = QFileInfo(contact.file).fileName();
+    if (file.endsWith(QLatin1String(".vcf"), Qt::CaseInsensitive))
+        file.chop(4);
+    return file;
+}
 
 // A card file read a piece at a time, so that a large one need not be held whole: a first
 // pass finds its encoding as a whole file's is found, the second decodes it piece by piece
@@ -416,7 +420,7 @@ bool OutlookStore::ReadOrNote(const std::function<void()> &read) {
 }
 
 void OutlookStore::SaveGender(ContactEntry &contact, const QString &gender) {
-    const QString name = ContactName(contact);
+    const QString name = ShownContactName(contact);
     const auto refuse = [&name](const QString &why) {
         return AutomationError(
             QStringLiteral("Der Kontakt \u201E%1\u201C kann nicht gespeichert werden: %2")

@@ -26,6 +26,10 @@ struct ContactEntry {
 };
 using ContactRef = std::shared_ptr<ContactEntry>;
 
+// The contact's name as address books show it; a card that names nobody is named by its file
+// (without ".vcf").
+QString ShownContactName(const ContactEntry &contact);
+
 // The contacts of a folder one at a time.
 class ContactStream {
   public:

@@ -248,6 +248,42 @@ TEST_F(Store, ContactYearsThatAreNoYearGiveABirthdayWithoutAge) {
     }
 }
 
+// A contact without first and last name was reminded of by blanks alone; it is named as
+// address books show it (the formatted name, then the organisation), and one that names
+// nobody by its file. A contact with a first or last name keeps its line as it was.
+TEST_F(Store, ContactWithoutFirstAndLastNameIsRemindedOfByTheNameItIsShownBy) {
+    const struct {
+        const char *what;
+        const char *file;
+        const char *names;
+        const char *record;
+    } cases[] = {
+        {"N only", "a.vcf", "N:Muster;Max;;;", "     Max Muster"},
+        {"N and FN: N as before", "a.vcf", "FN:Maxi M.\r\nN:Muster;Max;;;", "     Max Muster"},
+        {"first name only", "a.vcf", "FN:Anna Alt\r\nN:;Anna;;;", "     Anna "},
+        {"FN only", "a.vcf", "FN: Jürgen Groß ", "     Jürgen Groß"},
+        {"FN and empty N", "a.vcf", "FN:Lutz Durstig\r\nN:;;;;", "     Lutz Durstig"},
+        {"FN with salutation says it once", "a.vcf", "FN:Frau Bärbel Öz", "Frau Bärbel Öz"},
+        {"ORG only", "a.vcf", "ORG:Bäckerei Süß;Filiale", "     Bäckerei Süß"},
+        {"FN before ORG", "a.vcf", "FN:Erika\r\nORG:Firma", "     Erika"},
+        {"nothing: its file", "Hausärztin Weiß.vcf", "", "     Hausärztin Weiß"},
+        {"nothing: blank names", "notfall.VCF", "FN: \r\nN:;;;;\r\nORG:", "     notfall"},
+    };
+    QDir(root_).removeRecursively();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(root_).removeRecursively();
+        WriteBytes(root_ + QStringLiteral("/Kontakte/") + QString::fromUtf8(c.file),
+                   QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\n") + c.names +
+                       (*c.names ? "\r\n" : "") + "BDAY:1970-12-14\r\nEND:VCARD\r\n");
+        const auto store = UseStore();
+        QStringList records;
+        ReadOutlookBirthdays(records, kToday);
+        EXPECT_EQ(records,
+                  QStringList(QStringLiteral("14.12.1970 ") + QString::fromUtf8(c.record)));
+    }
+}
+
 // A folder with calendar files was a calendar alone: its contacts were dropped without a
 // note. Each file gives what its kind holds: the folder is the default contacts folder when
 // it is the first with contacts, and its events are read as before.
