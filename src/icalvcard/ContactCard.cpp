@@ -133,6 +133,16 @@ ContactFields ReadContactFields(const VCard &card) {
     return fields;
 }
 
+QString ContactDisplayName(const ContactFields &fields) {
+    for (const QString &name :
+         {fields.fullName,
+          fields.firstName.trimmed() + QLatin1Char(' ') + fields.lastName.trimmed(),
+          fields.companyName})
+        if (const QString shown = name.trimmed(); !shown.isEmpty())
+            return shown;
+    return {};
+}
+
 QString WithCardGender(const QString &text, const VCard &card, const QString &gender) {
     const bool version4 = card.version.startsWith(QLatin1String("4"));
     const VCardProperty *first = nullptr;

@@ -39,6 +39,10 @@ struct ContactFields {
 
 ContactFields ReadContactFields(const VCard &card);
 
+// The contact's name as address books show it: the formatted name, else the given and family
+// name, else the organisation; empty for a card that names nobody.
+QString ContactDisplayName(const ContactFields &fields);
+
 // The birthday of a BDAY value: 1980-12-14, 19801214, --12-14, --1214, with or without a
 // time after "T"; nothing when it is no date. The year 0000 is no year.
 std::optional<QDate> ParseCardBirthday(QStringView value);

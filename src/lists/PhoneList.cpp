@@ -172,6 +172,9 @@ std::vector<PhoneContact> ReadPhoneContacts(bool withEmail, const QDate &today) 
         contact.lastName = ContactText(item, "LastName");
         if (contact.lastName.isEmpty())
             contact.lastName = ContactText(item, "CompanyName");
+        // A contact without name or company is listed under the name it is filed under.
+        if (contact.lastName.isEmpty() && contact.firstName.isEmpty())
+            contact.lastName = ContactText(item, "FileAs");
         contact.homePhone = ContactText(item, "HomeTelephoneNumber");
         contact.businessPhone = ContactText(item, "BusinessTelephoneNumber");
         contact.mobilePhone = ContactText(item, "MobileTelephoneNumber");

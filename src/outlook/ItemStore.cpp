@@ -30,6 +30,7 @@ class FileItemStore : public ItemStore {
         return store_->Appointments(folder);
     }
     QStringList SkippedFiles() const override { return store_->SkippedFiles(); }
+    QString ShownName(const ContactEntry &contact) override { return ShownContactName(contact); }
     void SaveGender(ContactEntry &contact, const QString &gender) override {
         store_->SaveGender(contact, gender);
     }

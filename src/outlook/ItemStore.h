@@ -21,7 +21,9 @@ class ItemStore {
     virtual QString FolderName(const QString &folder) = 0;
     // olContactItem, olAppointmentItem, or olMailItem for a folder of neither.
     virtual int FolderItemType(const QString &folder) = 0;
-    // The folder Outlook opens for olContactItem or olAppointmentItem; empty when none.
+    // The folder Outlook opens for olContactItem or olAppointmentItem; empty when none. It may
+    // hold the other kind too (a folder of the folder store with .vcf and .ics files): opened
+    // as the default folder of one kind, it shows the items of that kind.
     virtual QString DefaultFolder(int itemType) = 0;
 
     virtual const std::vector<ContactRef> &Contacts(const QString &folder) = 0;
@@ -31,6 +33,12 @@ class ItemStore {
     // What could not be read and was passed over (item files, address books, calendars),
     // each once with its German reason.
     virtual QStringList SkippedFiles() const { return {}; }
+
+    // The contact's name as address books show it: its formatted name, given and family name
+    // or organisation; a store may name one without any by where it keeps it.
+    virtual QString ShownName(const ContactEntry &contact) {
+        return ContactDisplayName(contact.fields);
+    }
 
     // Writes the contact's gender into the store, every other field as it was; throws
     // AutomationError with a German message when the contact has gone or changed since it

@@ -77,6 +77,9 @@ class ContactObject : public AutomationObject {
             return fields.mobilePhone;
         if (Is(member, "email1address"))
             return fields.email;
+        // The name the contact is filed under, as address books show it.
+        if (Is(member, "fileas"))
+            return store_->ShownName(*contact_);
         if (Is(member, "birthday"))
             return QDateTime(fields.birthday, QTime(0, 0));
         UnknownMember(member);
@@ -114,24 +117,23 @@ class AppointmentObject : public AutomationObject {
     AppointmentEntry event_;
 };
 
-// The items of a folder: its contacts or its appointments.
+// The items of a folder of one kind: its contacts or its appointments.
 class ItemsObject : public AutomationObject {
   public:
-    ItemsObject(StoreRef store, QString folder)
-        : store_(std::move(store)), folder_(std::move(folder)) {}
+    ItemsObject(StoreRef store, QString folder, int itemType)
+        : store_(std::move(store)), folder_(std::move(folder)), itemType_(itemType) {}
 
     int Count() const {
-        const int type = store_->FolderItemType(folder_);
-        if (type == olContactItem)
+        if (itemType_ == olContactItem)
             return int(store_->Contacts(folder_).size());
-        if (type == olAppointmentItem)
+        if (itemType_ == olAppointmentItem)
             return int(store_->Appointments(folder_).size());
         return 0;
     }
 
     ObjectRef Item(const Variant &index) const {
         const int i = CheckedIndex(index, Count()) - 1;
-        if (store_->FolderItemType(folder_) == olContactItem)
+        if (itemType_ == olContactItem)
             return std::make_shared<ContactObject>(store_, store_->Contacts(folder_).at(size_t(i)));
         return std::make_shared<AppointmentObject>(store_->Appointments(folder_).at(size_t(i)));
     }
@@ -139,15 +141,14 @@ class ItemsObject : public AutomationObject {
     // The item after the one GetNext or GetFirst gave last; nothing after the last. A
     // folder's contacts are read as they are asked for, not held.
     Variant NextItem() {
-        const int type = store_->FolderItemType(folder_);
-        if (type == olContactItem) {
+        if (itemType_ == olContactItem) {
             if (!contacts_)
                 contacts_ = store_->StreamContacts(folder_);
             if (ContactRef contact = contacts_->Next())
                 return ObjectRef(std::make_shared<ContactObject>(store_, std::move(contact)));
             return {};
         }
-        if (type == olAppointmentItem && next_ < int(store_->Appointments(folder_).size()))
+        if (itemType_ == olAppointmentItem && next_ < int(store_->Appointments(folder_).size()))
             return ObjectRef(std::make_shared<AppointmentObject>(
                 store_->Appointments(folder_).at(size_t(next_++))));
         return {};
@@ -173,6 +174,7 @@ class ItemsObject : public AutomationObject {
   private:
     StoreRef store_;
     QString folder_;
+    int itemType_;
     std::unique_ptr<ContactStream> contacts_;
     int next_ = 0; // of the appointments
 };
@@ -202,13 +204,14 @@ class FoldersObject : public AutomationObject {
 
 class FolderObject : public AutomationObject {
   public:
-    FolderObject(StoreRef store, QString path) : store_(std::move(store)), path_(std::move(path)) {}
+    FolderObject(StoreRef store, QString path, int itemType)
+        : store_(std::move(store)), path_(std::move(path)), itemType_(itemType) {}
 
   protected:
     Variant Invoke(const QString &member, Access access, const VariantList &args) override {
         RejectSet(member, access);
         if (Is(member, "items")) {
-            auto items = std::make_shared<ItemsObject>(store_, path_);
+            auto items = std::make_shared<ItemsObject>(store_, path_, itemType_);
             // Items with an index is the item itself.
             if (!args.empty())
                 return items->Item(args.front());
@@ -217,7 +220,7 @@ class FolderObject : public AutomationObject {
         if (Is(member, "folders"))
             return ObjectRef(std::make_shared<FoldersObject>(store_, store_->Subfolders(path_)));
         if (Is(member, "defaultitemtype"))
-            return store_->FolderItemType(path_);
+            return itemType_;
         if (Is(member, "name"))
             return store_->FolderName(path_);
         if (Is(member, "class"))
@@ -228,6 +231,7 @@ class FolderObject : public AutomationObject {
   private:
     StoreRef store_;
     QString path_;
+    int itemType_;
 };
 
 class NamespaceObject : public AutomationObject {
@@ -247,15 +251,17 @@ class NamespaceObject : public AutomationObject {
                 store_, store_->ContactFromEntryId(Arg(args, 0, member).ToText())));
         if (Is(member, "getdefaultfolder")) {
             const int kind = Arg(args, 0, member).ToInt();
-            QString folder;
+            int itemType = olMailItem;
             if (kind == olFolderContacts)
-                folder = store_->DefaultFolder(olContactItem);
+                itemType = olContactItem;
             else if (kind == olFolderCalendar)
-                folder = store_->DefaultFolder(olAppointmentItem);
+                itemType = olAppointmentItem;
             else
                 throw AutomationError(QStringLiteral("Unbekannter Standardordner: %1").arg(kind));
             // Like Outlook, the store always has its default folders: without one it is empty.
-            return MakeFolderObject(store_, folder);
+            // The folder shows the items of the kind asked for, whatever else it holds.
+            return ObjectRef(
+                std::make_shared<FolderObject>(store_, store_->DefaultFolder(itemType), itemType));
         }
         UnknownMember(member);
     }
@@ -271,7 +277,8 @@ ObjectRef MakeNamespaceObject(StoreRef store) {
 }
 
 ObjectRef MakeFolderObject(StoreRef store, QString path) {
-    return std::make_shared<FolderObject>(std::move(store), std::move(path));
+    const int itemType = store->FolderItemType(path);
+    return std::make_shared<FolderObject>(std::move(store), std::move(path), itemType);
 }
 
 } // namespace wfw

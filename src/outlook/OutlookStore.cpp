@@ -101,16 +101,20 @@ std::optional<AppointmentEntry> ToAppointment(const CalendarEvent &event) {
                             event.allDay};
 }
 
-QString ContactName(const ContactEntry &contact) {
-    return contact.fields.fullName.isEmpty()
-               ? (contact.fields.firstName + QLatin1Char(' ') + contact.fields.lastName).trimmed()
-               : contact.fields.fullName;
-}
-
 // A card file up to this size is read whole: most hold one card.
 constexpr qint64 kWholeCardFile = 256 * 1024;
 
 } // namespace
+
+QString ShownContactName(const ContactEntry &contact) {
+    const QString name = ContactDisplayName(contact.fields);
+    if (!name.isEmpty())
+        return name;
+    QString file = QFileInfo(contact.file).fileName();
+    if (file.endsWith(QLatin1String(".vcf"), Qt::CaseInsensitive))
+        file.chop(4);
+    return file;
+}
 
 // A card file read a piece at a time, so that a large one need not be held whole: a first
 // pass finds its encoding as a whole file's is found, the second decodes it piece by piece
@@ -261,7 +265,7 @@ QString OutlookStore::FirstFolderOfType(int itemType) {
 QString OutlookStore::FirstFolderOfType(const QString &folder, int itemType) {
     const QStringList subfolders = Listing(folder).subfolders;
     for (const QString &subfolder : subfolders) {
-        if (Listing(subfolder).ItemType() == itemType)
+        if (Listing(subfolder).Holds(itemType))
             return subfolder;
         const QString found = FirstFolderOfType(subfolder, itemType);
         if (!found.isEmpty())
@@ -275,7 +279,7 @@ const std::vector<ContactRef> &OutlookStore::Contacts(const QString &folder) {
     if (it != contacts_.end())
         return *it;
     std::vector<ContactRef> contacts;
-    if (Listing(folder).ItemType() == olContactItem) {
+    if (Listing(folder).Holds(olContactItem)) {
         for (const QString &file : Listing(folder).contactFiles) {
             const size_t before = contacts.size();
             const std::unique_ptr<CardFileReading> reading = OpenCardFile(file);
@@ -296,7 +300,7 @@ const std::vector<ContactRef> &OutlookStore::Contacts(const QString &folder) {
 std::unique_ptr<ContactStream> OutlookStore::StreamContacts(const QString &folder) {
     if (const auto it = contacts_.constFind(folder); it != contacts_.constEnd())
         return HandOutContacts(*it);
-    if (Listing(folder).ItemType() != olContactItem)
+    if (!Listing(folder).Holds(olContactItem))
         return HandOutContacts({});
     return std::make_unique<StreamedContacts>(
         Listing(folder).contactFiles, [this](const QString &file) { return OpenCardFile(file); },
@@ -342,7 +346,7 @@ const std::vector<AppointmentEntry> &OutlookStore::Appointments(const QString &f
     if (it != appointments_.end())
         return *it;
     std::vector<AppointmentEntry> appointments;
-    if (Listing(folder).ItemType() == olAppointmentItem) {
+    if (Listing(folder).Holds(olAppointmentItem)) {
         std::optional<CalendarSpan> span;
         if (notBefore_.isValid()) {
             const QDateTime from(notBefore_.date(), notBefore_.time(), Qt::UTC);
@@ -416,7 +420,7 @@ bool OutlookStore::ReadOrNote(const std::function<void()> &read) {
 }
 
 void OutlookStore::SaveGender(ContactEntry &contact, const QString &gender) {
-    const QString name = ContactName(contact);
+    const QString name = ShownContactName(contact);
     const auto refuse = [&name](const QString &why) {
         return AutomationError(
             QStringLiteral("Der Kontakt \u201E%1\u201C kann nicht gespeichert werden: %2")

@@ -26,6 +26,10 @@ struct ContactEntry {
 };
 using ContactRef = std::shared_ptr<ContactEntry>;
 
+// The contact's name as address books show it; a card that names nobody is named by its file
+// (without ".vcf").
+QString ShownContactName(const ContactEntry &contact);
+
 // The contacts of a folder one at a time.
 class ContactStream {
   public:
@@ -57,7 +61,8 @@ class OutlookStore {
 
     const QString &Root() const { return root_; }
     const PimFolderListing &Listing(const QString &folder);
-    // The first folder of that item type, depth first in name order; empty when none.
+    // The first folder that holds items of that type, depth first in name order; empty when
+    // none.
     QString FirstFolderOfType(int itemType);
     const std::vector<ContactRef> &Contacts(const QString &folder);
     // The folder's contacts in the same order, read as they are asked for and not kept

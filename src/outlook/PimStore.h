@@ -18,10 +18,16 @@ struct PimFolderListing {
     QStringList calendarFiles;
     QStringList contactFiles;
     // A folder with .ics files is a calendar, else one with .vcf files a contacts folder.
+    // Its .vcf files give contacts all the same: Holds tells what it has of each kind.
     OlItemType ItemType() const {
         return !calendarFiles.isEmpty()  ? olAppointmentItem
                : !contactFiles.isEmpty() ? olContactItem
                                          : olMailItem;
+    }
+    bool Holds(int itemType) const {
+        return itemType == olAppointmentItem ? !calendarFiles.isEmpty()
+               : itemType == olContactItem   ? !contactFiles.isEmpty()
+                                             : false;
     }
 };
 

@@ -21,6 +21,21 @@ QString BirthdayText(const QDate &birthday, const QDate &today) {
     return FormatDateDMY(birthday);
 }
 
+// The gender field and first and last name; a contact without either name by the name it is
+// filed under (its full name, its company, else what the store calls it), so that the
+// reminder names it. A full name that begins with its salutation says it once.
+QString ReminderPerson(const ObjectRef &contact, const QString &field, const QString &first,
+                       const QString &last) {
+    if (first.isEmpty() && last.isEmpty()) {
+        const QString shown = contact->Get(QStringLiteral("FileAs")).ToText().trimmed();
+        if (!field.trimmed().isEmpty() && shown.startsWith(field))
+            return shown;
+        if (!shown.isEmpty())
+            return field + shown;
+    }
+    return field + first + QLatin1Char(' ') + last;
+}
+
 } // namespace
 
 QString BirthdayGenderField(const QString &gender, const QString &fullName) {
@@ -63,8 +78,8 @@ void ReadOutlookBirthdays(QStringList &list, const QDate &today, QStringList *sk
         const QDate birthday = contact->Get(QStringLiteral("Birthday")).ToDateTime().date();
         if (FormatDateDMY(birthday) == QLatin1String("01.01.4501"))
             continue;
-        QString line = BirthdayText(birthday, today) + QLatin1Char(' ') + field + first +
-                       QLatin1Char(' ') + last;
+        QString line = BirthdayText(birthday, today) + QLatin1Char(' ') +
+                       ReminderPerson(contact, field, first, last);
         if (!days || days->MayRemind(line))
             list << std::move(line);
     }

@@ -15,7 +15,8 @@ class BirthdayDays;
 QString BirthdayGenderField(const QString &gender, const QString &fullName);
 
 // Appends one line per contact with a birthday, in folder order: date, blank, gender
-// field, first name, blank, last name. A birthday without year gives the year 0000.
+// field, first name, blank, last name; for a contact with neither name, the name it is filed
+// under (FileAs) in their place. A birthday without year gives the year 0000.
 // Outlook errors pass to the caller; lines appended before stay. today is handed to Outlook.
 // The store's files that could not be read are added to skippedFiles, when given. With
 // days given, only the lines of birthdays that may remind on one of them are appended.

@@ -333,7 +333,13 @@ void GenderWindow::SetCell(int row, int column, const QString &text) {
 void GenderWindow::ShowNames(int row, const ObjectRef &contact) {
     SetCell(row, NameColumn, contact->Get(QStringLiteral("LastName")).ToText().trimmed());
     SetCell(row, FirstNameColumn, contact->Get(QStringLiteral("FirstName")).ToText().trimmed());
-    SetCell(row, FullNameColumn, contact->Get(QStringLiteral("Fullname")).ToText());
+    QString fullName = contact->Get(QStringLiteral("Fullname")).ToText();
+    // A row of blank names would not say which contact it is: it shows the name the
+    // contact is filed under (its company, or its file).
+    if (fullName.trimmed().isEmpty() && Cell(row, NameColumn)->text().isEmpty() &&
+        Cell(row, FirstNameColumn)->text().isEmpty())
+        fullName = contact->Get(QStringLiteral("FileAs")).ToText();
+    SetCell(row, FullNameColumn, fullName);
     SetCell(row, TitleColumn, contact->Get(QStringLiteral("Title")).ToText().trimmed());
 }
 

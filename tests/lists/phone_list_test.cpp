@@ -54,6 +54,18 @@ TEST(PhoneList, ReadsContactsOnlyAndTheCompanyOnlyWithoutLastName) {
                                          {"Bäckerei", "Paula", "030 1", "", "0171 2", ""}}));
 }
 
+// A contact with neither name nor company had an entry without name (", " in the text
+// list); it stands under the name it is filed under. One with a first name keeps its entry.
+TEST(PhoneList, ContactWithoutNameOrCompanyIsListedUnderTheNameItIsFiledUnder) {
+    auto nameless = PhoneCard(QString(), QString(), QString());
+    nameless->With(QStringLiteral("FileAs"), QStringLiteral(" Hausärztin Weiß "));
+    const fake::ScopedModel model(
+        Contacts({nameless, PhoneCard(QString(), QStringLiteral("Paula"), QString())}));
+    EXPECT_EQ(ReadPhoneContacts(false, kToday),
+              (std::vector<PhoneContact>{{"Hausärztin Weiß", "", "030 1", "", "0171 2", ""},
+                                         {"", "Paula", "030 1", "", "0171 2", ""}}));
+}
+
 TEST(PhoneList, ReadsTheAddressOnlyWhenAskedFor) {
     const fake::ScopedModel model(Contacts({PhoneCard(
         QStringLiteral("Adler"), QStringLiteral("Otto"), {}, QStringLiteral("otto@example.org"))}));

@@ -18,6 +18,28 @@ TEST(OutlookReminder, ShowsBirthdaysAndAppointmentsOfTheStore) {
     EXPECT_EQ(run.out, StoreFixtureReminder());
 }
 
+// A folder with contact and calendar files reminds of both; a contact with a formatted name
+// alone is named by it (it was "hat        den 55. Geburtstag !").
+TEST(OutlookReminder, FolderOfContactsAndEventsRemindsOfBothAndNamesContactsWithoutNameParts) {
+    ProgramFolder folder;
+    const QString store = folder.file(QStringLiteral("pim"));
+    WriteBytes(store + QStringLiteral("/Privat/lutz.vcf"),
+               "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Lutz Durstig\r\nBDAY:1970-12-14\r\n"
+               "END:VCARD\r\n");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(WFW_TEST_DATA "/store/Kalender/zahnarzt.ics"),
+                            store + QStringLiteral("/Privat/zahnarzt.ics")));
+    const ProgramResult run = folder.run({QStringLiteral("/o")}, QStringLiteral("2025-12-14"),
+                                         {{QStringLiteral("WIEGENFESTWACHT_PIM_DIR"), store}});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, QString());
+    EXPECT_TRUE(run.out.contains(
+        QStringLiteral("Heute, am 14.12.2025, hat      Lutz Durstig den 55. Geburtstag !\n")))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(
+        QStringLiteral("Morgen: 10:30:00 Zahnarzt, Praxis Dr. Weh, Dauer: 45 min")))
+        << run.out.toStdString();
+}
+
 // A contacts file of a million small cards needed 0.7 KB a card and ended in
 // "std::bad_alloc" under the ceiling; its cards are now read as a stream and none is kept,
 // so it reminds under the same ceiling as the run without it. A file whose one line does not

@@ -248,6 +248,71 @@ TEST_F(Store, ContactYearsThatAreNoYearGiveABirthdayWithoutAge) {
     }
 }
 
+// A contact without first and last name was reminded of by blanks alone; it is named as
+// address books show it (the formatted name, then the organisation), and one that names
+// nobody by its file. A contact with a first or last name keeps its line as it was.
+TEST_F(Store, ContactWithoutFirstAndLastNameIsRemindedOfByTheNameItIsShownBy) {
+    const struct {
+        const char *what;
+        const char *file;
+        const char *names;
+        const char *record;
+    } cases[] = {
+        {"N only", "a.vcf", "N:Muster;Max;;;", "     Max Muster"},
+        {"N and FN: N as before", "a.vcf", "FN:Maxi M.\r\nN:Muster;Max;;;", "     Max Muster"},
+        {"first name only", "a.vcf", "FN:Anna Alt\r\nN:;Anna;;;", "     Anna "},
+        {"FN only", "a.vcf", "FN: Jürgen Groß ", "     Jürgen Groß"},
+        {"FN and empty N", "a.vcf", "FN:Lutz Durstig\r\nN:;;;;", "     Lutz Durstig"},
+        {"FN with salutation says it once", "a.vcf", "FN:Frau Bärbel Öz", "Frau Bärbel Öz"},
+        {"ORG only", "a.vcf", "ORG:Bäckerei Süß;Filiale", "     Bäckerei Süß"},
+        {"FN before ORG", "a.vcf", "FN:Erika\r\nORG:Firma", "     Erika"},
+        {"nothing: its file", "Hausärztin Weiß.vcf", "", "     Hausärztin Weiß"},
+        {"nothing: blank names", "notfall.VCF", "FN: \r\nN:;;;;\r\nORG:", "     notfall"},
+    };
+    QDir(root_).removeRecursively();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(root_).removeRecursively();
+        WriteBytes(root_ + QStringLiteral("/Kontakte/") + QString::fromUtf8(c.file),
+                   QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\n") + c.names +
+                       (*c.names ? "\r\n" : "") + "BDAY:1970-12-14\r\nEND:VCARD\r\n");
+        const auto store = UseStore();
+        QStringList records;
+        ReadOutlookBirthdays(records, kToday);
+        EXPECT_EQ(records,
+                  QStringList(QStringLiteral("14.12.1970 ") + QString::fromUtf8(c.record)));
+    }
+}
+
+// A folder with calendar files was a calendar alone: its contacts were dropped without a
+// note. Each file gives what its kind holds: the folder is the default contacts folder when
+// it is the first with contacts, and its events are read as before.
+TEST_F(Store, FolderWithContactAndCalendarFilesGivesBoth) {
+    QDir(root_ + QStringLiteral("/Archiv/Adressen")).removeRecursively();
+    ASSERT_TRUE(QFile::copy(QStringLiteral(WFW_TEST_DATA "/store/Archiv/Adressen/max.vcf"),
+                            root_ + QStringLiteral("/Archiv/Termine/max.vcf")));
+    const ObjectRef mapi = Namespace();
+    const ObjectRef contacts = mapi->Call(QStringLiteral("GetDefaultFolder"), {10}).ToObject();
+    EXPECT_EQ(Text(contacts, "Name"), QStringLiteral("Termine")); // before Freunde
+    EXPECT_EQ(contacts->Get(QStringLiteral("DefaultItemType")).ToInt(), 2);
+    const ObjectRef items = contacts->Get(QStringLiteral("Items")).ToObject();
+    ASSERT_EQ(items->Get(QStringLiteral("Count")).ToInt(), 1);
+    EXPECT_EQ(Text(items->Call(QStringLiteral("Item"), {1}).ToObject(), "LastName"),
+              QStringLiteral("Mustermann"));
+    const ObjectRef calendar = mapi->Call(QStringLiteral("GetDefaultFolder"), {9}).ToObject();
+    EXPECT_EQ(Text(calendar, "Name"), QStringLiteral("Termine"));
+    EXPECT_EQ(
+        calendar->Get(QStringLiteral("Items")).ToObject()->Get(QStringLiteral("Count")).ToInt(), 2);
+
+    const auto store = UseStore();
+    QStringList birthdays;
+    ReadOutlookBirthdays(birthdays, kToday);
+    EXPECT_EQ(birthdays, QStringList(QStringLiteral("14.12.1980 Herr Max Mustermann")));
+    QStringList appointments;
+    ReadOutlookAppointments(appointments, kToday);
+    EXPECT_EQ(appointments.size(), 4) << appointments.join('\n').toStdString();
+}
+
 // A card file larger than one piece is read a piece at a time, also by the reminder, which
 // keeps no contact: by index and one after the other, it gives the contacts of the whole
 // file. Its encoding is that of the whole file: a byte that is no UTF-8 deep inside makes

@@ -64,16 +64,30 @@ TEST(OutlookBirthdays, GenderFieldFromStoredGenderAndSalutationWords) {
     }
 }
 
-TEST(OutlookBirthdays, NamesAreTrimmedAndEmptyNamesKeepTheirBlank) {
+// A contact with neither first nor last name stands under the name it is filed under, its
+// salutation said once; the other contacts are not asked for it (their fakes lack it).
+TEST(OutlookBirthdays, NamesAreTrimmedAndWithoutEitherTheFiledNameStandsIn) {
+    const auto filedAs = [](const char *fullName, const char *gender, const char *filed) {
+        auto contact = fake::Contact(QString::fromUtf8(fullName), QString(), QString(),
+                                     QString::fromUtf8(gender), kBorn);
+        contact->With(QStringLiteral("FileAs"), QString::fromUtf8(filed));
+        return contact;
+    };
     const QStringList lines = ReadFrom({
         fake::Contact(QStringLiteral(" Erika "), QStringLiteral("  Erika "),
                       QStringLiteral(" Fleißig "), QStringLiteral("1"), kBorn),
         fake::Contact(QStringLiteral("Müller"), QString(), QStringLiteral("Müller"),
                       QStringLiteral("2"), kBorn),
-        fake::Contact(QString(), QString(), QString(), QStringLiteral("2"), kBorn),
+        filedAs(" Herr Kurt Kahl ", "0", " Herr Kurt Kahl "),
+        filedAs("", "2", "Kahl"),
+        filedAs("", "0", "Bäckerei Süß"),
+        filedAs("", "2", " "),
     });
     EXPECT_EQ(lines, QStringList({QStringLiteral("03.05.1980 Frau Erika Fleißig"),
                                   QStringLiteral("03.05.1980 Herr  Müller"),
+                                  QStringLiteral("03.05.1980 Herr Kurt Kahl"),
+                                  QStringLiteral("03.05.1980 Herr Kahl"),
+                                  QStringLiteral("03.05.1980      Bäckerei Süß"),
                                   QStringLiteral("03.05.1980 Herr  ")}));
 }
 

@@ -117,6 +117,21 @@ TEST_F(GenderWindowTest, AutomaticSettingFollowsTheSalutations) {
     EXPECT_EQ(Folder(), set);
 }
 
+// A contact with no name but its company, or none at all, had a row of blank names; it shows
+// the name it is filed under where the full name stands.
+TEST_F(GenderWindowTest, ContactWithoutNamesShowsItsCompanyOrItsFile) {
+    WriteBytes(folder + QStringLiteral("/firma.vcf"),
+               "BEGIN:VCARD\r\nVERSION:3.0\r\nORG:Bäckerei Süß\r\nEND:VCARD\r\n");
+    WriteBytes(folder + QStringLiteral("/Notfall.vcf"),
+               "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:\r\nEND:VCARD\r\n");
+    Open();
+    const QStringList rows = Rows();
+    EXPECT_TRUE(rows.contains(QStringLiteral("||-|Bäckerei Süß|")))
+        << rows.join('\n').toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("||-|Notfall|"))) << rows.join('\n').toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("|Opa|-|Lieber Opa|")));
+}
+
 TEST_F(GenderWindowTest, WithoutStoreTheGridStaysEmptyWithoutHeadings) {
     outlook = false;
     Open();
