@@ -7,6 +7,7 @@
 #include "reminder/ReminderTexts.h"
 #include "sources/IcsReader.h"
 #include "sources/ListFiles.h"
+#include "sources/OutlookBirthdays.h"
 
 #include <new>
 
@@ -30,6 +31,13 @@ std::vector<ListFinding> CheckSources(const RunOptions &options, const QDate &to
     for (const CheckedList &list : ListsToCheck(options)) {
         std::vector<ListFinding> more = CheckListFile(list.path, list.kind);
         findings.insert(findings.end(), more.begin(), more.end());
+    }
+    if (options.UseOutlook) {
+        for (const UnreadableBirthday &contact : UnreadableContactBirthdays(today))
+            findings.push_back(
+                {contact.file, 0,
+                 contact.name + QStringLiteral(" (") + contact.value + QLatin1Char(')'),
+                 FindingReason::BirthdayUnreadable});
     }
     if (options.UseIcs) {
         // The events the reminder passes over because their repetitions took too long.

@@ -609,3 +609,17 @@ TEST(Program, CheckParameterNamesWhatNeverRemindsAndChangesNothing) {
     EXPECT_EQ(clean.exitCode, 0) << clean.err.toStdString();
     EXPECT_EQ(clean.out, "Keine Auffälligkeiten\n");
 }
+
+TEST(Program, CheckParameterNamesContactsWhoseBirthdayCannotBeRead) {
+    ProgramFolder folder;
+    QDir().mkpath(folder.file("pim/Kontakte"));
+    folder.write("pim/Kontakte/erika.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Fleißig;Erika;;;\r\n"
+                                           "FN:Erika Fleißig\r\nBDAY:1980-05-03\r\nEND:VCARD\r\n");
+    folder.write("pim/Kontakte/anna.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:April;Anna;;;\r\n"
+                                          "FN:Anna April\r\nBDAY:irgendwann\r\nEND:VCARD\r\n");
+    const ProgramResult result =
+        folder.run({"/p", "/o"}, "2025-12-14", {{"WIEGENFESTWACHT_PIM_DIR", folder.file("pim")}});
+    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+    EXPECT_EQ(result.out, folder.file("pim/Kontakte/anna.vcf") +
+                              ": Geburtstag nicht lesbar: Anna April (irgendwann)\n");
+}
