@@ -52,8 +52,9 @@ bool AppointmentMatchesSomeDay(QStringView trimmed) {
 }
 
 bool HasFourDigitYear(QStringView line) {
-    return line.size() > 5 && line.at(5) == QLatin1Char('.') &&
-           DigitsValue(RecordLine(line).YearText()) >= 0 && RecordLine(line).YearText().size() == 4;
+    const RecordLine record(line);
+    return !record.DayMonthDot().isEmpty() && record.YearText().size() == 4 &&
+           DigitsValue(record.YearText()) >= 0;
 }
 
 bool MissesBlankAfterDate(QStringView line) {
