@@ -3,9 +3,11 @@
 #include "platform/Display.h"
 #include "platform/ProgramInfo.h"
 #include "platform/ProgramParts.h"
+#include "platform/TerminalDialogs.h"
 #include "platform_gui/QtDialogs.h"
 #include "platform_gui/SingleInstance.h"
 #include "reminder/CommandLine.h"
+#include "reminder/ListCheckRun.h"
 #include "reminder/ReminderDay.h"
 #include "reminder/ReminderRun.h"
 #include "ui/GenderWindow.h"
@@ -15,6 +17,7 @@
 #include <QIcon>
 #include <QLocale>
 #include <memory>
+#include <unistd.h>
 
 using namespace wfw;
 
@@ -37,6 +40,13 @@ extern "C" int WiegenfestwachtFenster(int argc, char *argv[]) {
     const QDate today = QDate::currentDate();
     const QString dayFile = ReminderDayFile();
     if (!ParseCommandLine(arguments, options, dialogs)) {
+        // The check of the lists answers where it was asked: in the terminal it was started
+        // from, else in a message box. It reminds of nothing and records no day.
+        if (options.CheckLists) {
+            TerminalDialogs terminal;
+            Dialogs &answer = isatty(STDOUT_FILENO) ? static_cast<Dialogs &>(terminal) : dialogs;
+            return RunListCheckMode(options, today, answer);
+        }
         // The daily timer's run shows only when no other run has shown that day; the
         // program file has already let it end where the day was taken before it started.
         if (IsDailyRun(arguments))

@@ -7,6 +7,7 @@
 #include "platform/ProgramParts.h"
 #include "platform/TerminalDialogs.h"
 #include "reminder/CommandLine.h"
+#include "reminder/ListCheckRun.h"
 #include "reminder/ReminderDay.h"
 #include "reminder/ReminderRun.h"
 
@@ -36,6 +37,8 @@ int RunInTerminal(int argc, char *argv[]) {
             MessageKind::Error);
         return 2;
     }
+    if (options.CheckLists)
+        return RunListCheckMode(options, QDate::currentDate(), dialogs);
     return RunReminderMode(options, QDate::currentDate(), dialogs, sound);
 }
 

@@ -123,6 +123,8 @@ ContactFields ReadContactFields(const VCard &card) {
         } else if (name == QLatin1String("BDAY") && fields.birthday == NoBirthday()) {
             if (const auto date = ParseCardBirthday(property.Text()))
                 fields.birthday = WithoutOmittedYear(*date, property);
+            else if (fields.unreadableBirthday.isEmpty())
+                fields.unreadableBirthday = property.Text();
         } else if (IsGenderProperty(property)) {
             if (!gender || kGenderNames.indexOf(name) < kGenderNames.indexOf(gender->name))
                 gender = &property;

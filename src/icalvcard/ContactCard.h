@@ -35,6 +35,7 @@ struct ContactFields {
     QString email;
     QString gender = QStringLiteral("0"); // "0" none, "1" female, "2" male
     QDate birthday = NoBirthday();        // year kBirthdayYearUnknown when the card has none
+    QString unreadableBirthday;           // a birthday the card gives that is no date, as it stands
 };
 
 ContactFields ReadContactFields(const VCard &card);

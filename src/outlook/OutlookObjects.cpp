@@ -82,6 +82,11 @@ class ContactObject : public AutomationObject {
             return store_->ShownName(*contact_);
         if (Is(member, "birthday"))
             return QDateTime(fields.birthday, QTime(0, 0));
+        // Not in Outlook's model: what the check of the lists names.
+        if (Is(member, "unreadablebirthday"))
+            return fields.unreadableBirthday;
+        if (Is(member, "sourcefile"))
+            return contact_->file;
         UnknownMember(member);
     }
 

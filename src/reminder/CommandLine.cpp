@@ -39,6 +39,7 @@ bool ParseParameters(const QStringList &parameters, const ParseEnvironment &envi
     options.IcsFileName.clear();
     options.RoundBirthdayInterval = 3;
     options.SoundOn = true;
+    options.CheckLists = false;
 
     // From the last to the first, so that of a repeated /r or /i the first one wins.
     for (qsizetype i = parameters.size() - 1; i >= 0; --i) {
@@ -66,6 +67,8 @@ bool ParseParameters(const QStringList &parameters, const ParseEnvironment &envi
                 options.ParameterErrors |= OutlookMissing;
         } else if (letter == QLatin1Char('N')) {
             options.SoundOn = false;
+        } else if (letter == QLatin1Char('P')) {
+            options.CheckLists = true;
         } else if (letter == QLatin1Char('E')) {
             // The daily run's mark: the entry point reads it (ReminderDay.h).
         } else if (letter == QLatin1Char('R')) {
@@ -86,7 +89,7 @@ bool ParseParameters(const QStringList &parameters, const ParseEnvironment &envi
     }
     if (options.ParameterErrors != 0)
         ReportParameterErrors(options.ParameterErrors, true, options, dialogs);
-    return options.ParameterErrors != 0 || !AnySource(options);
+    return options.ParameterErrors != 0 || (!AnySource(options) && !options.CheckLists);
 }
 
 QStringList CommandLineArguments(int argc, char *argv[]) {
@@ -148,7 +151,7 @@ QString ParameterErrorText(int errors, bool forCommandLine, const RunOptions &op
     if (errors & NoSlash)
         lines << QStringLiteral("Parameter müssen mit \"/\" beginnen!");
     if (errors & UnknownOption)
-        lines << QStringLiteral("falscher Parameter, nur /o /g /t /n /r /i /e zulässig!");
+        lines << QStringLiteral("falscher Parameter, nur /o /g /t /n /r /i /e /p zulässig!");
     if (errors & BirthdayFileMissing)
         lines << QStringLiteral("Datei ") + dir +
                      QStringLiteral("Wiegenfestwacht.dat nicht gefunden!");
@@ -163,7 +166,8 @@ QString ParameterErrorText(int errors, bool forCommandLine, const RunOptions &op
     if (forCommandLine) {
         lines << QString(54, QLatin1Char('_')) << QString()
               << QStringLiteral("Ein richtiger Programmaufruf muss so aussehen:") << QString()
-              << QStringLiteral("Wiegenfestwacht [/o] [/g] [/t] [/n] [/r#] [/i:icsdateiname] [/e]")
+              << QStringLiteral(
+                     "Wiegenfestwacht [/o] [/g] [/t] [/n] [/r#] [/i:icsdateiname] [/e] [/p]")
               << QString() << QStringLiteral("Dabei bedeuten:") << QString()
               << QStringLiteral("/o : Benutze Outlook-Daten")
               << QStringLiteral("/g : Benutze die Datei ") + dir +
@@ -176,6 +180,8 @@ QString ParameterErrorText(int errors, bool forCommandLine, const RunOptions &op
               << QStringLiteral("/i:icsdateiname : Benutze die Kalender-Datei im ICS-Format")
               << QStringLiteral("/e : Nur erinnern, wenn heute noch keine Erinnerung "
                                 "gezeigt wurde (tägliche Erinnerung)")
+              << QStringLiteral("/p : Listen prüfen: nennt jeden Eintrag, der nie erinnert "
+                                "wird, statt zu erinnern (ohne /g /t /o /i beide Listen)")
               << QString();
     }
     lines << QStringLiteral("Lesen Sie auch die Hilfe zum Programm!");

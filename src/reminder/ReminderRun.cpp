@@ -142,7 +142,8 @@ ReminderLines GatherReminderLines(const RunOptions &options, const QDate &today)
 }
 
 bool RunReminder(const RunOptions &options, const QDate &today, Dialogs &dialogs, Sound &sound,
-                 const MayShowReminder &mayShow, AppointmentFileSeen *appointmentFile) {
+                 const MayShowReminder &mayShow, AppointmentFileSeen *appointmentFile,
+                 const QString &closingLine) {
     const ReminderLines lines = GatherReminderLines(options, today);
     if (appointmentFile)
         *appointmentFile = lines.appointmentFile;
@@ -167,7 +168,11 @@ bool RunReminder(const RunOptions &options, const QDate &today, Dialogs &dialogs
                 sound.Beep();
         }
     }
-    dialogs.ShowReminderPieces(pieces, note);
+    if (closingLine.isEmpty())
+        dialogs.ShowReminderPieces(pieces, note);
+    else
+        dialogs.ShowReminderPieces(
+            pieces, note.isEmpty() ? closingLine : note + QStringLiteral("\r\n") + closingLine);
     return true;
 }
 

@@ -49,10 +49,11 @@ using MayShowReminder = std::function<bool()>;
 // with the files that could not be read named under it; false when there was nothing to
 // remind of (then nothing sounds) or mayShow said no. Reader errors pass to the caller.
 // appointmentFile, when given, learns what the reading of the appointment file saw, for the
-// purge.
+// purge. closingLine, when given, is one more line under a reminder that is shown (the test
+// run's word on entries that never remind).
 bool RunReminder(const RunOptions &options, const QDate &today, Dialogs &dialogs, Sound &sound,
                  const MayShowReminder &mayShow = {},
-                 AppointmentFileSeen *appointmentFile = nullptr);
+                 AppointmentFileSeen *appointmentFile = nullptr, const QString &closingLine = {});
 
 // Reminder mode: remind, then purge the appointment file when it was read (the file the run
 // read, from what the run saw). An error of a

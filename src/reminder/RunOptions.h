@@ -13,6 +13,7 @@ struct RunOptions {
     bool IcsForBirthdays = false;
     bool SoundOn = true;
     int RoundBirthdayInterval = 3;
+    bool CheckLists = false; // /p: check the lists instead of reminding
     QString IcsFileName;
     int ParameterErrors = 0;
     QString ProgramDir; // the folder of the list files: the data folder, trailing separator

@@ -138,8 +138,11 @@ IcsRecords IcsReminderRecords(const CalendarBytesAt &ics, const QDate &today,
             if (birthdays)
                 if (std::optional<QString> record = BirthdayRecord(event, days))
                     records.birthdays.append(std::move(*record));
-            if (appointments && event.searchSkipped)
+            if (appointments && event.searchSkipped) {
                 ++records.skippedRepetitions;
+                if (records.skippedSummaries.size() < IcsRecords::kSkippedSummariesKept)
+                    records.skippedSummaries.append(event.subject);
+            }
             if (appointments)
                 if (std::optional<QString> record = AppointmentRecord(event, today, localZone))
                     records.appointments.append(std::move(*record));

@@ -38,6 +38,10 @@ struct IcsRecords {
     QStringList appointments;
     // Repeating events passed over once the search for occurrences had used its time.
     int skippedRepetitions = 0;
+    // The summaries of the first of them, in file order, for the check of the lists; a
+    // hostile file's millions are only counted.
+    QStringList skippedSummaries;
+    static constexpr qsizetype kSkippedSummariesKept = 1000;
     // What the reminder names under its text: ReadIcsRecords's note on skipped events.
     QStringList notes;
 };

@@ -91,4 +91,32 @@ void ReadOutlookBirthdays(QStringList &list, const QDate &today, QStringList *sk
     application.reset();
 }
 
+std::vector<UnreadableBirthday> UnreadableContactBirthdays(const QDate &today) {
+    ObjectRef application = CreateOleObject(QStringLiteral("Outlook.Application"), today);
+    ObjectRef mapi = application->Call(QStringLiteral("GetNameSpace"), {"MAPI"}).ToObject();
+    ObjectRef folder =
+        mapi->Call(QStringLiteral("GetDefaultFolder"), {olFolderContacts}).ToObject();
+    std::vector<UnreadableBirthday> found;
+    const ObjectRef items = folder->Get(QStringLiteral("Items")).ToObject();
+    for (Variant item = items->Call(QStringLiteral("GetFirst")); !item.IsEmpty();
+         item = items->Call(QStringLiteral("GetNext"))) {
+        const ObjectRef contact = item.ToObject();
+        if (contact->Get(QStringLiteral("Class")).ToInt() != olContact)
+            continue;
+        const QString value = contact->Get(QStringLiteral("UnreadableBirthday")).ToText();
+        if (value.isEmpty())
+            continue;
+        QString name = (contact->Get(QStringLiteral("FirstName")).ToText().trimmed() +
+                        QLatin1Char(' ') + contact->Get(QStringLiteral("LastName")).ToText())
+                           .trimmed();
+        if (name.isEmpty())
+            name = contact->Get(QStringLiteral("Fullname")).ToText().trimmed();
+        found.push_back({name, contact->Get(QStringLiteral("SourceFile")).ToText(), value});
+    }
+    folder.reset();
+    mapi.reset();
+    application.reset();
+    return found;
+}
+
 } // namespace wfw

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace wfw {
 
@@ -22,5 +23,13 @@ QString BirthdayGenderField(const QString &gender, const QString &fullName);
 // days given, only the lines of birthdays that may remind on one of them are appended.
 void ReadOutlookBirthdays(QStringList &list, const QDate &today,
                           QStringList *skippedFiles = nullptr, const BirthdayDays *days = nullptr);
+
+// A contact whose birthday the card gives but which is no date: it never reminds.
+struct UnreadableBirthday {
+    QString name; // first and last name, else the full name
+    QString file; // the card's file, or the address book it is in
+    QString value;
+};
+std::vector<UnreadableBirthday> UnreadableContactBirthdays(const QDate &today);
 
 } // namespace wfw

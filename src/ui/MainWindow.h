@@ -8,9 +8,12 @@
 #include <QWidget>
 #include <QWindow>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QSplitter;
 class QTabWidget;
@@ -104,6 +107,8 @@ class MainWindow : public QWidget {
     QWidget *dataPage;
     QFrame *dataPanel;
     RadioGroup *dataItemGroup;
+    QPushButton *checkListsButton;  // "Listen prüfen"
+    QListWidget *checkFindingsList; // one finding a line; activating one opens its list there
     QToolButton *copyButton;
     QToolButton *printButton;
     QToolButton *saveButton;
@@ -147,6 +152,13 @@ class MainWindow : public QWidget {
     void onNewBirthdayFileClicked();
     void onNewAppointmentFileClicked();
 
+    // Handlers of the check of the lists.
+    void onCheckListsClicked();
+    void onFindingActivated(int row);
+    void CopyFindings();
+    // Shows the list file of the item (as choosing it does) with the cursor on the line.
+    void OpenListAtLine(int item, int line);
+
     // Handler of the printable lists.
     void onCreateListClicked();
 
@@ -177,6 +189,8 @@ class MainWindow : public QWidget {
     bool ShowPdfInHelpPanel(const QString &pdf);
     bool ActivationCounts(QWindow *previous);
 
+    // The list item and line of each finding in checkFindingsList; item -1: no list file.
+    std::vector<std::pair<int, int>> findingPlaces_;
     QWidget *helpView_ = nullptr; // from the help part, made when the help is first shown
     MainWindowEnvironment environment_;
     EditorSource editorSource_;

@@ -14,6 +14,7 @@
 #include "ui/controls/UpDownCounter.h"
 
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
@@ -23,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -406,6 +408,8 @@ void MainWindow::CreateDataPage() {
                           "dataItemGroup");
     dataItemGroup->SetItemIndexQuietly(HelpItem);
     view->addWidget(dataItemGroup, 0, Qt::AlignTop);
+    checkListsButton = NewButton(dataPanel, "checkListsButton", QStringLiteral("Listen &prüfen"));
+    view->addWidget(checkListsButton, 0, Qt::AlignTop);
     view->addStretch();
     auto *tools = new QVBoxLayout;
     copyButton =
@@ -429,6 +433,18 @@ void MainWindow::CreateDataPage() {
     tools->addStretch();
     view->addLayout(tools);
     page->addWidget(dataPanel);
+    checkFindingsList = Named(new QListWidget(inner), "checkFindingsList");
+    checkFindingsList->setAccessibleName(QStringLiteral("Ergebnis der Prüfung"));
+    checkFindingsList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    checkFindingsList->setContextMenuPolicy(Qt::ActionsContextMenu);
+    checkFindingsList->setMaximumHeight(160);
+    checkFindingsList->hide();
+    auto *copyFindings = new QAction(QStringLiteral("Kopieren"), checkFindingsList);
+    copyFindings->setShortcut(QKeySequence::Copy);
+    copyFindings->setShortcutContext(Qt::WidgetShortcut);
+    checkFindingsList->addAction(copyFindings);
+    connect(copyFindings, &QAction::triggered, this, Handler(&MainWindow::CopyFindings));
+    page->addWidget(checkFindingsList);
 
     listsGroup =
         Named(new QGroupBox(QStringLiteral("druckbare Listen anlegen"), inner), "listsGroup");
@@ -502,6 +518,16 @@ void MainWindow::ConnectHandlers() {
     connect(listKindGroup, &RadioGroup::Click, this, Handler(&MainWindow::onListKindClicked));
     connect(dataItemGroup, &RadioGroup::Click, this, Handler(&MainWindow::onDataItemClicked));
     connect(dataItemGroup, &RadioGroup::Exit, this, Handler(&MainWindow::onDataItemClicked));
+    connect(checkListsButton, &QPushButton::clicked, this,
+            Handler(&MainWindow::onCheckListsClicked));
+    // A click opens a list-file finding as Enter does; the list's own activation follows the
+    // desktop's choice of single or double click.
+    const auto activated = [this](QListWidgetItem *item) {
+        const int row = checkFindingsList->row(item);
+        Guarded([this, row] { onFindingActivated(row); });
+    };
+    connect(checkFindingsList, &QListWidget::itemActivated, this, activated);
+    connect(checkFindingsList, &QListWidget::itemClicked, this, activated);
     connect(dataEditor, &RichTextEditor::Change, this, Handler(&MainWindow::onEditorChanged));
     connect(saveButton, &QToolButton::clicked, this, Handler(&MainWindow::onSaveClicked),
             kAfterTheAction);

@@ -9,6 +9,7 @@
 #include "platform/Sound.h"
 #include "platform/SystemdUnits.h"
 #include "reminder/CommandLine.h"
+#include "reminder/ListCheckRun.h"
 #include "reminder/ReminderRun.h"
 #include "sources/ListFiles.h"
 #include "ui/AutostartLogic.h"
@@ -216,8 +217,14 @@ void MainWindow::onTestClicked() {
                                                        roundBirthdaysCounter->Position()),
                              parseEnvironment, options, environment_.dialogs))
         return;
-    if (!RunReminder(options, environment_.today(), environment_.dialogs, environment_.sound))
-        environment_.dialogs.ShowMessage(window_messages::kNothingDueNote);
+    // Under the reminder, one line when the ticked lists hold entries that never remind.
+    const QString checkLine = TestRunCheckLine(options);
+    if (!RunReminder(options, environment_.today(), environment_.dialogs, environment_.sound, {},
+                     nullptr, checkLine))
+        environment_.dialogs.ShowMessage(checkLine.isEmpty()
+                                             ? window_messages::kNothingDueNote
+                                             : window_messages::kNothingDueNote +
+                                                   QStringLiteral("\r\n\r\n") + checkLine);
 }
 
 void MainWindow::onUseIcsFileClicked() {

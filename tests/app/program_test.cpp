@@ -102,7 +102,7 @@ TEST(Program, WrongParametersReportAndAskForTheDesktop) {
     EXPECT_EQ(result.out, "");
     EXPECT_TRUE(result.err.startsWith("Fehler beim Programmaufruf:\n\n"
                                       "Parameter müssen mit \"/\" beginnen!\n"
-                                      "falscher Parameter, nur /o /g /t /n /r /i /e zulässig!\n"
+                                      "falscher Parameter, nur /o /g /t /n /r /i /e /p zulässig!\n"
                                       "Datei " +
                                       folder.path() + "/Termine.dat nicht gefunden!\n"))
         << result.err.toStdString();
@@ -591,4 +591,35 @@ TEST(Program, TimeZoneIsLookedUpOnceWithoutTz) {
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_TRUE(result.out.contains("Max M14")) << result.out.toStdString();
     EXPECT_LE(QString::fromUtf8(folder.read("strace.log")).count("/etc/localtime"), 5);
+}
+
+TEST(Program, CheckParameterNamesWhatNeverRemindsAndChangesNothing) {
+    ProgramFolder folder;
+    const QByteArray appointments = kAppointments + "\r\n31.04.0000 April\r\n";
+    folder.write("Wiegenfestwacht.dat", kBirthdays);
+    folder.write("Termine.dat", appointments);
+    const ProgramResult found = folder.run({"/p", "/n"}, "2025-12-14");
+    EXPECT_EQ(found.exitCode, 1) << found.err.toStdString();
+    EXPECT_EQ(found.out, folder.path() + "/Termine.dat:9: Datum gibt es nicht: 31.04.0000 April\n");
+    EXPECT_EQ(found.err, "");
+    EXPECT_EQ(folder.read("Termine.dat"), appointments) << "nothing purged";
+
+    // Only the birthday list: nothing to name.
+    const ProgramResult clean = folder.run({"/g", "/p"}, "2025-12-14");
+    EXPECT_EQ(clean.exitCode, 0) << clean.err.toStdString();
+    EXPECT_EQ(clean.out, "Keine Auffälligkeiten\n");
+}
+
+TEST(Program, CheckParameterNamesContactsWhoseBirthdayCannotBeRead) {
+    ProgramFolder folder;
+    QDir().mkpath(folder.file("pim/Kontakte"));
+    folder.write("pim/Kontakte/erika.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Fleißig;Erika;;;\r\n"
+                                           "FN:Erika Fleißig\r\nBDAY:1980-05-03\r\nEND:VCARD\r\n");
+    folder.write("pim/Kontakte/anna.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:April;Anna;;;\r\n"
+                                          "FN:Anna April\r\nBDAY:irgendwann\r\nEND:VCARD\r\n");
+    const ProgramResult result =
+        folder.run({"/p", "/o"}, "2025-12-14", {{"WIEGENFESTWACHT_PIM_DIR", folder.file("pim")}});
+    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+    EXPECT_EQ(result.out, folder.file("pim/Kontakte/anna.vcf") +
+                              ": Geburtstag nicht lesbar: Anna April (irgendwann)\n");
 }

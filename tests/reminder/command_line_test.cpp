@@ -45,6 +45,19 @@ TEST(CommandLine, OptionsFromValidParameters) {
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
+TEST(CommandLine, CheckParameterAloneOrWithSourcesIsNoConfigurationMode) {
+    ScriptedDialogs dialogs;
+    FakeSystem system;
+    RunOptions options;
+    EXPECT_FALSE(ParseParameters({"/p"}, system.environment(), options, dialogs));
+    EXPECT_TRUE(options.CheckLists);
+    EXPECT_FALSE(ParseParameters({"/P", "/t"}, system.environment(), options, dialogs));
+    EXPECT_TRUE(options.CheckLists && options.UseAppointmentFile && !options.UseBirthdayFile);
+    EXPECT_TRUE(ParseParameters({"/n"}, system.environment(), options, dialogs));
+    EXPECT_FALSE(options.CheckLists) << "every parse starts afresh";
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
 TEST(CommandLine, RoundBirthdayIntervalFromOneCharacter) {
     ScriptedDialogs dialogs;
     FakeSystem system;
@@ -114,8 +127,8 @@ TEST(CommandLine, ErrorBitsAndTheirReportLines) {
         {{"g", "/x"},
          NoSlash | UnknownOption,
          {"Parameter müssen mit \"/\" beginnen!",
-          "falscher Parameter, nur /o /g /t /n /r /i /e zulässig!"}},
-        {{"/"}, UnknownOption, {"falscher Parameter, nur /o /g /t /n /r /i /e zulässig!"}},
+          "falscher Parameter, nur /o /g /t /n /r /i /e /p zulässig!"}},
+        {{"/"}, UnknownOption, {"falscher Parameter, nur /o /g /t /n /r /i /e /p zulässig!"}},
         {{"/g", "/t", "/o"},
          BirthdayFileMissing | AppointmentFileMissing | OutlookMissing,
          {"Datei /leer/Wiegenfestwacht.dat nicht gefunden!",
@@ -151,10 +164,10 @@ TEST(CommandLine, FullReportWithUsageBlock) {
     options.ProgramDir = "/opt/wfw/";
     const QString expected =
         "Fehler beim Programmaufruf:\r\n\r\n"
-        "falscher Parameter, nur /o /g /t /n /r /i /e zulässig!\r\n\r\n" +
+        "falscher Parameter, nur /o /g /t /n /r /i /e /p zulässig!\r\n\r\n" +
         QString(54, '_') +
         "\r\n\r\nEin richtiger Programmaufruf muss so aussehen:\r\n\r\n"
-        "Wiegenfestwacht [/o] [/g] [/t] [/n] [/r#] [/i:icsdateiname] [/e]\r\n\r\n"
+        "Wiegenfestwacht [/o] [/g] [/t] [/n] [/r#] [/i:icsdateiname] [/e] [/p]\r\n\r\n"
         "Dabei bedeuten:\r\n\r\n"
         "/o : Benutze Outlook-Daten\r\n"
         "/g : Benutze die Datei /opt/wfw/Wiegenfestwacht.dat\r\n"
@@ -164,7 +177,9 @@ TEST(CommandLine, FullReportWithUsageBlock) {
         "/r# : Vorwarnung vor runden Geburtstagen ab 60 Tagen vorher aller # Tage.\r\n"
         "/i:icsdateiname : Benutze die Kalender-Datei im ICS-Format\r\n"
         "/e : Nur erinnern, wenn heute noch keine Erinnerung gezeigt wurde (tägliche "
-        "Erinnerung)\r\n\r\n"
+        "Erinnerung)\r\n"
+        "/p : Listen prüfen: nennt jeden Eintrag, der nie erinnert wird, statt zu erinnern "
+        "(ohne /g /t /o /i beide Listen)\r\n\r\n"
         "Lesen Sie auch die Hilfe zum Programm!\r\n";
     EXPECT_EQ(ParameterErrorText(UnknownOption, true, options), expected);
     EXPECT_EQ(

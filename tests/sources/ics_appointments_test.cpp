@@ -215,6 +215,7 @@ TEST(IcsAppointments, RepeatingEventsBeyondTheBudgetAreCountedAndNamed) {
     EXPECT_EQ(records.appointments, QStringList({QStringLiteral("16.12.0000 19:00:00 Chor"),
                                                  QStringLiteral("15.12.0000 10:00:00 Zahnarzt")}));
     EXPECT_EQ(records.skippedRepetitions, 2);
+    EXPECT_EQ(records.skippedSummaries, QStringList({"Sport", "Skat"})) << "named by the check";
     EXPECT_EQ(SkippedRepetitionsNote(QStringLiteral("/home/anna/k.ics"), 2),
               QStringLiteral("In \u201E/home/anna/k.ics\u201C wurden 2 wiederkehrende Termine "
                              "übersprungen: ihre Wiederholungen zu berechnen dauerte zu lange."));

@@ -79,6 +79,16 @@ TEST(IcsProgram, RepeatingEventsBeyondTheBudgetAreNamed) {
                        "ihre Wiederholungen zu berechnen dauerte zu lange\\.\n$")
             .arg(QRegularExpression::escape(folder.file(QStringLiteral("regeln.ics")))));
     EXPECT_TRUE(note.match(run.err).hasMatch()) << run.err.toStdString();
+
+    // The check of the lists names each of them by its summary.
+    const ProgramResult check = folder.run(
+        {QStringLiteral("/i-:") + folder.file(QStringLiteral("regeln.ics")), "/p"}, "2025-12-14");
+    EXPECT_EQ(check.exitCode, 1) << check.err.toStdString();
+    const QString finding = folder.file(QStringLiteral("regeln.ics")) +
+                            QStringLiteral(": Wiederholungen aus Zeitgründen übergangen: x\n");
+    EXPECT_TRUE(check.out.startsWith(finding)) << check.out.toStdString();
+    EXPECT_EQ(check.out.count(finding) * finding.size(), check.out.size()) << "one line each";
+    EXPECT_FALSE(check.out.contains(QStringLiteral("Zahnarzt")));
 }
 
 // A calendar file is read a piece at a time: one of a million events, which the whole-file
