@@ -273,37 +273,115 @@ std::vector<pid_t> ServiceProcesses(const QString &program) {
     return pids;
 }
 
-// Factories stopped (SIGSTOP) after the service was found held /o for 50 s each: every call
-// to them is bounded now, the address book and the calendars are named under the reminder
-// as not answering, and the other sources are reminded of. A watchdog ends a run that hangs.
-TEST_F(Eds, StoppedFactoriesAreNamedAndTheOtherSourcesStillRemind) {
-    std::vector<pid_t> stopped;
-    for (const QString &factory : {QStringLiteral("evolution-addressbook-factory"),
-                                   QStringLiteral("evolution-calendar-factory")}) {
-        const std::vector<pid_t> pids = ServiceProcesses(factory);
-        ASSERT_FALSE(pids.empty()) << factory.toStdString();
-        stopped.insert(stopped.end(), pids.begin(), pids.end());
+// Processes stopped for a test, woken and ended when it ends: none is left behind stopped.
+class StoppedProcesses {
+  public:
+    explicit StoppedProcesses(std::vector<pid_t> pids) : pids_(std::move(pids)) {
+        for (const pid_t pid : pids_)
+            EXPECT_EQ(::kill(pid, SIGSTOP), 0) << pid;
     }
-    for (const pid_t pid : stopped)
-        ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    ~StoppedProcesses() {
+        for (const pid_t pid : pids_) {
+            ::kill(pid, SIGKILL);
+            ::kill(pid, SIGCONT);
+        }
+    }
+    StoppedProcesses(const StoppedProcesses &) = delete;
+    StoppedProcesses &operator=(const StoppedProcesses &) = delete;
+
+  private:
+    std::vector<pid_t> pids_;
+};
+
+struct StoppedPart {
+    const char *name;
+    QStringList programs;
+    // What is named under the reminder, each in full.
+    QStringList notes;
+    bool contactBirthdays; // the address book's birthdays are still reminded of
+    bool appointments;     // the calendar's appointments are still reminded of
+};
+
+void PrintTo(const StoppedPart &part, std::ostream *out) {
+    *out << part.name;
+}
+
+class EdsStopped : public Eds, public ::testing::WithParamInterface<StoppedPart> {};
+
+const QString kBookTrouble = QStringLiteral(
+    "Das Adressbuch \u201EPersönlich\u201C kann nicht geöffnet werden: Keine Antwort "
+    "des Adressbuchdienstes; es wurde übersprungen.");
+const QString kCalendarTrouble =
+    QStringLiteral("Der Kalender \u201EPersönlich\u201C kann nicht geöffnet werden: Keine Antwort "
+                   "des Kalenderdienstes; er wurde übersprungen.");
+const QString kRegistryTrouble =
+    QStringLiteral("Die Adressbücher und Kalender des Desktops können nicht gelesen werden: Keine "
+                   "Antwort des Adressbuchdienstes; sie wurden übersprungen.");
+
+// A part of the service stopped (SIGSTOP) once it was found held /o for 25 s a call, for 50 s
+// an address book or calendar, and a stopped registry made /o a wrong parameter that dropped
+// /g. Each part's trouble is now named, with its own service and source, under the reminder
+// of the other sources; a watchdog ends a run that would hang.
+TEST_P(EdsStopped, OtherSourcesStillRemindAndTheTroubleIsNamed) {
+    const StoppedPart &part = GetParam();
+    std::vector<pid_t> pids;
+    for (const QString &program : part.programs) {
+        const std::vector<pid_t> found = ServiceProcesses(program);
+        ASSERT_FALSE(found.empty()) << program.toStdString();
+        pids.insert(pids.end(), found.begin(), found.end());
+    }
     ProgramFolder folder;
     folder.write(QStringLiteral("Wiegenfestwacht.dat"), "14.12.1980 Herr Ohne Dienst\r\n");
-    const ProgramResult run = folder.runWrapped(
-        {QStringLiteral("timeout"), QStringLiteral("--signal=KILL"), QStringLiteral("30")},
-        {QStringLiteral("/o"), QStringLiteral("/g")}, QStringLiteral("2025-12-14"),
-        DesktopEnvironment());
-    for (const pid_t pid : stopped)
-        ::kill(pid, SIGCONT);
+    ProgramResult run;
+    {
+        const StoppedProcesses stopped(pids);
+        run = folder.runWrapped(
+            {QStringLiteral("timeout"), QStringLiteral("--signal=KILL"), QStringLiteral("15")},
+            {QStringLiteral("/o"), QStringLiteral("/g")}, QStringLiteral("2025-12-14"),
+            DesktopEnvironment());
+    }
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString shown = run.out + run.err;
     EXPECT_TRUE(run.out.contains(
         QStringLiteral("Heute, am 14.12.2025, hat Herr Ohne Dienst seinen 45. Geburtstag !")))
-        << run.out.toStdString();
-    const QString shown = run.out + run.err;
-    EXPECT_TRUE(shown.contains(QStringLiteral("\u201C antwortet nicht; es wurde übersprungen.")))
         << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("\u201C antwortet nicht; er wurde übersprungen.")))
+    for (const QString &note : part.notes)
+        EXPECT_TRUE(shown.contains(note)) << note.toStdString() << "\n" << shown.toStdString();
+    // A calendar's trouble is not the address book service's.
+    EXPECT_EQ(shown.contains(QStringLiteral("Adressbuchdienst")),
+              part.notes.join(u'|').contains(QStringLiteral("Adressbuchdienst")))
+        << shown.toStdString();
+    // Otto's birthday of the address book, and the team's meeting of the calendar.
+    EXPECT_EQ(run.out.contains(QStringLiteral("Herr Otto Alt")), part.contactBirthdays)
+        << shown.toStdString();
+    EXPECT_EQ(run.out.contains(QStringLiteral("Teamrunde")), part.appointments)
         << shown.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, EdsStopped,
+    ::testing::Values(StoppedPart{"AddressBookFactory",
+                                  {QStringLiteral("evolution-addressbook-factory")},
+                                  {kBookTrouble},
+                                  false,
+                                  true},
+                      StoppedPart{"CalendarFactory",
+                                  {QStringLiteral("evolution-calendar-factory")},
+                                  {kCalendarTrouble},
+                                  true,
+                                  false},
+                      StoppedPart{"BothFactories",
+                                  {QStringLiteral("evolution-addressbook-factory"),
+                                   QStringLiteral("evolution-calendar-factory")},
+                                  {kBookTrouble, kCalendarTrouble},
+                                  false,
+                                  false},
+                      StoppedPart{"SourceRegistry",
+                                  {QStringLiteral("evolution-source-registry")},
+                                  {kRegistryTrouble},
+                                  false,
+                                  false}),
+    [](const ::testing::TestParamInfo<StoppedPart> &info) { return std::string(info.param.name); });
 
 // A calendar the service cannot open (an online account offline, a backend gone) is passed
 // over and named under the reminder; the other calendars are read.
@@ -329,12 +407,10 @@ TEST(EdsUnreadable, CalendarThatCannotBeOpenedIsPassedOverAndNamed) {
         << shown.toStdString();
 }
 
-// Without the plugin, a bus or the service, or with a service that hangs, Outlook is not
-// there: /o is refused as without a store, and the probe gives up on its own long before the
-// bus would.
-TEST(EdsMissing, OutlookIsNotAvailableAndTheProbeDoesNotWait) {
+// Without the plugin, a bus or the service, Outlook is not there: /o is refused as without a
+// store.
+TEST(EdsMissing, OutlookIsNotAvailable) {
     const QString wrapper = QStringLiteral(WFW_SOURCE_DIR "/tests/support/on_eds_bus.sh");
-    const QString fake = QStringLiteral(WFW_BIN_DIR "/eds_fake_service");
     const struct {
         const char *what;
         QStringList wrapper;
@@ -344,12 +420,6 @@ TEST(EdsMissing, OutlookIsNotAvailableAndTheProbeDoesNotWait) {
         {"no plugin beside the program, the service running", {QStringLiteral("env")}, {}, true},
         {"no bus", {QStringLiteral("env")}, {{QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), ""}}},
         {"bus without the service", {QStringLiteral("bash"), wrapper, "--without-eds"}, {}},
-        {"service that never takes its name",
-         {QStringLiteral("bash"), wrapper, "--hung-eds", fake + QStringLiteral(" absent")},
-         {}},
-        {"service that takes its name and never answers",
-         {QStringLiteral("bash"), wrapper, "--hung-eds", fake + QStringLiteral(" silent")},
-         {}},
     };
     for (const auto &test : cases) {
         SCOPED_TRACE(test.what);
@@ -360,14 +430,38 @@ TEST(EdsMissing, OutlookIsNotAvailableAndTheProbeDoesNotWait) {
         }
         QMap<QString, QString> environment = test.environment;
         environment.insert(DesktopEnvironment());
-        // A probe that waited for the hung service would take the bus's two minutes: the
-        // run would not finish in the minute it is given.
         const ProgramResult run = folder.runWrapped(test.wrapper, {QStringLiteral("/o")},
                                                     QStringLiteral("2025-12-14"), environment);
         EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
         EXPECT_TRUE(
             run.err.contains(QLatin1String("\nOutlook nicht oder unkorrekt installiert!\n")))
             << run.err.toStdString();
+    }
+}
+
+// A service that is installed but hangs, before or after taking its name on the bus, made /o
+// a wrong parameter ("Outlook nicht oder unkorrekt installiert!") that dropped /g. It is there:
+// the probe and the reading give up on it long before the bus would (its limit here is two
+// minutes), name it under the reminder, and the other sources remind.
+TEST(EdsHung, ServiceIsNamedAndTheOtherSourcesRemind) {
+    const QString wrapper = QStringLiteral(WFW_SOURCE_DIR "/tests/support/on_eds_bus.sh");
+    const QString fake = QStringLiteral(WFW_BIN_DIR "/eds_fake_service");
+    for (const char *mode : {"absent", "silent"}) {
+        SCOPED_TRACE(mode);
+        ProgramFolder folder;
+        folder.write(QStringLiteral("Wiegenfestwacht.dat"), "14.12.1980 Herr X\r\n");
+        const ProgramResult run = folder.runWrapped(
+            {QStringLiteral("timeout"), QStringLiteral("--signal=KILL"), QStringLiteral("30"),
+             QStringLiteral("bash"), wrapper, QStringLiteral("--hung-eds"),
+             fake + QLatin1Char(' ') + QLatin1String(mode)},
+            {QStringLiteral("/o"), QStringLiteral("/g")}, QStringLiteral("2025-12-14"),
+            DesktopEnvironment());
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains(
+            QStringLiteral("Heute, am 14.12.2025, hat Herr X seinen 45. Geburtstag !")))
+            << run.out.toStdString();
+        EXPECT_TRUE((run.out + run.err).contains(kRegistryTrouble))
+            << (run.out + run.err).toStdString();
     }
 }
 
