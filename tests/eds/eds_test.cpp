@@ -383,6 +383,21 @@ INSTANTIATE_TEST_SUITE_P(
                                   false}),
     [](const ::testing::TestParamInfo<StoppedPart> &info) { return std::string(info.param.name); });
 
+// The window's gate is the same probe: a registry that does not answer leaves Outlook
+// available (the Outlook box and the autostart entry's /o stay), and the namespace holds no
+// folder but names the trouble, which the test run shows under its reminder.
+TEST_F(Eds, StoppedRegistryLeavesOutlookAvailableAndIsNamed) {
+    const std::vector<pid_t> registry =
+        ServiceProcesses(QStringLiteral("evolution-source-registry"));
+    ASSERT_FALSE(registry.empty());
+    const StoppedProcesses stopped(registry);
+    EXPECT_TRUE(OutlookAvailable());
+    const ObjectRef mapi = Namespace();
+    EXPECT_EQ(mapi->Get(QStringLiteral("Folders")).ToObject()->Get(QStringLiteral("Count")).ToInt(),
+              0);
+    EXPECT_EQ(SkippedFilesOf(mapi), QStringList{kRegistryTrouble});
+}
+
 // A calendar the service cannot open (an online account offline, a backend gone) is passed
 // over and named under the reminder; the other calendars are read.
 TEST(EdsUnreadable, CalendarThatCannotBeOpenedIsPassedOverAndNamed) {
