@@ -255,48 +255,11 @@ TEST_F(Eds, ContactChangedMeanwhileIsNotOverwritten) {
     EXPECT_FALSE(card.contains(QStringLiteral("GENDER:F")));
 }
 
-// The service's own processes of this test's bus (its HOME) whose program is named so.
-std::vector<pid_t> ServiceProcesses(const QString &program) {
-    std::vector<pid_t> pids;
-    const QByteArray home = "HOME=" + qgetenv("HOME");
-    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool isPid = false;
-        const pid_t pid = pid_t(entry.toInt(&isPid));
-        if (!isPid)
-            continue;
-        const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
-        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
-        if (QFileInfo(exe).fileName() == program && environ.open(QIODevice::ReadOnly) &&
-            environ.readAll().split('\0').contains(home))
-            pids.push_back(pid);
-    }
-    return pids;
-}
-
-// Processes stopped for a test, woken and ended when it ends: none is left behind stopped.
-class StoppedProcesses {
-  public:
-    explicit StoppedProcesses(std::vector<pid_t> pids) : pids_(std::move(pids)) {
-        for (const pid_t pid : pids_)
-            EXPECT_EQ(::kill(pid, SIGSTOP), 0) << pid;
-    }
-    ~StoppedProcesses() {
-        for (const pid_t pid : pids_) {
-            ::kill(pid, SIGKILL);
-            ::kill(pid, SIGCONT);
-        }
-    }
-    StoppedProcesses(const StoppedProcesses &) = delete;
-    StoppedProcesses &operator=(const StoppedProcesses &) = delete;
-
-  private:
-    std::vector<pid_t> pids_;
-};
-
 struct StoppedPart {
     const char *name;
     QStringList programs;
-    // What is named under the reminder, each in full.
+    // What is named under the reminder, each in full, with the names of the system's address
+    // book and calendar for {Adressbuch} and {Kalender}.
     QStringList notes;
     bool contactBirthdays; // the address book's birthdays are still reminded of
     bool appointments;     // the calendar's appointments are still reminded of
@@ -309,10 +272,10 @@ void PrintTo(const StoppedPart &part, std::ostream *out) {
 class EdsStopped : public Eds, public ::testing::WithParamInterface<StoppedPart> {};
 
 const QString kBookTrouble = QStringLiteral(
-    "Das Adressbuch \u201EPersönlich\u201C kann nicht geöffnet werden: Keine Antwort "
+    "Das Adressbuch \u201E{Adressbuch}\u201C kann nicht geöffnet werden: Keine Antwort "
     "des Adressbuchdienstes; es wurde übersprungen.");
 const QString kCalendarTrouble =
-    QStringLiteral("Der Kalender \u201EPersönlich\u201C kann nicht geöffnet werden: Keine Antwort "
+    QStringLiteral("Der Kalender \u201E{Kalender}\u201C kann nicht geöffnet werden: Keine Antwort "
                    "des Kalenderdienstes; er wurde übersprungen.");
 const QString kRegistryTrouble =
     QStringLiteral("Die Adressbücher und Kalender des Desktops können nicht gelesen werden: Keine "
@@ -324,6 +287,17 @@ const QString kRegistryTrouble =
 // of the other sources; a watchdog ends a run that would hang.
 TEST_P(EdsStopped, OtherSourcesStillRemindAndTheTroubleIsNamed) {
     const StoppedPart &part = GetParam();
+    // The names as the program reads them: in German, as it speaks it whatever LANG says.
+    qputenv("LC_ALL", "de_DE.UTF-8");
+    const auto name = [](int folder) {
+        return Namespace()
+            ->Call(QStringLiteral("GetDefaultFolder"), {folder})
+            .ToObject()
+            ->Get(QStringLiteral("Name"))
+            .ToText();
+    };
+    const QString book = name(olFolderContacts);
+    const QString calendar = name(olFolderCalendar);
     std::vector<pid_t> pids;
     for (const QString &program : part.programs) {
         const std::vector<pid_t> found = ServiceProcesses(program);
@@ -345,8 +319,11 @@ TEST_P(EdsStopped, OtherSourcesStillRemindAndTheTroubleIsNamed) {
     EXPECT_TRUE(run.out.contains(
         QStringLiteral("Heute, am 14.12.2025, hat Herr Ohne Dienst seinen 45. Geburtstag !")))
         << shown.toStdString();
-    for (const QString &note : part.notes)
+    for (QString note : part.notes) {
+        note.replace(QStringLiteral("{Adressbuch}"), book)
+            .replace(QStringLiteral("{Kalender}"), calendar);
         EXPECT_TRUE(shown.contains(note)) << note.toStdString() << "\n" << shown.toStdString();
+    }
     // A calendar's trouble is not the address book service's.
     EXPECT_EQ(shown.contains(QStringLiteral("Adressbuchdienst")),
               part.notes.join(u'|').contains(QStringLiteral("Adressbuchdienst")))
