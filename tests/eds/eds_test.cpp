@@ -255,7 +255,7 @@ TEST_F(Eds, ContactChangedMeanwhileIsNotOverwritten) {
     EXPECT_FALSE(card.contains(QStringLiteral("GENDER:F")));
 }
 
-struct StoppedPart {
+struct StoppedDaemons {
     const char *name;
     QStringList programs;
     // What is named under the reminder, each in full, with the names of the system's address
@@ -265,11 +265,11 @@ struct StoppedPart {
     bool appointments;     // the calendar's appointments are still reminded of
 };
 
-void PrintTo(const StoppedPart &part, std::ostream *out) {
-    *out << part.name;
+void PrintTo(const StoppedDaemons &daemons, std::ostream *out) {
+    *out << daemons.name;
 }
 
-class EdsStopped : public Eds, public ::testing::WithParamInterface<StoppedPart> {};
+class EdsStopped : public Eds, public ::testing::WithParamInterface<StoppedDaemons> {};
 
 const QString kBookTrouble = QStringLiteral(
     "Das Adressbuch \u201E{Adressbuch}\u201C kann nicht geöffnet werden: Keine Antwort "
@@ -281,12 +281,12 @@ const QString kRegistryTrouble =
     QStringLiteral("Die Adressbücher und Kalender des Desktops können nicht gelesen werden: Keine "
                    "Antwort des Adressbuchdienstes; sie wurden übersprungen.");
 
-// A part of the service stopped (SIGSTOP) once it was found held /o for 25 s a call, for 50 s
-// an address book or calendar, and a stopped registry made /o a wrong parameter that dropped
-// /g. Each part's trouble is now named, with its own service and source, under the reminder
-// of the other sources; a watchdog ends a run that would hang.
+// A daemon of the service stopped (SIGSTOP) once it was found: a stopped registry made /o a
+// wrong parameter that dropped /g, and a factory's note named neither its service nor, for a
+// calendar, the right one. Each daemon's trouble is named with its own service and source
+// under the reminder of the other sources; the watchdog ends a run whose calls are unbounded.
 TEST_P(EdsStopped, OtherSourcesStillRemindAndTheTroubleIsNamed) {
-    const StoppedPart &part = GetParam();
+    const StoppedDaemons &daemons = GetParam();
     // The names as the program reads them: in German, as it speaks it whatever LANG says.
     qputenv("LC_ALL", "de_DE.UTF-8");
     const auto name = [](int folder) {
@@ -299,7 +299,7 @@ TEST_P(EdsStopped, OtherSourcesStillRemindAndTheTroubleIsNamed) {
     const QString book = name(olFolderContacts);
     const QString calendar = name(olFolderCalendar);
     std::vector<pid_t> pids;
-    for (const QString &program : part.programs) {
+    for (const QString &program : daemons.programs) {
         const std::vector<pid_t> found = ServiceProcesses(program);
         ASSERT_FALSE(found.empty()) << program.toStdString();
         pids.insert(pids.end(), found.begin(), found.end());
@@ -319,46 +319,48 @@ TEST_P(EdsStopped, OtherSourcesStillRemindAndTheTroubleIsNamed) {
     EXPECT_TRUE(run.out.contains(
         QStringLiteral("Heute, am 14.12.2025, hat Herr Ohne Dienst seinen 45. Geburtstag !")))
         << shown.toStdString();
-    for (QString note : part.notes) {
+    for (QString note : daemons.notes) {
         note.replace(QStringLiteral("{Adressbuch}"), book)
             .replace(QStringLiteral("{Kalender}"), calendar);
         EXPECT_TRUE(shown.contains(note)) << note.toStdString() << "\n" << shown.toStdString();
     }
     // A calendar's trouble is not the address book service's.
     EXPECT_EQ(shown.contains(QStringLiteral("Adressbuchdienst")),
-              part.notes.join(u'|').contains(QStringLiteral("Adressbuchdienst")))
+              daemons.notes.join(u'|').contains(QStringLiteral("Adressbuchdienst")))
         << shown.toStdString();
     // Otto's birthday of the address book, and the team's meeting of the calendar.
-    EXPECT_EQ(run.out.contains(QStringLiteral("Herr Otto Alt")), part.contactBirthdays)
+    EXPECT_EQ(run.out.contains(QStringLiteral("Herr Otto Alt")), daemons.contactBirthdays)
         << shown.toStdString();
-    EXPECT_EQ(run.out.contains(QStringLiteral("Teamrunde")), part.appointments)
+    EXPECT_EQ(run.out.contains(QStringLiteral("Teamrunde")), daemons.appointments)
         << shown.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Parts, EdsStopped,
-    ::testing::Values(StoppedPart{"AddressBookFactory",
-                                  {QStringLiteral("evolution-addressbook-factory")},
-                                  {kBookTrouble},
-                                  false,
-                                  true},
-                      StoppedPart{"CalendarFactory",
-                                  {QStringLiteral("evolution-calendar-factory")},
-                                  {kCalendarTrouble},
-                                  true,
-                                  false},
-                      StoppedPart{"BothFactories",
-                                  {QStringLiteral("evolution-addressbook-factory"),
-                                   QStringLiteral("evolution-calendar-factory")},
-                                  {kBookTrouble, kCalendarTrouble},
-                                  false,
-                                  false},
-                      StoppedPart{"SourceRegistry",
-                                  {QStringLiteral("evolution-source-registry")},
-                                  {kRegistryTrouble},
-                                  false,
-                                  false}),
-    [](const ::testing::TestParamInfo<StoppedPart> &info) { return std::string(info.param.name); });
+    Daemons, EdsStopped,
+    ::testing::Values(StoppedDaemons{"AddressBookFactory",
+                                     {QStringLiteral("evolution-addressbook-factory")},
+                                     {kBookTrouble},
+                                     false,
+                                     true},
+                      StoppedDaemons{"CalendarFactory",
+                                     {QStringLiteral("evolution-calendar-factory")},
+                                     {kCalendarTrouble},
+                                     true,
+                                     false},
+                      StoppedDaemons{"BothFactories",
+                                     {QStringLiteral("evolution-addressbook-factory"),
+                                      QStringLiteral("evolution-calendar-factory")},
+                                     {kBookTrouble, kCalendarTrouble},
+                                     false,
+                                     false},
+                      StoppedDaemons{"SourceRegistry",
+                                     {QStringLiteral("evolution-source-registry")},
+                                     {kRegistryTrouble},
+                                     false,
+                                     false}),
+    [](const ::testing::TestParamInfo<StoppedDaemons> &info) {
+        return std::string(info.param.name);
+    });
 
 // The window's gate is the same probe: a registry that does not answer leaves Outlook
 // available (the Outlook box and the autostart entry's /o stay), and the namespace holds no
