@@ -20,12 +20,14 @@ struct WfwEds {
     ICalTimezone *localZone = nullptr; // built in: not ours to free
     std::unordered_map<std::string, EBookClient *> books;
     std::unordered_map<std::string, ECalClient *> calendars;
-    bool bookFactoryStarted = false;
-    bool calendarFactoryStarted = false;
-    // A factory that let a call run out of time is not asked again: each further address
-    // book or calendar would wait as long once more.
-    bool bookFactorySilent = false;
-    bool calendarFactorySilent = false;
+    struct Factory {
+        bool started = false;
+        // A factory that let a call run out of time is not asked again: each further
+        // address book or calendar would wait as long once more.
+        bool silent = false;
+    };
+    Factory bookFactory;
+    Factory calendarFactory;
 };
 
 namespace {
@@ -41,43 +43,58 @@ constexpr int kCallTimeoutMs = 2000;
 // Single events are reported whenever they are: this span holds every date in use.
 constexpr time_t kAllTimeBefore = 7258118400; // 2200-01-01
 
+// The part of the service a call went to, as the user reads it: the address books and the
+// calendars each have their own. The source registry is named as the address book service,
+// the whole of which it lists.
+struct Service {
+    const char *name;     // "der Adressbuchdienst", also after "zum" and "dem"
+    const char *genitive; // "des Adressbuchdienstes"
+};
+constexpr Service kBookWords{"Adressbuchdienst", "Adressbuchdienstes"};
+constexpr Service kCalendarWords{"Kalenderdienst", "Kalenderdienstes"};
+
+// Whether a call failed because the service did not answer in time.
+bool IsSilence(const GError *cause) {
+    return g_error_matches(cause, G_IO_ERROR, G_IO_ERROR_TIMED_OUT) ||
+           g_error_matches(cause, G_DBUS_ERROR, G_DBUS_ERROR_NO_REPLY) ||
+           g_error_matches(cause, G_DBUS_ERROR, G_DBUS_ERROR_TIMEOUT) ||
+           g_error_matches(cause, G_DBUS_ERROR, G_DBUS_ERROR_TIMED_OUT);
+}
+
 // Why a call to the service failed, in the user's words. The service's and GLib's own
 // messages are English (or whatever their catalogues hold) and name their internals; an
-// error not listed here is named by its domain and number only.
-gchar *CauseText(const GError *cause) {
+// error not listed here is named by its domain and number only. In a text, %1 stands for
+// the service's name and %2 for it in the genitive.
+gchar *CauseText(const GError *cause, const Service &service) {
     struct Reason {
         GQuark domain;
         int code;
         const char *text;
     };
     const Reason reasons[] = {
-        {G_IO_ERROR, G_IO_ERROR_TIMED_OUT, "Keine Antwort des Adressbuchdienstes."},
+        {G_IO_ERROR, G_IO_ERROR_TIMED_OUT, "Keine Antwort des %2."},
         {G_IO_ERROR, G_IO_ERROR_CANCELLED, "Abgebrochen."},
         {G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED, "Keine Berechtigung."},
         {G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Nicht vorhanden."},
         {G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED, "Nicht unterstützt."},
-        {G_IO_ERROR, G_IO_ERROR_CLOSED, "Die Verbindung zum Adressbuchdienst ist getrennt."},
-        {G_IO_ERROR, G_IO_ERROR_BROKEN_PIPE, "Die Verbindung zum Adressbuchdienst ist getrennt."},
-        {G_IO_ERROR, G_IO_ERROR_CONNECTION_REFUSED,
-         "Der Adressbuchdienst nimmt keine Verbindung an."},
+        {G_IO_ERROR, G_IO_ERROR_CLOSED, "Die Verbindung zum %1 ist getrennt."},
+        {G_IO_ERROR, G_IO_ERROR_BROKEN_PIPE, "Die Verbindung zum %1 ist getrennt."},
+        {G_IO_ERROR, G_IO_ERROR_CONNECTION_REFUSED, "Der %1 nimmt keine Verbindung an."},
         {G_IO_ERROR, G_IO_ERROR_NO_SPACE, "Kein Platz mehr auf dem Datenträger."},
-        {G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN, "Der Adressbuchdienst ist nicht installiert."},
-        {G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER, "Der Adressbuchdienst läuft nicht."},
-        {G_DBUS_ERROR, G_DBUS_ERROR_NO_REPLY, "Keine Antwort des Adressbuchdienstes."},
-        {G_DBUS_ERROR, G_DBUS_ERROR_TIMEOUT, "Keine Antwort des Adressbuchdienstes."},
-        {G_DBUS_ERROR, G_DBUS_ERROR_TIMED_OUT, "Keine Antwort des Adressbuchdienstes."},
+        {G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN, "Der %1 ist nicht installiert."},
+        {G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER, "Der %1 läuft nicht."},
+        {G_DBUS_ERROR, G_DBUS_ERROR_NO_REPLY, "Keine Antwort des %2."},
+        {G_DBUS_ERROR, G_DBUS_ERROR_TIMEOUT, "Keine Antwort des %2."},
+        {G_DBUS_ERROR, G_DBUS_ERROR_TIMED_OUT, "Keine Antwort des %2."},
         {G_DBUS_ERROR, G_DBUS_ERROR_ACCESS_DENIED, "Keine Berechtigung."},
         {G_DBUS_ERROR, G_DBUS_ERROR_AUTH_FAILED, "Die Anmeldung am Sitzungsbus ist misslungen."},
-        {G_DBUS_ERROR, G_DBUS_ERROR_SPAWN_EXEC_FAILED, "Der Adressbuchdienst startet nicht."},
-        {G_DBUS_ERROR, G_DBUS_ERROR_SPAWN_CHILD_EXITED, "Der Adressbuchdienst startet nicht."},
-        {G_DBUS_ERROR, G_DBUS_ERROR_SPAWN_SERVICE_NOT_FOUND,
-         "Der Adressbuchdienst ist nicht installiert."},
-        {G_DBUS_ERROR, G_DBUS_ERROR_NO_MEMORY, "Dem Adressbuchdienst fehlt Arbeitsspeicher."},
-        {G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD,
-         "Der Adressbuchdienst kennt diese Anfrage nicht."},
-        {G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_OBJECT,
-         "Der Adressbuchdienst kennt diese Anfrage nicht."},
-        {E_CLIENT_ERROR, E_CLIENT_ERROR_BUSY, "Der Adressbuchdienst ist beschäftigt."},
+        {G_DBUS_ERROR, G_DBUS_ERROR_SPAWN_EXEC_FAILED, "Der %1 startet nicht."},
+        {G_DBUS_ERROR, G_DBUS_ERROR_SPAWN_CHILD_EXITED, "Der %1 startet nicht."},
+        {G_DBUS_ERROR, G_DBUS_ERROR_SPAWN_SERVICE_NOT_FOUND, "Der %1 ist nicht installiert."},
+        {G_DBUS_ERROR, G_DBUS_ERROR_NO_MEMORY, "Dem %1 fehlt Arbeitsspeicher."},
+        {G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD, "Der %1 kennt diese Anfrage nicht."},
+        {G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_OBJECT, "Der %1 kennt diese Anfrage nicht."},
+        {E_CLIENT_ERROR, E_CLIENT_ERROR_BUSY, "Der %1 ist beschäftigt."},
         {E_CLIENT_ERROR, E_CLIENT_ERROR_AUTHENTICATION_FAILED, "Die Anmeldung ist misslungen."},
         {E_CLIENT_ERROR, E_CLIENT_ERROR_AUTHENTICATION_REQUIRED, "Eine Anmeldung ist nötig."},
         {E_CLIENT_ERROR, E_CLIENT_ERROR_REPOSITORY_OFFLINE, "Keine Verbindung zum Server."},
@@ -94,40 +111,47 @@ gchar *CauseText(const GError *cause) {
         {E_CAL_CLIENT_ERROR, E_CAL_CLIENT_ERROR_NO_SUCH_CALENDAR, "Nicht vorhanden."},
         {E_CAL_CLIENT_ERROR, E_CAL_CLIENT_ERROR_OBJECT_NOT_FOUND, "Nicht vorhanden."},
     };
-    for (const Reason &reason : reasons)
-        if (g_error_matches(cause, reason.domain, reason.code))
-            return g_strdup(reason.text);
+    for (const Reason &reason : reasons) {
+        if (!g_error_matches(cause, reason.domain, reason.code))
+            continue;
+        std::string text;
+        for (const char *c = reason.text; *c; ++c) {
+            if (c[0] == '%' && (c[1] == '1' || c[1] == '2')) {
+                text += c[1] == '1' ? service.name : service.genitive;
+                ++c;
+            } else {
+                text += *c;
+            }
+        }
+        return g_strdup(text.c_str());
+    }
     return g_strdup_printf("Unbekannter Fehler (%s, %d).", g_quark_to_string(cause->domain),
                            cause->code);
 }
 
-void SetError(char **error, const char *what, const GError *cause) {
+void SetError(char **error, const char *what, const GError *cause,
+              const Service &service = kBookWords) {
     if (!error)
         return;
     if (!cause) {
         *error = g_strdup(what);
         return;
     }
-    gchar *reason = CauseText(cause);
+    gchar *reason = CauseText(cause, service);
     *error = g_strdup_printf("%s: %s", what, reason);
     g_free(reason);
 }
 
 // Starts a service of the bus, or finds it running, within timeoutMs. A daemon that starts
 // but never takes its name would otherwise hold up the first call to it for the bus's own
-// limit of 25 s, which no cancelling shortens.
-bool StartService(GDBusConnection *bus, const char *name, int timeoutMs, char **error) {
-    static const char *const kFailure = "Der Adressbuchdienst des Desktops antwortet nicht";
-    GError *cause = nullptr;
+// limit of 25 s, which no cancelling shortens. False with *cause set when it did not start.
+bool StartService(GDBusConnection *bus, const char *name, int timeoutMs, GError **cause) {
     GVariant *reply = g_dbus_connection_call_sync(
         bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
         "StartServiceByName", g_variant_new("(su)", name, 0u), G_VARIANT_TYPE("(u)"),
-        G_DBUS_CALL_FLAGS_NONE, timeoutMs > 0 ? timeoutMs : 1, nullptr, &cause);
-    if (!reply) {
-        SetError(error, kFailure, cause);
-        g_clear_error(&cause);
+        G_DBUS_CALL_FLAGS_NONE, timeoutMs > 0 ? timeoutMs : 1, nullptr, cause);
+    if (!reply)
         return false;
-    }
     g_variant_unref(reply);
     return true;
 }
@@ -205,13 +229,29 @@ bool IsBirthdayCalendar(ESource *source) {
     return g_strcmp0(e_source_backend_get_backend_name(extension), "contacts") == 0;
 }
 
-// An error that names the source: what, the source's name in quotes, and then.
-void SetNamedError(char **error, const char *what, WfwEds *eds, const char *uid, const char *then,
-                   const GError *cause) {
-    ESource *source = e_source_registry_ref_source(eds->registry, uid);
+// The address books' or the calendars' part of the service.
+struct SourceKind {
+    const char *what;    // the source as the subject of a message
+    const char *busName; // its factory on the bus
+    const Service &words;
+};
+const SourceKind kBooks{"Das Adressbuch", kBookService, kBookWords};
+const SourceKind kCalendars{"Der Kalender", kCalendarService, kCalendarWords};
+
+// The cause of a call that ran out of time, as the service's own calls would give it.
+const GError *Silence() {
+    static const GError silence{G_IO_ERROR, G_IO_ERROR_TIMED_OUT, nullptr};
+    return &silence;
+}
+
+// An error that names the source and the service it belongs to: what, the source's name in
+// quotes, then, and the cause.
+void SetNamedError(char **error, const SourceKind &kind, WfwEds *eds, const char *uid,
+                   const char *then, const GError *cause) {
+    ESource *source = eds->registry ? e_source_registry_ref_source(eds->registry, uid) : nullptr;
     gchar *name = source ? e_source_dup_display_name(source) : g_strdup(uid);
-    gchar *text = g_strconcat(what, " \u201E", name ? name : "", "\u201C ", then, nullptr);
-    SetError(error, text, cause);
+    gchar *text = g_strconcat(kind.what, " \u201E", name ? name : "", "\u201C ", then, nullptr);
+    SetError(error, text, cause, kind.words);
     g_free(text);
     g_free(name);
     if (source)
@@ -219,10 +259,47 @@ void SetNamedError(char **error, const char *what, WfwEds *eds, const char *uid,
 }
 
 ESource *RefSource(WfwEds *eds, const char *uid, char **error) {
-    ESource *source = uid ? e_source_registry_ref_source(eds->registry, uid) : nullptr;
+    ESource *source =
+        uid && eds->registry ? e_source_registry_ref_source(eds->registry, uid) : nullptr;
     if (!source)
         SetError(error, "Die Quelle gibt es nicht mehr", nullptr);
     return source;
+}
+
+// Connects to an address book or calendar, bounded: a factory that does not start or answer
+// in time is marked silent, and its further sources are named at once.
+template <typename Connect>
+EClient *ConnectSource(WfwEds *eds, const SourceKind &kind, WfwEds::Factory &factory,
+                       const char *uid, char **error, Connect connect) {
+    const char *const failure = "kann nicht geöffnet werden";
+    if (factory.silent) {
+        SetNamedError(error, kind, eds, uid, failure, Silence());
+        return nullptr;
+    }
+    GError *cause = nullptr;
+    if (!factory.started) {
+        if (!StartService(eds->bus, kind.busName, kStartTimeoutMs, &cause)) {
+            factory.silent = IsSilence(cause);
+            SetNamedError(error, kind, eds, uid, failure, cause);
+            g_clear_error(&cause);
+            return nullptr;
+        }
+        factory.started = true;
+    }
+    ESource *source = RefSource(eds, uid, error);
+    if (!source)
+        return nullptr;
+    const CallDeadline deadline(kCallTimeoutMs);
+    EClient *client = connect(source, deadline.Cancellable(), &cause);
+    g_object_unref(source);
+    if (!client) {
+        const bool silent = deadline.Expired() || IsSilence(cause);
+        if (silent)
+            factory.silent = true;
+        SetNamedError(error, kind, eds, uid, failure, silent ? Silence() : cause);
+        g_clear_error(&cause);
+    }
+    return client;
 }
 
 EBookClient *Book(WfwEds *eds, const char *uid, char **error) {
@@ -231,35 +308,15 @@ EBookClient *Book(WfwEds *eds, const char *uid, char **error) {
     const auto found = eds->books.find(uid);
     if (found != eds->books.end())
         return found->second;
-    if (eds->bookFactorySilent) {
-        SetNamedError(error, "Das Adressbuch", eds, uid, "antwortet nicht", nullptr);
+    EClient *client = ConnectSource(eds, kBooks, eds->bookFactory, uid, error,
+                                    [](ESource *source, GCancellable *cancellable, GError **cause) {
+                                        // A wait of 0 would wait for ever for the backend to come
+                                        // online; (guint32) -1 does not wait at all.
+                                        return e_book_client_connect_sync(source, guint32(-1),
+                                                                          cancellable, cause);
+                                    });
+    if (!client)
         return nullptr;
-    }
-    if (!eds->bookFactoryStarted) {
-        if (!StartService(eds->bus, kBookService, kStartTimeoutMs, error))
-            return nullptr;
-        eds->bookFactoryStarted = true;
-    }
-    ESource *source = RefSource(eds, uid, error);
-    if (!source)
-        return nullptr;
-    GError *cause = nullptr;
-    const CallDeadline deadline(kCallTimeoutMs);
-    // A wait of 0 would wait for ever for the backend to come online; (guint32) -1 does
-    // not wait at all.
-    EClient *client =
-        e_book_client_connect_sync(source, guint32(-1), deadline.Cancellable(), &cause);
-    g_object_unref(source);
-    if (!client) {
-        if (deadline.Expired()) {
-            eds->bookFactorySilent = true;
-            SetNamedError(error, "Das Adressbuch", eds, uid, "antwortet nicht", nullptr);
-        } else {
-            SetNamedError(error, "Das Adressbuch", eds, uid, "kann nicht geöffnet werden", cause);
-        }
-        g_clear_error(&cause);
-        return nullptr;
-    }
     auto *book = E_BOOK_CLIENT(client);
     eds->books.emplace(uid, book);
     return book;
@@ -271,33 +328,14 @@ ECalClient *Calendar(WfwEds *eds, const char *uid, char **error) {
     const auto found = eds->calendars.find(uid);
     if (found != eds->calendars.end())
         return found->second;
-    if (eds->calendarFactorySilent) {
-        SetNamedError(error, "Der Kalender", eds, uid, "antwortet nicht", nullptr);
+    EClient *client =
+        ConnectSource(eds, kCalendars, eds->calendarFactory, uid, error,
+                      [](ESource *source, GCancellable *cancellable, GError **cause) {
+                          return e_cal_client_connect_sync(source, E_CAL_CLIENT_SOURCE_TYPE_EVENTS,
+                                                           guint32(-1), cancellable, cause);
+                      });
+    if (!client)
         return nullptr;
-    }
-    if (!eds->calendarFactoryStarted) {
-        if (!StartService(eds->bus, kCalendarService, kStartTimeoutMs, error))
-            return nullptr;
-        eds->calendarFactoryStarted = true;
-    }
-    ESource *source = RefSource(eds, uid, error);
-    if (!source)
-        return nullptr;
-    GError *cause = nullptr;
-    const CallDeadline deadline(kCallTimeoutMs);
-    EClient *client = e_cal_client_connect_sync(source, E_CAL_CLIENT_SOURCE_TYPE_EVENTS,
-                                                guint32(-1), deadline.Cancellable(), &cause);
-    g_object_unref(source);
-    if (!client) {
-        if (deadline.Expired()) {
-            eds->calendarFactorySilent = true;
-            SetNamedError(error, "Der Kalender", eds, uid, "antwortet nicht", nullptr);
-        } else {
-            SetNamedError(error, "Der Kalender", eds, uid, "kann nicht geöffnet werden", cause);
-        }
-        g_clear_error(&cause);
-        return nullptr;
-    }
     auto *calendar = E_CAL_CLIENT(client);
     // Floating times are local ones.
     if (eds->localZone)
@@ -425,22 +463,30 @@ WFW_EDS_EXPORT WfwEds *wfw_eds_open(int timeoutMs, const char *localZone, char *
     // The service's clients share this connection; the bus going away (the session ending)
     // must not end the program, as GLib would by default.
     g_dbus_connection_set_exit_on_close(eds->bus, FALSE);
-    if (!StartService(eds->bus, kRegistryService, remainingMs(), error)) {
-        wfw_eds_close(eds);
-        return nullptr;
-    }
+    // A registry that does not start or answer in time is there but silent: the caller gets
+    // it without sources and with the trouble, so that it can name it and read the rest.
+    const auto silentOrNone = [eds, error](GError *cause) -> WfwEds * {
+        if (!IsSilence(cause)) {
+            SetError(error, "Der Adressbuchdienst des Desktops ist nicht erreichbar", cause);
+            g_error_free(cause);
+            wfw_eds_close(eds);
+            return nullptr;
+        }
+        SetError(error, "Die Adressbücher und Kalender des Desktops können nicht gelesen werden",
+                 cause);
+        g_error_free(cause);
+        return eds;
+    };
+    if (!StartService(eds->bus, kRegistryService, remainingMs(), &cause))
+        return silentOrNone(cause);
     // A registry that took its name but does not answer would hold up the registry's own
     // connecting for 25 s: one call with the rest of the time first.
     GVariant *reply = g_dbus_connection_call_sync(
         eds->bus, kRegistryService, "/org/gnome/evolution/dataserver/SourceManager",
         "org.freedesktop.DBus.ObjectManager", "GetManagedObjects", nullptr, nullptr,
         G_DBUS_CALL_FLAGS_NO_AUTO_START, remainingMs() > 0 ? remainingMs() : 1, nullptr, &cause);
-    if (!reply) {
-        SetError(error, "Der Adressbuchdienst des Desktops antwortet nicht", cause);
-        g_clear_error(&cause);
-        wfw_eds_close(eds);
-        return nullptr;
-    }
+    if (!reply)
+        return silentOrNone(cause);
     g_variant_unref(reply);
     eds->registry = e_source_registry_new_sync(nullptr, &cause);
     if (!eds->registry) {
@@ -463,6 +509,8 @@ WFW_EDS_EXPORT WfwEds *wfw_eds_open(int timeoutMs, const char *localZone, char *
 }
 
 WFW_EDS_EXPORT void wfw_eds_sources(WfwEds *eds, WfwEdsSourceFn fn, void *data) {
+    if (!eds->registry)
+        return; // it did not answer
     const struct {
         const char *extension;
         int kind;
@@ -500,13 +548,11 @@ WFW_EDS_EXPORT int wfw_eds_contacts(WfwEds *eds, const char *sourceUid, WfwEdsCo
                                                         deadline.Cancellable(), &cause);
     g_free(expression);
     if (!ok) {
-        if (deadline.Expired()) {
-            eds->bookFactorySilent = true;
-            SetNamedError(error, "Das Adressbuch", eds, sourceUid, "antwortet nicht", nullptr);
-        } else {
-            SetNamedError(error, "Das Adressbuch", eds, sourceUid, "kann nicht gelesen werden",
-                          cause);
-        }
+        const bool silent = deadline.Expired() || IsSilence(cause);
+        if (silent)
+            eds->bookFactory.silent = true;
+        SetNamedError(error, kBooks, eds, sourceUid, "kann nicht gelesen werden",
+                      silent ? Silence() : cause);
         g_clear_error(&cause);
         return -1;
     }
@@ -579,13 +625,11 @@ WFW_EDS_EXPORT int wfw_eds_events(WfwEds *eds, const char *sourceUid, long long 
     CallDeadline deadline(kCallTimeoutMs);
     if (!e_cal_client_get_object_list_sync(calendar, "#t", &components, deadline.Cancellable(),
                                            &cause)) {
-        if (deadline.Expired()) {
-            eds->calendarFactorySilent = true;
-            SetNamedError(error, "Der Kalender", eds, sourceUid, "antwortet nicht", nullptr);
-        } else {
-            SetNamedError(error, "Der Kalender", eds, sourceUid, "kann nicht gelesen werden",
-                          cause);
-        }
+        const bool silent = deadline.Expired() || IsSilence(cause);
+        if (silent)
+            eds->calendarFactory.silent = true;
+        SetNamedError(error, kCalendars, eds, sourceUid, "kann nicht gelesen werden",
+                      silent ? Silence() : cause);
         g_clear_error(&cause);
         return -1;
     }
@@ -619,8 +663,8 @@ WFW_EDS_EXPORT int wfw_eds_events(WfwEds *eds, const char *sourceUid, long long 
     if (deadline.Expired()) {
         // The service stopped answering while the occurrences were worked out (it is
         // asked for time zones there): the calendar does not answer.
-        eds->calendarFactorySilent = true;
-        SetNamedError(error, "Der Kalender", eds, sourceUid, "antwortet nicht", nullptr);
+        eds->calendarFactory.silent = true;
+        SetNamedError(error, kCalendars, eds, sourceUid, "kann nicht gelesen werden", Silence());
         return -1;
     }
     return 0;

@@ -10,7 +10,7 @@ extern "C" {
 #endif
 
 /* Raised when a function below changes its meaning; the loader refuses another version. */
-#define WFW_EDS_INTERFACE 3
+#define WFW_EDS_INTERFACE 4
 
 typedef struct WfwEds WfwEds;
 
@@ -49,8 +49,10 @@ typedef void (*WfwEdsEventFn)(void *data, const WfwEdsEvent *event);
 int wfw_eds_interface(void);
 
 /* Connects to the service within about timeoutMs, also when it hangs or is missing. NULL
- * when it cannot be reached; *error then holds why (may be NULL). localZone is the IANA
- * name of the local time zone, for times without zone. */
+ * when it is not there (no bus, not installed, no address book); *error then holds why (may
+ * be NULL). A service that is there but does not answer in time gives a connection without
+ * sources, with *error set to a message that names the trouble. localZone is the IANA name
+ * of the local time zone, for times without zone. */
 WfwEds *wfw_eds_open(int timeoutMs, const char *localZone, char **error);
 void wfw_eds_close(WfwEds *eds);
 void wfw_eds_free(void *text);

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <chrono>
 #include <optional>
 
 namespace wfw {
@@ -15,6 +16,9 @@ namespace {
 
 // How long finding the service may take, also when it hangs.
 constexpr int kOpenTimeoutMs = 2000;
+// How long a service found silent is taken as such without asking it again: a run opens the
+// store for the probe, the birthdays and the appointments, and would wait each time.
+constexpr std::chrono::seconds kSilentFor{30};
 
 struct PluginApi {
     decltype(&wfw_eds_open) open;
@@ -142,9 +146,14 @@ ContactRef MakeContact(const QString &source, const QString &card) {
 
 class EdsStore : public ItemStore {
   public:
-    EdsStore(const PluginApi &api, WfwEds *eds, QDateTime notBefore)
+    // eds may be null for a service known not to answer; trouble is then why, and is named
+    // as the skipped sources.
+    EdsStore(const PluginApi &api, WfwEds *eds, QDateTime notBefore, const QString &trouble)
         : api_(api), eds_(eds), notBefore_(std::move(notBefore)) {
-        api_.sources(eds_, &EdsStore::AddSource, this);
+        if (!trouble.isEmpty())
+            Skip(trouble, QStringLiteral("; sie wurden übersprungen."));
+        if (eds_)
+            api_.sources(eds_, &EdsStore::AddSource, this);
         // The system's own address book and calendar first, the others by name.
         std::stable_sort(sources_.begin(), sources_.end(), [](const Source &a, const Source &b) {
             if (a.itemType != b.itemType)
@@ -190,7 +199,8 @@ class EdsStore : public ItemStore {
             try {
                 contacts = ReadContacts(folder);
             } catch (const AutomationError &error) {
-                Skip(error, QStringLiteral("; es wurde übersprungen."));
+                Skip(QString::fromStdString(error.what()),
+                     QStringLiteral("; es wurde übersprungen."));
             }
         }
         return *contacts_.insert(folder, std::move(contacts));
@@ -205,7 +215,8 @@ class EdsStore : public ItemStore {
             try {
                 appointments = ReadAppointments(folder);
             } catch (const AutomationError &error) {
-                Skip(error, QStringLiteral("; er wurde übersprungen."));
+                Skip(QString::fromStdString(error.what()),
+                     QStringLiteral("; er wurde übersprungen."));
             }
         }
         return *appointments_.insert(folder, std::move(appointments));
@@ -308,8 +319,7 @@ class EdsStore : public ItemStore {
     // An address book or calendar that cannot be read (an online account offline, say) is
     // passed over and named once, as the folder store does with a file it cannot read.
     // The error names the address book or calendar.
-    void Skip(const AutomationError &error, const QString &passedOver) {
-        QString text = QString::fromStdString(error.what());
+    void Skip(QString text, const QString &passedOver) {
         if (text.endsWith(QLatin1Char('.')))
             text.chop(1);
         text += passedOver;
@@ -400,11 +410,23 @@ StoreRef OpenEdsStore(const QDateTime &notBefore) {
     const PluginApi *api = Plugin();
     if (!api)
         return nullptr;
+    using Clock = std::chrono::steady_clock;
+    static std::optional<Clock::time_point> silentSince;
+    static QString silentTrouble;
+    if (silentSince && Clock::now() - *silentSince < kSilentFor)
+        return std::make_shared<EdsStore>(*api, nullptr, notBefore, silentTrouble);
     PluginText error(*api);
     WfwEds *eds = api->open(kOpenTimeoutMs, ProcessTimeZone().id().constData(), error.Out());
     if (!eds)
         return nullptr;
-    return std::make_shared<EdsStore>(*api, eds, notBefore);
+    // Found, but without an answer: the store names that and holds nothing.
+    if (!error.IsNull()) {
+        silentSince = Clock::now();
+        silentTrouble = error.Text();
+    } else {
+        silentSince.reset();
+    }
+    return std::make_shared<EdsStore>(*api, eds, notBefore, error.Text());
 }
 
 } // namespace wfw

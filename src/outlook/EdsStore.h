@@ -8,10 +8,11 @@
 
 namespace wfw {
 
-// The service through the plugin beside the program, or nothing, within about 2 s, when the
-// plugin, the service's libraries or the service itself cannot be reached (also when it
-// hangs). A repeating appointment reports its first occurrence from notBefore on, within a
-// year, as in the folder store.
+// The service through the plugin beside the program, within about 2 s; nothing when the
+// plugin, the service's libraries or the service itself are not there. A service that is
+// there but does not answer gives a store without folders that names the trouble among its
+// skipped files. A repeating appointment reports its first occurrence from notBefore on,
+// within a year, as in the folder store.
 StoreRef OpenEdsStore(const QDateTime &notBefore);
 
 } // namespace wfw

@@ -3,6 +3,7 @@
 
 #include "Resources.h"
 #include "icalvcard/IcalLibrary.h"
+#include "outlook/Automation.h"
 #include "platform/Dialogs.h"
 #include "platform/Sound.h"
 #include "reminder/AppointmentRules.h"
@@ -22,8 +23,9 @@ const QString kRule = QString(49, QLatin1Char('_'));
 const QString kCrLf = QStringLiteral("\r\n");
 
 // Reads one source. A source that does not fit into the free memory (a huge or sparse
-// file), or calendars without the library that reads them, are named under the reminder
-// instead, so that the others still remind; the library's own words never reach the user.
+// file), calendars without the library that reads them, or an address book that went away
+// after the probe found it, are named under the reminder instead, so that the others still
+// remind; the library's own words never reach the user.
 template <typename Read> void ReadSource(const QString &source, QStringList &notes, Read read) {
     try {
         read();
@@ -31,6 +33,11 @@ template <typename Read> void ReadSource(const QString &source, QStringList &not
         notes << reminder_texts::kSourceTooLarge.arg(source);
     } catch (const IcalMissing &missing) {
         notes << QString::fromStdString(missing.what());
+    } catch (const AutomationError &error) {
+        QString why = QString::fromStdString(error.what());
+        if (why.endsWith(QLatin1Char('.')))
+            why.chop(1);
+        notes << reminder_texts::kAddressBookUnreadable.arg(why);
     }
 }
 

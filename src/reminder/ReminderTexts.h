@@ -48,6 +48,9 @@ inline const QString kAddressBookSource = QStringLiteral("Das Adressbuch");
 inline const QString kCalendarFileSource = QStringLiteral("Die Kalenderdatei \u201E%1\u201C");
 inline const QString kBirthdayFileSource = QStringLiteral("Die Geburtstagsliste \u201E%1\u201C");
 inline const QString kAppointmentFileSource = QStringLiteral("Die Terminliste \u201E%1\u201C");
+// The address book found by the probe but failing when it is read.
+inline const QString kAddressBookUnreadable =
+    QStringLiteral("Das Adressbuch kann nicht gelesen werden: %1; es wurde übersprungen.");
 inline const QString kOutOfMemory =
     QStringLiteral("Der freie Arbeitsspeicher reicht für die Erinnerung nicht aus.");
 

@@ -236,6 +236,11 @@ void GenderWindow::onShown() {
     if (count > 0)
         contactsGrid->selectRow(0);
     FitColumns();
+    // An address book that could not be read (its service not answering, a file unreadable)
+    // is named, rather than leaving its contacts out of the grid without a word.
+    const QStringList skipped = SkippedFilesOf(NameSpace);
+    if (!skipped.isEmpty())
+        environment_.dialogs.ShowMessage(skipped.join(QStringLiteral("\r\n")), MessageKind::Error);
 }
 
 void GenderWindow::FitColumns() {

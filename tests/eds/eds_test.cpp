@@ -255,54 +255,126 @@ TEST_F(Eds, ContactChangedMeanwhileIsNotOverwritten) {
     EXPECT_FALSE(card.contains(QStringLiteral("GENDER:F")));
 }
 
-// The service's own processes of this test's bus (its HOME) whose program is named so.
-std::vector<pid_t> ServiceProcesses(const QString &program) {
-    std::vector<pid_t> pids;
-    const QByteArray home = "HOME=" + qgetenv("HOME");
-    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool isPid = false;
-        const pid_t pid = pid_t(entry.toInt(&isPid));
-        if (!isPid)
-            continue;
-        const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
-        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
-        if (QFileInfo(exe).fileName() == program && environ.open(QIODevice::ReadOnly) &&
-            environ.readAll().split('\0').contains(home))
-            pids.push_back(pid);
-    }
-    return pids;
+struct StoppedDaemons {
+    const char *name;
+    QStringList programs;
+    // What is named under the reminder, each in full, with the names of the system's address
+    // book and calendar for {Adressbuch} and {Kalender}.
+    QStringList notes;
+    bool contactBirthdays; // the address book's birthdays are still reminded of
+    bool appointments;     // the calendar's appointments are still reminded of
+};
+
+void PrintTo(const StoppedDaemons &daemons, std::ostream *out) {
+    *out << daemons.name;
 }
 
-// Factories stopped (SIGSTOP) after the service was found held /o for 50 s each: every call
-// to them is bounded now, the address book and the calendars are named under the reminder
-// as not answering, and the other sources are reminded of. A watchdog ends a run that hangs.
-TEST_F(Eds, StoppedFactoriesAreNamedAndTheOtherSourcesStillRemind) {
-    std::vector<pid_t> stopped;
-    for (const QString &factory : {QStringLiteral("evolution-addressbook-factory"),
-                                   QStringLiteral("evolution-calendar-factory")}) {
-        const std::vector<pid_t> pids = ServiceProcesses(factory);
-        ASSERT_FALSE(pids.empty()) << factory.toStdString();
-        stopped.insert(stopped.end(), pids.begin(), pids.end());
+class EdsStopped : public Eds, public ::testing::WithParamInterface<StoppedDaemons> {};
+
+const QString kBookTrouble = QStringLiteral(
+    "Das Adressbuch \u201E{Adressbuch}\u201C kann nicht geöffnet werden: Keine Antwort "
+    "des Adressbuchdienstes; es wurde übersprungen.");
+const QString kCalendarTrouble =
+    QStringLiteral("Der Kalender \u201E{Kalender}\u201C kann nicht geöffnet werden: Keine Antwort "
+                   "des Kalenderdienstes; er wurde übersprungen.");
+const QString kRegistryTrouble =
+    QStringLiteral("Die Adressbücher und Kalender des Desktops können nicht gelesen werden: Keine "
+                   "Antwort des Adressbuchdienstes; sie wurden übersprungen.");
+
+// A daemon of the service stopped (SIGSTOP) once it was found: a stopped registry made /o a
+// wrong parameter that dropped /g, and a factory's note named neither its service nor, for a
+// calendar, the right one. Each daemon's trouble is named with its own service and source
+// under the reminder of the other sources; the watchdog ends a run whose calls are unbounded.
+TEST_P(EdsStopped, OtherSourcesStillRemindAndTheTroubleIsNamed) {
+    const StoppedDaemons &daemons = GetParam();
+    // The names as the program reads them: in German, as it speaks it whatever LANG says.
+    qputenv("LC_ALL", "de_DE.UTF-8");
+    const auto name = [](int folder) {
+        return Namespace()
+            ->Call(QStringLiteral("GetDefaultFolder"), {folder})
+            .ToObject()
+            ->Get(QStringLiteral("Name"))
+            .ToText();
+    };
+    const QString book = name(olFolderContacts);
+    const QString calendar = name(olFolderCalendar);
+    std::vector<pid_t> pids;
+    for (const QString &program : daemons.programs) {
+        const std::vector<pid_t> found = ServiceProcesses(program);
+        ASSERT_FALSE(found.empty()) << program.toStdString();
+        pids.insert(pids.end(), found.begin(), found.end());
     }
-    for (const pid_t pid : stopped)
-        ASSERT_EQ(::kill(pid, SIGSTOP), 0);
     ProgramFolder folder;
     folder.write(QStringLiteral("Wiegenfestwacht.dat"), "14.12.1980 Herr Ohne Dienst\r\n");
-    const ProgramResult run = folder.runWrapped(
-        {QStringLiteral("timeout"), QStringLiteral("--signal=KILL"), QStringLiteral("30")},
-        {QStringLiteral("/o"), QStringLiteral("/g")}, QStringLiteral("2025-12-14"),
-        DesktopEnvironment());
-    for (const pid_t pid : stopped)
-        ::kill(pid, SIGCONT);
+    ProgramResult run;
+    {
+        const StoppedProcesses stopped(pids);
+        run = folder.runWrapped(
+            {QStringLiteral("timeout"), QStringLiteral("--signal=KILL"), QStringLiteral("15")},
+            {QStringLiteral("/o"), QStringLiteral("/g")}, QStringLiteral("2025-12-14"),
+            DesktopEnvironment());
+    }
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString shown = run.out + run.err;
     EXPECT_TRUE(run.out.contains(
         QStringLiteral("Heute, am 14.12.2025, hat Herr Ohne Dienst seinen 45. Geburtstag !")))
-        << run.out.toStdString();
-    const QString shown = run.out + run.err;
-    EXPECT_TRUE(shown.contains(QStringLiteral("\u201C antwortet nicht; es wurde übersprungen.")))
         << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("\u201C antwortet nicht; er wurde übersprungen.")))
+    for (QString note : daemons.notes) {
+        note.replace(QStringLiteral("{Adressbuch}"), book)
+            .replace(QStringLiteral("{Kalender}"), calendar);
+        EXPECT_TRUE(shown.contains(note)) << note.toStdString() << "\n" << shown.toStdString();
+    }
+    // A calendar's trouble is not the address book service's.
+    EXPECT_EQ(shown.contains(QStringLiteral("Adressbuchdienst")),
+              daemons.notes.join(u'|').contains(QStringLiteral("Adressbuchdienst")))
         << shown.toStdString();
+    // Otto's birthday of the address book, and the team's meeting of the calendar.
+    EXPECT_EQ(run.out.contains(QStringLiteral("Herr Otto Alt")), daemons.contactBirthdays)
+        << shown.toStdString();
+    EXPECT_EQ(run.out.contains(QStringLiteral("Teamrunde")), daemons.appointments)
+        << shown.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Daemons, EdsStopped,
+    ::testing::Values(StoppedDaemons{"AddressBookFactory",
+                                     {QStringLiteral("evolution-addressbook-factory")},
+                                     {kBookTrouble},
+                                     false,
+                                     true},
+                      StoppedDaemons{"CalendarFactory",
+                                     {QStringLiteral("evolution-calendar-factory")},
+                                     {kCalendarTrouble},
+                                     true,
+                                     false},
+                      StoppedDaemons{"BothFactories",
+                                     {QStringLiteral("evolution-addressbook-factory"),
+                                      QStringLiteral("evolution-calendar-factory")},
+                                     {kBookTrouble, kCalendarTrouble},
+                                     false,
+                                     false},
+                      StoppedDaemons{"SourceRegistry",
+                                     {QStringLiteral("evolution-source-registry")},
+                                     {kRegistryTrouble},
+                                     false,
+                                     false}),
+    [](const ::testing::TestParamInfo<StoppedDaemons> &info) {
+        return std::string(info.param.name);
+    });
+
+// The window's gate is the same probe: a registry that does not answer leaves Outlook
+// available (the Outlook box and the autostart entry's /o stay), and the namespace holds no
+// folder but names the trouble, which the test run shows under its reminder.
+TEST_F(Eds, StoppedRegistryLeavesOutlookAvailableAndIsNamed) {
+    const std::vector<pid_t> registry =
+        ServiceProcesses(QStringLiteral("evolution-source-registry"));
+    ASSERT_FALSE(registry.empty());
+    const StoppedProcesses stopped(registry);
+    EXPECT_TRUE(OutlookAvailable());
+    const ObjectRef mapi = Namespace();
+    EXPECT_EQ(mapi->Get(QStringLiteral("Folders")).ToObject()->Get(QStringLiteral("Count")).ToInt(),
+              0);
+    EXPECT_EQ(SkippedFilesOf(mapi), QStringList{kRegistryTrouble});
 }
 
 // A calendar the service cannot open (an online account offline, a backend gone) is passed
@@ -329,12 +401,10 @@ TEST(EdsUnreadable, CalendarThatCannotBeOpenedIsPassedOverAndNamed) {
         << shown.toStdString();
 }
 
-// Without the plugin, a bus or the service, or with a service that hangs, Outlook is not
-// there: /o is refused as without a store, and the probe gives up on its own long before the
-// bus would.
-TEST(EdsMissing, OutlookIsNotAvailableAndTheProbeDoesNotWait) {
+// Without the plugin, a bus or the service, Outlook is not there: /o is refused as without a
+// store.
+TEST(EdsMissing, OutlookIsNotAvailable) {
     const QString wrapper = QStringLiteral(WFW_SOURCE_DIR "/tests/support/on_eds_bus.sh");
-    const QString fake = QStringLiteral(WFW_BIN_DIR "/eds_fake_service");
     const struct {
         const char *what;
         QStringList wrapper;
@@ -344,12 +414,6 @@ TEST(EdsMissing, OutlookIsNotAvailableAndTheProbeDoesNotWait) {
         {"no plugin beside the program, the service running", {QStringLiteral("env")}, {}, true},
         {"no bus", {QStringLiteral("env")}, {{QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), ""}}},
         {"bus without the service", {QStringLiteral("bash"), wrapper, "--without-eds"}, {}},
-        {"service that never takes its name",
-         {QStringLiteral("bash"), wrapper, "--hung-eds", fake + QStringLiteral(" absent")},
-         {}},
-        {"service that takes its name and never answers",
-         {QStringLiteral("bash"), wrapper, "--hung-eds", fake + QStringLiteral(" silent")},
-         {}},
     };
     for (const auto &test : cases) {
         SCOPED_TRACE(test.what);
@@ -360,14 +424,38 @@ TEST(EdsMissing, OutlookIsNotAvailableAndTheProbeDoesNotWait) {
         }
         QMap<QString, QString> environment = test.environment;
         environment.insert(DesktopEnvironment());
-        // A probe that waited for the hung service would take the bus's two minutes: the
-        // run would not finish in the minute it is given.
         const ProgramResult run = folder.runWrapped(test.wrapper, {QStringLiteral("/o")},
                                                     QStringLiteral("2025-12-14"), environment);
         EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
         EXPECT_TRUE(
             run.err.contains(QLatin1String("\nOutlook nicht oder unkorrekt installiert!\n")))
             << run.err.toStdString();
+    }
+}
+
+// A service that is installed but hangs, before or after taking its name on the bus, made /o
+// a wrong parameter ("Outlook nicht oder unkorrekt installiert!") that dropped /g. It is there:
+// the probe and the reading give up on it long before the bus would (its limit here is two
+// minutes), name it under the reminder, and the other sources remind.
+TEST(EdsHung, ServiceIsNamedAndTheOtherSourcesRemind) {
+    const QString wrapper = QStringLiteral(WFW_SOURCE_DIR "/tests/support/on_eds_bus.sh");
+    const QString fake = QStringLiteral(WFW_BIN_DIR "/eds_fake_service");
+    for (const char *mode : {"absent", "silent"}) {
+        SCOPED_TRACE(mode);
+        ProgramFolder folder;
+        folder.write(QStringLiteral("Wiegenfestwacht.dat"), "14.12.1980 Herr X\r\n");
+        const ProgramResult run = folder.runWrapped(
+            {QStringLiteral("timeout"), QStringLiteral("--signal=KILL"), QStringLiteral("30"),
+             QStringLiteral("bash"), wrapper, QStringLiteral("--hung-eds"),
+             fake + QLatin1Char(' ') + QLatin1String(mode)},
+            {QStringLiteral("/o"), QStringLiteral("/g")}, QStringLiteral("2025-12-14"),
+            DesktopEnvironment());
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains(
+            QStringLiteral("Heute, am 14.12.2025, hat Herr X seinen 45. Geburtstag !")))
+            << run.out.toStdString();
+        EXPECT_TRUE((run.out + run.err).contains(kRegistryTrouble))
+            << (run.out + run.err).toStdString();
     }
 }
 

@@ -113,3 +113,34 @@ TEST(ReminderRun, StoreFilesThatCannotBeReadAreNamedOnceUnderTheReminder) {
     EXPECT_GT(text.indexOf("kaputt.vcf"), text.indexOf("Max Mustermann")) << text.toStdString();
     EXPECT_EQ(text.count("übersprungen"), 2) << text.toStdString();
 }
+
+// An address book the probe found but that fails when it is read (its folder gone, the
+// desktop's service ended) ended the run with an error and dropped the birthday list's
+// reminder. It is named under the reminder of the other sources.
+TEST(ReminderRun, AddressBookFailingAfterTheProbeIsNamedAndTheListStillReminds) {
+    QTemporaryDir dir;
+    const QString gone = dir.path() + "/gibt-es-nicht";
+    const ScopedOutlookFactory outlook([gone](const QDate &today) {
+        return CreateOutlookApplication(gone, QDateTime(today.addDays(-1), QTime(0, 0)));
+    });
+    RunOptions options;
+    options.ProgramDir = dir.path() + "/";
+    WriteBytes(options.ProgramDir + kBirthdayFileName, "14.12.1980 Herr Max Mustermann\r\n");
+    options.UseOutlook = true;
+    options.UseBirthdayFile = true;
+    options.SoundOn = false;
+    ScriptedDialogs dialogs;
+    CountingSound sound;
+
+    EXPECT_TRUE(RunReminder(options, QDate(2025, 12, 14), dialogs, sound));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    const QString text = dialogs.messages[0].text;
+    EXPECT_TRUE(text.contains("hat Herr Max Mustermann seinen 45. Geburtstag !"))
+        << text.toStdString();
+    // Named once, though both the birthdays and the appointments asked for it.
+    EXPECT_EQ(text.count("Das Adressbuch kann nicht gelesen werden: Der Kontakt- und "
+                         "Kalenderordner " +
+                         gone + " ist nicht lesbar; es wurde übersprungen."),
+              1)
+        << text.toStdString();
+}

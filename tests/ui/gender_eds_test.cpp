@@ -2,6 +2,7 @@
 // private session bus of its own (tests/support/on_eds_bus.sh) with the service started there.
 #include "eds_support.h"
 #include "gender_window_fixture.h"
+#include "outlook/OutlookConstants.h"
 
 namespace wfw {
 namespace {
@@ -67,6 +68,31 @@ TEST_F(GenderEds, ButtonsWriteTheGenderIntoTheContactAndNothingElse) {
     form.reset();
     OpenOverTheDesktop();
     EXPECT_EQ(GenderShown(anna), QStringLiteral("weiblich"));
+}
+
+// An address book whose service was stopped gave an empty window without a word: the
+// window names it, and the service is asked no longer than the reminder asks it.
+TEST_F(GenderEds, StoppedAddressBookServiceIsNamed) {
+    const QString book = CreateOutlookObject(QDate(2025, 12, 14))
+                             ->Call(QStringLiteral("GetNameSpace"), {"MAPI"})
+                             .ToObject()
+                             ->Call(QStringLiteral("GetDefaultFolder"), {olFolderContacts})
+                             .ToObject()
+                             ->Get(QStringLiteral("Name"))
+                             .ToText();
+    const std::vector<pid_t> factories =
+        ServiceProcesses(QStringLiteral("evolution-addressbook-factory"));
+    ASSERT_FALSE(factories.empty());
+    {
+        const StoppedProcesses stopped(factories);
+        OpenOverTheDesktop();
+    }
+    EXPECT_EQ(Grid()->rowCount(), 0);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              QStringLiteral("Das Adressbuch \u201E%1\u201C kann nicht geöffnet werden: Keine "
+                             "Antwort des Adressbuchdienstes; es wurde übersprungen.")
+                  .arg(book));
 }
 
 } // namespace
