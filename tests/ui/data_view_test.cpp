@@ -52,7 +52,7 @@ TEST_F(MainWindowTest, SwitchingWithYesSavesTheItemShownBefore) {
               QStringList{
                   QStringLiteral("Möchten Sie die Änderungen an Wiegenfestwacht.dat speichern?")});
     EXPECT_EQ(ReadFile(QStringLiteral("Wiegenfestwacht.dat")),
-              QStringLiteral("01.06.1980 Herr Max Mustermannü\r\n").toUtf8());
+              QStringLiteral("01.06.1980 Herr Max Mustermann\r\nü\r\n").toUtf8());
     EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), kAppointments);
     EXPECT_EQ(EditorText(), QStringLiteral("01.05.0000 Kampftag"));
     EXPECT_FALSE(form->editsUnsaved);
@@ -114,6 +114,45 @@ TEST_F(MainWindowTest, NewListButtonWritesThePlainTemplateAndShowsIt) {
                              "Editieren Sie sie gegebenenfalls?"));
 }
 
+// The regression of an entry typed at the end of a list made from its template, which
+// joined the template's closing comment line and so was never reminded.
+TEST_F(MainWindowTest, EntryTypedAtTheEndOfAFreshListIsReminded) {
+    struct Case {
+        const char *newButton;
+        QString file;
+        QString entry;
+        bool enter; // the line ended by Enter, or not
+    };
+    const Case cases[] = {
+        {"newBirthdayFileButton", QStringLiteral("Wiegenfestwacht.dat"),
+         QStringLiteral("14.12.1980 Herr Max Mustermann"), true},
+        {"newAppointmentFileButton", QStringLiteral("Termine.dat"),
+         QStringLiteral("14.12.0000 Weihnachtsmarkt"), false},
+    };
+    outlook = false;
+    Open();
+    form->activateWindow();
+    for (const Case &c : cases) {
+        Click(c.newButton); // the list is made and shown
+        QTest::keyClick(Editor(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(Editor(), c.entry);
+        if (c.enter)
+            QTest::keyClick(Editor(), Qt::Key_Return);
+        Click("saveButton");
+        const QByteArray bytes = ReadFile(c.file);
+        EXPECT_TRUE(bytes.endsWith(QStringLiteral("stehen\r\n%1\r\n").arg(c.entry).toUtf8()))
+            << bytes.right(80).toStdString();
+    }
+    // The test run reminds of both on their day, 14 December.
+    dialogs.messages.clear();
+    Click("testButton");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    for (const QString &reminded : {QStringLiteral("Max Mustermann seinen 45. Geburtstag"),
+                                    QStringLiteral("Weihnachtsmarkt")})
+        EXPECT_TRUE(dialogs.messages[0].text.contains(reminded))
+            << dialogs.messages[0].text.toStdString();
+}
+
 TEST_F(MainWindowTest, NewListButtonAsksAboutUnsavedEditsFirst) {
     WriteFile(QStringLiteral("Termine.dat"), kAppointments);
     Open();
@@ -125,7 +164,7 @@ TEST_F(MainWindowTest, NewListButtonAsksAboutUnsavedEditsFirst) {
     EXPECT_EQ(dialogs.questions,
               QStringList{QStringLiteral("Möchten Sie die Änderungen an Termine.dat speichern?")});
     EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")),
-              QStringLiteral("01.05.0000 Kampftagß\r\n").toUtf8());
+              QStringLiteral("01.05.0000 Kampftag\r\nß\r\n").toUtf8());
     EXPECT_EQ(ReadFile(QStringLiteral("Wiegenfestwacht.dat")), TemplateBytes("GEBDATA"));
     EXPECT_EQ(Selected("dataItemGroup"), 1);
 }
@@ -157,14 +196,14 @@ TEST_F(MainWindowTest, SaveButtonKeepsTheFilesEncoding) {
     EXPECT_EQ(
         ReadFile(QStringLiteral("Wiegenfestwacht.dat")),
         ByteOrderMark(TextEncoding::Utf16LE) +
-            *EncodeText(QStringLiteral("01.06.1980 Frau Jürgensä\r\n"), TextEncoding::Utf16LE));
+            *EncodeText(QStringLiteral("01.06.1980 Frau Jürgens\r\nä\r\n"), TextEncoding::Utf16LE));
     EXPECT_FALSE(Shown("saveButton"));
 
     Select("dataItemGroup", 2);
     EXPECT_EQ(EditorText(), QStringLiteral("01.05.0000 Grillfest Mühle"));
     Type(QStringLiteral("!"));
     Click("saveButton");
-    EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), "01.05.0000 Grillfest M\xfchle!\r\n");
+    EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), "01.05.0000 Grillfest M\xfchle\r\n!\r\n");
 }
 
 TEST_F(MainWindowTest, EditsOfTheHelpShowNoSaveButton) {
@@ -231,7 +270,7 @@ TEST_F(PrintableListTest, MissingFormatLeavesTheEditorWithTheFileItShows) {
     EXPECT_EQ(Messages(),
               QStringList{QStringLiteral("\"Geburtstagsliste.rtf\" existiert noch nicht")});
     EXPECT_EQ(Selected("dataItemGroup"), 2);
-    EXPECT_TRUE(EditorText().endsWith(QStringLiteral("Kampftagö")));
+    EXPECT_TRUE(EditorText().endsWith(QStringLiteral("Kampftag\nö")));
     EXPECT_TRUE(dialogs.questions.isEmpty());
     EXPECT_TRUE(form->editsUnsaved);
     // The next click into the editor says nothing more.
@@ -244,7 +283,7 @@ TEST_F(PrintableListTest, MissingFormatLeavesTheEditorWithTheFileItShows) {
     dialogs.answers = {Answer::Yes};
     Select("dataItemGroup", 0);
     EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")),
-              QStringLiteral("01.05.0000 Kampftagöä\r\n").toUtf8());
+              QStringLiteral("01.05.0000 Kampftag\r\nö\r\nä\r\n").toUtf8());
     EXPECT_EQ(ReadFile(QStringLiteral("Geburtstagsliste.txt")), "Geburtstage\r\n");
     EXPECT_FALSE(QFile::exists(root + QStringLiteral("Geburtstagsliste.rtf")));
 }
@@ -290,12 +329,12 @@ TEST_F(MainWindowTest, SavedFileIsUnchangedUntilTheNextEditAndCtrlSSaves) {
     Click("saveButton");
     Select("dataItemGroup", 0);
     EXPECT_TRUE(dialogs.questions.isEmpty());
-    EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), "01.05.0000 Kampftag1\r\n");
+    EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), "01.05.0000 Kampftag\r\n1\r\n");
 
     Select("dataItemGroup", 2);
     Type(QStringLiteral("2"));
     QTest::keyClick(Editor(), Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), "01.05.0000 Kampftag12\r\n");
+    EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), "01.05.0000 Kampftag\r\n1\r\n2\r\n");
     EXPECT_FALSE(Shown("saveButton"));
     Select("dataItemGroup", 0);
     EXPECT_TRUE(dialogs.questions.isEmpty());
@@ -311,7 +350,7 @@ TEST_F(PrintableListTest, ShownListIsWrittenBackToItsFile) {
     EXPECT_FALSE(Shown("saveButton")); // lists save through the question only
     dialogs.answers = {Answer::Yes};
     Select("dataItemGroup", 0);
-    EXPECT_EQ(ReadFile(QStringLiteral("Geburtstagsliste.tex")), "\\section{Geburtstage}%\r\n");
+    EXPECT_EQ(ReadFile(QStringLiteral("Geburtstagsliste.tex")), "\\section{Geburtstage}\r\n%\r\n");
 }
 
 TEST_F(PrintableListTest, RtfListShowsFormattedAndIsSavedAsRtf) {

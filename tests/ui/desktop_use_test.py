@@ -228,8 +228,8 @@ def keyboard_walk(app, window, folder, home):
     editor = find(app, "text", "Datenansicht")
     key("ctrl+End")
     subprocess.run(["xdotool", "type", "--delay", "40", "X"], check=True)
-    check(wait_for(lambda: editor.queryText().getText(0, -1).rstrip().endswith("KampftagX"), 5),
-          "the typed letter stands at the end")
+    check(wait_for(lambda: editor.queryText().getText(0, -1).endswith("Kampftag\nX"), 5),
+          "the typed letter stands on the fresh line after the file's last line")
     # Tab leaves the editor, it types no tab character. Backwards from the editor (the first
     # control) the save button comes before the data group, which would offer the save
     # question on leaving it.
@@ -240,7 +240,7 @@ def keyboard_walk(app, window, folder, home):
     def saved():
         with open(os.path.join(folder, "Termine.dat"), "rb") as f:
             return f.read()
-    check(wait_for(lambda: saved() == b"01.05.0000 KampftagX\r\n", 5),
+    check(wait_for(lambda: saved() == b"01.05.0000 Kampftag\r\nX\r\n", 5),
           f"Enter on the save button saved the edit: {saved()!r}")
     # A save question dismissed with Escape keeps the edits and the item: edit again (through
     # the screen reader's text interface, the focus stays), step back into the data group
@@ -256,7 +256,7 @@ def keyboard_walk(app, window, folder, home):
           "Escape closes the save question")
     check(checked(find(app, "radio button", "Termine editieren")),
           "Escape on the save question stays on the list file")
-    check(editor.queryText().getText(0, -1).startswith("Y01.05.0000 KampftagX"),
+    check(editor.queryText().getText(0, -1).startswith("Y01.05.0000 Kampftag\nX"),
           "and keeps the edit")
 
 
