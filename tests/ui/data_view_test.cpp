@@ -73,6 +73,73 @@ TEST_F(MainWindowTest, SwitchingWithNoDropsTheEdits) {
     EXPECT_FALSE(Shown("saveButton"));
 }
 
+// The regression of a save question asked again when, after Escape on it, the focus only
+// moved from the group to the editor or on by Tab, and whose "Nein" read the file over the
+// typing.
+TEST_F(MainWindowTest, AfterEscapeOnTheSaveQuestionMovingTheFocusKeepsTheTyping) {
+    WriteFile(QStringLiteral("Wiegenfestwacht.dat"), kBirthdays);
+    WriteFile(QStringLiteral("Termine.dat"), kAppointments);
+    Open();
+    form->activateWindow();
+    auto *group = Control<RadioGroup>("dataItemGroup");
+    Select("dataItemGroup", 2);
+    Type(QStringLiteral("24.12.0000 Weihnachten"));
+    for (const bool byTab : {false, true}) {
+        dialogs.answers = {Answer::Cancel}; // Escape
+        Select("dataItemGroup", 1);
+        ASSERT_EQ(Selected("dataItemGroup"), 2);
+        // A question now would get no scripted answer, that is "Nein".
+        group->Button(1)->setFocus();
+        if (byTab)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        else
+            QTest::mouseClick(Editor()->viewport(), Qt::LeftButton);
+        ASSERT_FALSE(group->isAncestorOf(QApplication::focusWidget()));
+    }
+    EXPECT_EQ(dialogs.questions.size(), 2) << dialogs.questions.join(" | ").toStdString();
+    EXPECT_TRUE(EditorText().endsWith(QStringLiteral("Kampftag\n24.12.0000 Weihnachten")));
+    EXPECT_TRUE(form->editsUnsaved);
+    EXPECT_TRUE(Shown("saveButton"));
+    EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), kAppointments);
+
+    // Leaving the list asks again, and "Ja" saves the typing.
+    dialogs.answers = {Answer::Yes};
+    Select("dataItemGroup", 1);
+    EXPECT_EQ(dialogs.questions.size(), 3);
+    EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")),
+              "01.05.0000 Kampftag\r\n24.12.0000 Weihnachten\r\n");
+}
+
+// Typing undone back to the text as loaded, or as saved, is no edit: nothing is asked,
+// neither on leaving the list nor at closing.
+TEST_F(MainWindowTest, TypingUndoneAsksNothing) {
+    WriteFile(QStringLiteral("Termine.dat"), kAppointments);
+    Open();
+    Select("dataItemGroup", 2);
+    const auto typeAndUndo = [this](const QString &text) {
+        const QString before = EditorText();
+        Type(text);
+        EXPECT_TRUE(Shown("saveButton"));
+        while (EditorText() != before && Editor()->document()->isUndoAvailable())
+            QTest::keyClick(Editor(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(EditorText(), before);
+    };
+    typeAndUndo(QStringLiteral("24.12.0000 Weihnachten"));
+    EXPECT_FALSE(form->editsUnsaved);
+    EXPECT_FALSE(Shown("saveButton"));
+
+    Type(QStringLiteral("1"));
+    Click("saveButton");
+    typeAndUndo(QStringLiteral("\n2"));
+    EXPECT_FALSE(form->editsUnsaved);
+    EXPECT_FALSE(Shown("saveButton"));
+    Select("dataItemGroup", 0);
+    EXPECT_TRUE(dialogs.questions.isEmpty()) << dialogs.questions.join(" | ").toStdString();
+    EXPECT_TRUE(form->close());
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+    EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), "01.05.0000 Kampftag\r\n1\r\n");
+}
+
 TEST_F(MainWindowTest, MissingListFileDeclinedGoesBackToTheHelp) {
     Open();
     Select("dataItemGroup", 1);
@@ -283,7 +350,7 @@ TEST_F(PrintableListTest, MissingFormatLeavesTheEditorWithTheFileItShows) {
     dialogs.answers = {Answer::Yes};
     Select("dataItemGroup", 0);
     EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")),
-              QStringLiteral("01.05.0000 Kampftag\r\nö\r\nä\r\n").toUtf8());
+              QStringLiteral("01.05.0000 Kampftag\r\nöä\r\n").toUtf8());
     EXPECT_EQ(ReadFile(QStringLiteral("Geburtstagsliste.txt")), "Geburtstage\r\n");
     EXPECT_FALSE(QFile::exists(root + QStringLiteral("Geburtstagsliste.rtf")));
 }

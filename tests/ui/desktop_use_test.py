@@ -231,8 +231,7 @@ def keyboard_walk(app, window, folder, home):
     check(wait_for(lambda: editor.queryText().getText(0, -1).endswith("Kampftag\nX"), 5),
           "the typed letter stands on the fresh line after the file's last line")
     # Tab leaves the editor, it types no tab character. Backwards from the editor (the first
-    # control) the save button comes before the data group, which would offer the save
-    # question on leaving it.
+    # control) the save button comes before the data group.
     check(tab_to(app, lambda now: now == ("push button", "Speichere Änderung"), backwards=True),
           "Tab reaches the save button")
     key("Return")
@@ -258,6 +257,14 @@ def keyboard_walk(app, window, folder, home):
           "Escape on the save question stays on the list file")
     check(editor.queryText().getText(0, -1).startswith("Y01.05.0000 Kampftag\nX"),
           "and keeps the edit")
+    # Tab on from the group stays with the list: nothing is asked, the edit stays.
+    key("Tab")
+    asked = wait_for(lambda: any(a.getRoleName() == "alert" for a in descendants(app)), 3)
+    check(not asked, "Tab after Escape on the save question asks nothing")
+    if asked:
+        key("Escape")
+    check(editor.queryText().getText(0, -1).startswith("Y01.05.0000 Kampftag\nX"),
+          "and the edit stays")
 
 
 def two_folders(root, home, first_process, first_window):
