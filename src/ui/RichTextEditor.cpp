@@ -54,7 +54,9 @@ void RichTextEditor::Replace(const std::function<void()> &fill) {
         throw;
     }
     loading_ = false;
-    // What the program put there is no edit; only the user's changes modify the document.
+    // What the program put there is no edit; only the user's changes modify the document,
+    // and undo takes back no more than those.
+    document()->clearUndoRedoStacks();
     document()->setModified(false);
     emit Change();
 }

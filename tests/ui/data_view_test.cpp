@@ -451,6 +451,31 @@ TEST_F(PrintableListTest, RtfListShowsFormattedAndIsSavedAsRtf) {
     EXPECT_EQ(EditorText(), before);
 }
 
+// The regression of an undo that took back the loading of a formatted list: the list
+// emptied, and leaving it offered to write the empty list over its file.
+TEST_F(PrintableListTest, UndoTakesBackNoMoreThanTheUsersEdits) {
+    QFile source(QStringLiteral(WFW_SOURCE_DIR "/fuzz/corpus/rtf/telefonliste.rtf"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray rtf = source.readAll();
+    WriteFile(QStringLiteral("Telefonliste.rtf"), rtf);
+    Open();
+    Control<RadioGroup>("dataItemGroup")->AddItem(kPhoneListName);
+    form->phoneListItem = 3;
+    Select("listFormatGroup", 1);
+    Select("dataItemGroup", 3);
+    const QString loaded = EditorText();
+    ASSERT_TRUE(loaded.contains(QStringLiteral("dienstlich")));
+    Editor()->setFocus();
+    QTest::keyClick(Editor(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(EditorText(), loaded);
+    EXPECT_FALSE(form->editsUnsaved);
+
+    dialogs.answers = {Answer::Yes};
+    Select("dataItemGroup", 0);
+    EXPECT_TRUE(dialogs.questions.isEmpty()) << dialogs.questions.join(" | ").toStdString();
+    EXPECT_EQ(ReadFile(QStringLiteral("Telefonliste.rtf")), rtf);
+}
+
 TEST_F(MainWindowTest, HelpTextIsShownWithoutThePdf) {
     Open();
     EXPECT_TRUE(EditorText().startsWith(QStringLiteral("Wiegenfestwacht\n")));
