@@ -273,6 +273,27 @@ TEST_F(MainWindowTest, SaveButtonKeepsTheFilesEncoding) {
     EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), "01.05.0000 Grillfest M\xfchle\r\n!\r\n");
 }
 
+// A save writes every line once, each with CR LF: a final line break stays one, blank
+// lines at the end stay, and a last line without one gets its CR LF.
+TEST_F(MainWindowTest, SaveWritesEveryLineOnceWithItsLineBreak) {
+    const QList<QPair<QByteArray, QByteArray>> cases = {
+        {"a\r\nb\r\n", "xa\r\nb\r\n"},
+        {"a\r\nb", "xa\r\nb\r\n"},
+        {"a\nb\n\n", "xa\r\nb\r\n\r\n"},
+        {"\r\n", "x\r\n"},
+    };
+    for (const auto &[bytes, saved] : cases) {
+        WriteFile(QStringLiteral("Termine.dat"), bytes);
+        Open();
+        Select("dataItemGroup", 2);
+        Editor()->setFocus();
+        QTest::keyClick(Editor(), Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(Editor(), Qt::Key_X);
+        Click("saveButton");
+        EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), saved) << bytes.toStdString();
+    }
+}
+
 TEST_F(MainWindowTest, EditsOfTheHelpShowNoSaveButton) {
     Open();
     Type(QStringLiteral("x"));
