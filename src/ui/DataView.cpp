@@ -72,6 +72,10 @@ void MainWindow::onDataItemClicked() {
     // stays selected with its text, so that the item, the editor and a save belong to one
     // file; nothing is asked, nothing is lost.
     const int chosen = dataItemGroup->ItemIndex();
+    // The focus leaving the group for the editor or another control leaves the item shown
+    // where it is: its unsaved edits stay, nothing is asked, nothing is read over them.
+    if (chosen == shownItem && editsUnsaved)
+        return;
     if (IsListItem(chosen) && chosen != shownItem && !PrintableListExists(chosen)) {
         dataItemGroup->SetItemIndexQuietly(shownItem);
         environment_.dialogs.ShowMessage(MissingListNote(
@@ -194,9 +198,13 @@ void MainWindow::ShowPrintableList(int item) {
 
 void MainWindow::onEditorChanged() {
     // Loading, reloading and viewing a file leave it unmodified: only the user's edits
-    // count, so that a file is written back only when the user changed it.
-    if (!dataEditor->Edited())
+    // count, so that a file is written back only when the user changed it. Edits undone
+    // back to the text as loaded or saved are no edits either.
+    if (!dataEditor->Edited()) {
+        editsUnsaved = false;
+        saveButton->hide();
         return;
+    }
     editsUnsaved = true;
     const int item = dataItemGroup->ItemIndex();
     if (item == BirthdayFileItem || item == AppointmentFileItem)

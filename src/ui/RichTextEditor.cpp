@@ -14,6 +14,17 @@
 
 namespace wfw {
 
+namespace {
+// A file's text as the editor shows it: its final line break stays, so that the end of the
+// text is a fresh line and what is typed there becomes a line of its own.
+QString EditorText(const TextFileContent &content) {
+    QString text = content.Lines().join(QLatin1Char('\n'));
+    if (content.endsWithLineBreak)
+        text += u'\n';
+    return text;
+}
+} // namespace
+
 RichTextEditor::RichTextEditor(QWidget *parent) : QTextEdit(parent), documentFont_(font()) {
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setAcceptRichText(false);
@@ -43,7 +54,9 @@ void RichTextEditor::Replace(const std::function<void()> &fill) {
         throw;
     }
     loading_ = false;
-    // What the program put there is no edit; only the user's changes modify the document.
+    // What the program put there is no edit; only the user's changes modify the document,
+    // and undo takes back no more than those.
+    document()->clearUndoRedoStacks();
     document()->setModified(false);
     emit Change();
 }
@@ -54,7 +67,7 @@ void RichTextEditor::LoadFromFile(const QString &path) {
     const TextFileContent content = ReadTextFile(path);
     if (plainText_) {
         Replace([&] {
-            setPlainText(content.Lines().join(QLatin1Char('\n')));
+            setPlainText(EditorText(content));
             encoding_ = content.encoding;
             byteOrderMark_ = content.hasByteOrderMark;
         });
@@ -63,13 +76,14 @@ void RichTextEditor::LoadFromFile(const QString &path) {
     Replace([&] {
         // Not RTF after all: show the bytes as text rather than nothing.
         if (!ReadRtf(content.rawBytes, *document()))
-            setPlainText(content.Lines().join(QLatin1Char('\n')));
+            setPlainText(EditorText(content));
     });
 }
 
 void RichTextEditor::LoadLines(const QStringList &lines) {
     Replace([&] {
-        setPlainText(lines.join(QLatin1Char('\n')));
+        // Every line ends with its line break, as in the file a save writes.
+        setPlainText(lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + u'\n');
         encoding_ = TextEncoding::Utf8;
         byteOrderMark_ = false;
     });
@@ -86,6 +100,9 @@ QStringList RichTextEditor::Lines() const {
         return lines;
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
         lines += block.text().split(QChar::LineSeparator);
+    // An empty last line is the text's final line break, not a line of its own.
+    if (lines.size() > 1 && doc->lastBlock().text().isEmpty())
+        lines.removeLast();
     return lines;
 }
 

@@ -19,10 +19,11 @@ class RichTextEditor : public QTextEdit {
     bool PlainText() const { return plainText_; }
     void SetPlainText(bool plain);
 
-    // Loads a file in the current mode: plain text in its own encoding, or RTF.
-    // Throws FileError when it cannot be read.
+    // Loads a file in the current mode: plain text in its own encoding, with its final line
+    // break, or RTF. Throws FileError when it cannot be read.
     void LoadFromFile(const QString &path);
-    // Shows text lines as plain text (a resource); a later save writes UTF-8.
+    // Shows text lines as plain text (a resource), each ended by its line break as a save
+    // writes them; a later save writes UTF-8.
     void LoadLines(const QStringList &lines);
     // Empties the editor.
     void Clear();
@@ -34,7 +35,8 @@ class RichTextEditor : public QTextEdit {
     bool Edited() const { return document()->isModified(); }
     void MarkSaved() { document()->setModified(false); }
 
-    // The editor's lines, every character as it stands (no-break spaces stay).
+    // The editor's lines, every character as it stands (no-break spaces stay). A final
+    // line break ends the last line; it starts no empty line after it.
     QStringList Lines() const;
 
     // One line per editor line, in the editor's font, new page when a page is full.

@@ -52,7 +52,7 @@ TEST_F(MainWindowTest, SwitchingWithYesSavesTheItemShownBefore) {
               QStringList{
                   QStringLiteral("Möchten Sie die Änderungen an Wiegenfestwacht.dat speichern?")});
     EXPECT_EQ(ReadFile(QStringLiteral("Wiegenfestwacht.dat")),
-              QStringLiteral("01.06.1980 Herr Max Mustermannü\r\n").toUtf8());
+              QStringLiteral("01.06.1980 Herr Max Mustermann\r\nü\r\n").toUtf8());
     EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), kAppointments);
     EXPECT_EQ(EditorText(), QStringLiteral("01.05.0000 Kampftag"));
     EXPECT_FALSE(form->editsUnsaved);
@@ -71,6 +71,73 @@ TEST_F(MainWindowTest, SwitchingWithNoDropsTheEdits) {
     EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), kAppointments);
     EXPECT_TRUE(Shown("dataEditor"));
     EXPECT_FALSE(Shown("saveButton"));
+}
+
+// The regression of a save question asked again when, after Escape on it, the focus only
+// moved from the group to the editor or on by Tab, and whose "Nein" read the file over the
+// typing.
+TEST_F(MainWindowTest, AfterEscapeOnTheSaveQuestionMovingTheFocusKeepsTheTyping) {
+    WriteFile(QStringLiteral("Wiegenfestwacht.dat"), kBirthdays);
+    WriteFile(QStringLiteral("Termine.dat"), kAppointments);
+    Open();
+    form->activateWindow();
+    auto *group = Control<RadioGroup>("dataItemGroup");
+    Select("dataItemGroup", 2);
+    Type(QStringLiteral("24.12.0000 Weihnachten"));
+    for (const bool byTab : {false, true}) {
+        dialogs.answers = {Answer::Cancel}; // Escape
+        Select("dataItemGroup", 1);
+        ASSERT_EQ(Selected("dataItemGroup"), 2);
+        // A question now would get no scripted answer, that is "Nein".
+        group->Button(1)->setFocus();
+        if (byTab)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        else
+            QTest::mouseClick(Editor()->viewport(), Qt::LeftButton);
+        ASSERT_FALSE(group->isAncestorOf(QApplication::focusWidget()));
+    }
+    EXPECT_EQ(dialogs.questions.size(), 2) << dialogs.questions.join(" | ").toStdString();
+    EXPECT_TRUE(EditorText().endsWith(QStringLiteral("Kampftag\n24.12.0000 Weihnachten")));
+    EXPECT_TRUE(form->editsUnsaved);
+    EXPECT_TRUE(Shown("saveButton"));
+    EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), kAppointments);
+
+    // Leaving the list asks again, and "Ja" saves the typing.
+    dialogs.answers = {Answer::Yes};
+    Select("dataItemGroup", 1);
+    EXPECT_EQ(dialogs.questions.size(), 3);
+    EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")),
+              "01.05.0000 Kampftag\r\n24.12.0000 Weihnachten\r\n");
+}
+
+// Typing undone back to the text as loaded, or as saved, is no edit: nothing is asked,
+// neither on leaving the list nor at closing.
+TEST_F(MainWindowTest, TypingUndoneAsksNothing) {
+    WriteFile(QStringLiteral("Termine.dat"), kAppointments);
+    Open();
+    Select("dataItemGroup", 2);
+    const auto typeAndUndo = [this](const QString &text) {
+        const QString before = EditorText();
+        Type(text);
+        EXPECT_TRUE(Shown("saveButton"));
+        while (EditorText() != before && Editor()->document()->isUndoAvailable())
+            QTest::keyClick(Editor(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(EditorText(), before);
+    };
+    typeAndUndo(QStringLiteral("24.12.0000 Weihnachten"));
+    EXPECT_FALSE(form->editsUnsaved);
+    EXPECT_FALSE(Shown("saveButton"));
+
+    Type(QStringLiteral("1"));
+    Click("saveButton");
+    typeAndUndo(QStringLiteral("\n2"));
+    EXPECT_FALSE(form->editsUnsaved);
+    EXPECT_FALSE(Shown("saveButton"));
+    Select("dataItemGroup", 0);
+    EXPECT_TRUE(dialogs.questions.isEmpty()) << dialogs.questions.join(" | ").toStdString();
+    EXPECT_TRUE(form->close());
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+    EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), "01.05.0000 Kampftag\r\n1\r\n");
 }
 
 TEST_F(MainWindowTest, MissingListFileDeclinedGoesBackToTheHelp) {
@@ -114,6 +181,45 @@ TEST_F(MainWindowTest, NewListButtonWritesThePlainTemplateAndShowsIt) {
                              "Editieren Sie sie gegebenenfalls?"));
 }
 
+// The regression of an entry typed at the end of a list made from its template, which
+// joined the template's closing comment line and so was never reminded.
+TEST_F(MainWindowTest, EntryTypedAtTheEndOfAFreshListIsReminded) {
+    struct Case {
+        const char *newButton;
+        QString file;
+        QString entry;
+        bool enter; // the line ended by Enter, or not
+    };
+    const Case cases[] = {
+        {"newBirthdayFileButton", QStringLiteral("Wiegenfestwacht.dat"),
+         QStringLiteral("14.12.1980 Herr Max Mustermann"), true},
+        {"newAppointmentFileButton", QStringLiteral("Termine.dat"),
+         QStringLiteral("14.12.0000 Weihnachtsmarkt"), false},
+    };
+    outlook = false;
+    Open();
+    form->activateWindow();
+    for (const Case &c : cases) {
+        Click(c.newButton); // the list is made and shown
+        QTest::keyClick(Editor(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(Editor(), c.entry);
+        if (c.enter)
+            QTest::keyClick(Editor(), Qt::Key_Return);
+        Click("saveButton");
+        const QByteArray bytes = ReadFile(c.file);
+        EXPECT_TRUE(bytes.endsWith(QStringLiteral("stehen\r\n%1\r\n").arg(c.entry).toUtf8()))
+            << bytes.right(80).toStdString();
+    }
+    // The test run reminds of both on their day, 14 December.
+    dialogs.messages.clear();
+    Click("testButton");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    for (const QString &reminded : {QStringLiteral("Max Mustermann seinen 45. Geburtstag"),
+                                    QStringLiteral("Weihnachtsmarkt")})
+        EXPECT_TRUE(dialogs.messages[0].text.contains(reminded))
+            << dialogs.messages[0].text.toStdString();
+}
+
 TEST_F(MainWindowTest, NewListButtonAsksAboutUnsavedEditsFirst) {
     WriteFile(QStringLiteral("Termine.dat"), kAppointments);
     Open();
@@ -125,7 +231,7 @@ TEST_F(MainWindowTest, NewListButtonAsksAboutUnsavedEditsFirst) {
     EXPECT_EQ(dialogs.questions,
               QStringList{QStringLiteral("Möchten Sie die Änderungen an Termine.dat speichern?")});
     EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")),
-              QStringLiteral("01.05.0000 Kampftagß\r\n").toUtf8());
+              QStringLiteral("01.05.0000 Kampftag\r\nß\r\n").toUtf8());
     EXPECT_EQ(ReadFile(QStringLiteral("Wiegenfestwacht.dat")), TemplateBytes("GEBDATA"));
     EXPECT_EQ(Selected("dataItemGroup"), 1);
 }
@@ -157,14 +263,35 @@ TEST_F(MainWindowTest, SaveButtonKeepsTheFilesEncoding) {
     EXPECT_EQ(
         ReadFile(QStringLiteral("Wiegenfestwacht.dat")),
         ByteOrderMark(TextEncoding::Utf16LE) +
-            *EncodeText(QStringLiteral("01.06.1980 Frau Jürgensä\r\n"), TextEncoding::Utf16LE));
+            *EncodeText(QStringLiteral("01.06.1980 Frau Jürgens\r\nä\r\n"), TextEncoding::Utf16LE));
     EXPECT_FALSE(Shown("saveButton"));
 
     Select("dataItemGroup", 2);
     EXPECT_EQ(EditorText(), QStringLiteral("01.05.0000 Grillfest Mühle"));
     Type(QStringLiteral("!"));
     Click("saveButton");
-    EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), "01.05.0000 Grillfest M\xfchle!\r\n");
+    EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), "01.05.0000 Grillfest M\xfchle\r\n!\r\n");
+}
+
+// A save writes every line once, each with CR LF: a final line break stays one, blank
+// lines at the end stay, and a last line without one gets its CR LF.
+TEST_F(MainWindowTest, SaveWritesEveryLineOnceWithItsLineBreak) {
+    const QList<QPair<QByteArray, QByteArray>> cases = {
+        {"a\r\nb\r\n", "xa\r\nb\r\n"},
+        {"a\r\nb", "xa\r\nb\r\n"},
+        {"a\nb\n\n", "xa\r\nb\r\n\r\n"},
+        {"\r\n", "x\r\n"},
+    };
+    for (const auto &[bytes, saved] : cases) {
+        WriteFile(QStringLiteral("Termine.dat"), bytes);
+        Open();
+        Select("dataItemGroup", 2);
+        Editor()->setFocus();
+        QTest::keyClick(Editor(), Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(Editor(), Qt::Key_X);
+        Click("saveButton");
+        EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), saved) << bytes.toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, EditsOfTheHelpShowNoSaveButton) {
@@ -231,7 +358,7 @@ TEST_F(PrintableListTest, MissingFormatLeavesTheEditorWithTheFileItShows) {
     EXPECT_EQ(Messages(),
               QStringList{QStringLiteral("\"Geburtstagsliste.rtf\" existiert noch nicht")});
     EXPECT_EQ(Selected("dataItemGroup"), 2);
-    EXPECT_TRUE(EditorText().endsWith(QStringLiteral("Kampftagö")));
+    EXPECT_TRUE(EditorText().endsWith(QStringLiteral("Kampftag\nö")));
     EXPECT_TRUE(dialogs.questions.isEmpty());
     EXPECT_TRUE(form->editsUnsaved);
     // The next click into the editor says nothing more.
@@ -244,7 +371,7 @@ TEST_F(PrintableListTest, MissingFormatLeavesTheEditorWithTheFileItShows) {
     dialogs.answers = {Answer::Yes};
     Select("dataItemGroup", 0);
     EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")),
-              QStringLiteral("01.05.0000 Kampftagöä\r\n").toUtf8());
+              QStringLiteral("01.05.0000 Kampftag\r\nöä\r\n").toUtf8());
     EXPECT_EQ(ReadFile(QStringLiteral("Geburtstagsliste.txt")), "Geburtstage\r\n");
     EXPECT_FALSE(QFile::exists(root + QStringLiteral("Geburtstagsliste.rtf")));
 }
@@ -290,12 +417,12 @@ TEST_F(MainWindowTest, SavedFileIsUnchangedUntilTheNextEditAndCtrlSSaves) {
     Click("saveButton");
     Select("dataItemGroup", 0);
     EXPECT_TRUE(dialogs.questions.isEmpty());
-    EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), "01.05.0000 Kampftag1\r\n");
+    EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), "01.05.0000 Kampftag\r\n1\r\n");
 
     Select("dataItemGroup", 2);
     Type(QStringLiteral("2"));
     QTest::keyClick(Editor(), Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), "01.05.0000 Kampftag12\r\n");
+    EXPECT_EQ(ReadFile(QStringLiteral("Termine.dat")), "01.05.0000 Kampftag\r\n1\r\n2\r\n");
     EXPECT_FALSE(Shown("saveButton"));
     Select("dataItemGroup", 0);
     EXPECT_TRUE(dialogs.questions.isEmpty());
@@ -311,7 +438,7 @@ TEST_F(PrintableListTest, ShownListIsWrittenBackToItsFile) {
     EXPECT_FALSE(Shown("saveButton")); // lists save through the question only
     dialogs.answers = {Answer::Yes};
     Select("dataItemGroup", 0);
-    EXPECT_EQ(ReadFile(QStringLiteral("Geburtstagsliste.tex")), "\\section{Geburtstage}%\r\n");
+    EXPECT_EQ(ReadFile(QStringLiteral("Geburtstagsliste.tex")), "\\section{Geburtstage}\r\n%\r\n");
 }
 
 TEST_F(PrintableListTest, RtfListShowsFormattedAndIsSavedAsRtf) {
@@ -343,6 +470,31 @@ TEST_F(PrintableListTest, RtfListShowsFormattedAndIsSavedAsRtf) {
     // Shown again, it reads as before.
     Select("dataItemGroup", 3);
     EXPECT_EQ(EditorText(), before);
+}
+
+// The regression of an undo that took back the loading of a formatted list: the list
+// emptied, and leaving it offered to write the empty list over its file.
+TEST_F(PrintableListTest, UndoTakesBackNoMoreThanTheUsersEdits) {
+    QFile source(QStringLiteral(WFW_SOURCE_DIR "/fuzz/corpus/rtf/telefonliste.rtf"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray rtf = source.readAll();
+    WriteFile(QStringLiteral("Telefonliste.rtf"), rtf);
+    Open();
+    Control<RadioGroup>("dataItemGroup")->AddItem(kPhoneListName);
+    form->phoneListItem = 3;
+    Select("listFormatGroup", 1);
+    Select("dataItemGroup", 3);
+    const QString loaded = EditorText();
+    ASSERT_TRUE(loaded.contains(QStringLiteral("dienstlich")));
+    Editor()->setFocus();
+    QTest::keyClick(Editor(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(EditorText(), loaded);
+    EXPECT_FALSE(form->editsUnsaved);
+
+    dialogs.answers = {Answer::Yes};
+    Select("dataItemGroup", 0);
+    EXPECT_TRUE(dialogs.questions.isEmpty()) << dialogs.questions.join(" | ").toStdString();
+    EXPECT_EQ(ReadFile(QStringLiteral("Telefonliste.rtf")), rtf);
 }
 
 TEST_F(MainWindowTest, HelpTextIsShownWithoutThePdf) {

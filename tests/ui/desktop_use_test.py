@@ -228,11 +228,10 @@ def keyboard_walk(app, window, folder, home):
     editor = find(app, "text", "Datenansicht")
     key("ctrl+End")
     subprocess.run(["xdotool", "type", "--delay", "40", "X"], check=True)
-    check(wait_for(lambda: editor.queryText().getText(0, -1).rstrip().endswith("KampftagX"), 5),
-          "the typed letter stands at the end")
+    check(wait_for(lambda: editor.queryText().getText(0, -1).endswith("Kampftag\nX"), 5),
+          "the typed letter stands on the fresh line after the file's last line")
     # Tab leaves the editor, it types no tab character. Backwards from the editor (the first
-    # control) the save button comes before the data group, which would offer the save
-    # question on leaving it.
+    # control) the save button comes before the data group.
     check(tab_to(app, lambda now: now == ("push button", "Speichere Änderung"), backwards=True),
           "Tab reaches the save button")
     key("Return")
@@ -240,7 +239,7 @@ def keyboard_walk(app, window, folder, home):
     def saved():
         with open(os.path.join(folder, "Termine.dat"), "rb") as f:
             return f.read()
-    check(wait_for(lambda: saved() == b"01.05.0000 KampftagX\r\n", 5),
+    check(wait_for(lambda: saved() == b"01.05.0000 Kampftag\r\nX\r\n", 5),
           f"Enter on the save button saved the edit: {saved()!r}")
     # A save question dismissed with Escape keeps the edits and the item: edit again (through
     # the screen reader's text interface, the focus stays), step back into the data group
@@ -256,8 +255,16 @@ def keyboard_walk(app, window, folder, home):
           "Escape closes the save question")
     check(checked(find(app, "radio button", "Termine editieren")),
           "Escape on the save question stays on the list file")
-    check(editor.queryText().getText(0, -1).startswith("Y01.05.0000 KampftagX"),
+    check(editor.queryText().getText(0, -1).startswith("Y01.05.0000 Kampftag\nX"),
           "and keeps the edit")
+    # Tab on from the group stays with the list: nothing is asked, the edit stays.
+    key("Tab")
+    asked = wait_for(lambda: any(a.getRoleName() == "alert" for a in descendants(app)), 3)
+    check(not asked, "Tab after Escape on the save question asks nothing")
+    if asked:
+        key("Escape")
+    check(editor.queryText().getText(0, -1).startswith("Y01.05.0000 Kampftag\nX"),
+          "and the edit stays")
 
 
 def two_folders(root, home, first_process, first_window):

@@ -132,7 +132,8 @@ class MainWindowTest : public ::testing::Test {
     }
 
     RichTextEditor *Editor() { return Control<RichTextEditor>("dataEditor"); }
-    // Types at the end of the editor, as the user does.
+    // Types at the end of the editor, as the user does with Ctrl+End: behind the final line
+    // break of a list file, on a fresh line.
     void Type(const QString &text) {
         Editor()->setFocus();
         Editor()->moveCursor(QTextCursor::End);

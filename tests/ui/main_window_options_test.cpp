@@ -302,7 +302,7 @@ TEST_F(MainWindowTest, ClosingWithYesSavesTheListFile) {
     dialogs.answers = {Answer::Yes};
     EXPECT_TRUE(form->close());
     EXPECT_EQ(ReadFile(QStringLiteral("Wiegenfestwacht.dat")),
-              QStringLiteral("01.06.1980 Herr Aö\r\n").toUtf8());
+              QStringLiteral("01.06.1980 Herr A\r\nö\r\n").toUtf8());
 }
 
 } // namespace
