@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the working tree: scripts/package.sh [output folder]
-# (default build-deb/). The tests are not run again (they ran in the test command); the
-# package's .deb lands in the output folder, its name printed last.
+# Builds the Debian source and binary packages from the working tree:
+# scripts/package.sh [output folder] (default build-deb/). The tests are not run again (they
+# ran in the test command); the packages land in the output folder, the .deb's name printed
+# last.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-build-deb}")
@@ -18,7 +19,7 @@ export DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)"
 if command -v ccache >/dev/null && [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ]; then
   export CMAKE_CXX_COMPILER_LAUNCHER=ccache
 fi
-(cd "$out/quelle" && dpkg-buildpackage -us -uc -b >"$out/bau.log" 2>&1) || {
+(cd "$out/quelle" && dpkg-buildpackage -us -uc >"$out/bau.log" 2>&1) || {
   tail -n 40 "$out/bau.log" >&2
   echo "Paketbau fehlgeschlagen, ganzes Protokoll: $out/bau.log" >&2
   exit 1

@@ -17,7 +17,9 @@ step() { echo "-- $1 (at $((SECONDS / 60)) min $((SECONDS % 60)) s)"; }
 step "package"
 deb=$(bash scripts/package.sh "$out" | tail -n 1)
 step "lintian"
-lintian --fail-on error "$deb" || fail "lintian reports errors"
+lintian --fail-on error,warning "$deb" || fail "lintian reports errors or warnings on the binary package"
+lintian --fail-on error,warning "$out"/wiegenfestwacht_*.dsc ||
+  fail "lintian reports errors or warnings on the source package"
 unpacked=$out/inhalt
 rm -rf "$unpacked"
 dpkg-deb -x "$deb" "$unpacked"
