@@ -156,7 +156,8 @@ TEST(CommandLine, ErrorBitsAndTheirReportLines) {
 
 // A folder, a pipe, a socket or a device where a list file belongs was reported "nicht
 // gefunden", and the user looked for a file that is there. Each kind is named, through a link
-// too; a link that leads nowhere and a name that is truly missing are not found.
+// too; a link that leads nowhere and a name that is truly missing are not found, and one that
+// cannot be looked at says why.
 TEST(CommandLine, ListFileThatIsNoFileIsNamedForWhatItIs) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -174,6 +175,9 @@ TEST(CommandLine, ListFileThatIsNoFileIsNamedForWhatItIs) {
     ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
     ASSERT_TRUE(QFile::link("/dev/null", at("geraet")));
     ASSERT_TRUE(QFile::link(at("fehlt"), at("insleere")));
+    // Made the list file, it leads round in a circle.
+    ASSERT_TRUE(QFile::link(at("kreis"), at("schleife")));
+    ASSERT_TRUE(QFile::link(at("Termine.dat"), at("kreis")));
 
     const struct {
         QString name; // made the list file
@@ -186,6 +190,8 @@ TEST(CommandLine, ListFileThatIsNoFileIsNamedForWhatItIs) {
          at("Termine.dat") + " ist keine Datei, sondern eine Verknüpfung auf das Gerät /dev/null!"},
         {"insleere", "Datei " + at("Termine.dat") + " nicht gefunden: die Verknüpfung führt zu " +
                          at("fehlt") + ", das es nicht gibt!"},
+        {"schleife", "Datei " + at("Termine.dat") +
+                         " kann nicht geprüft werden: Zu viele symbolische Verknüpfungen im Pfad."},
         {"", "Datei " + at("Termine.dat") + " nicht gefunden!"},
     };
     for (const auto &c : cases) {
