@@ -126,6 +126,46 @@ bool IsRegularFile(const QString &path) {
     return ::stat(PathBytes(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+FileKind KindOfFile(const QString &path) {
+    const QByteArray name = PathBytes(path);
+    FileKind result;
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0) {
+        // A name in a folder that cannot be searched is not known to be missing.
+        if (errno != ENOENT && errno != ENOTDIR) {
+            result.kind = FileKind::Unreachable;
+            result.error = errno;
+        }
+        return result;
+    }
+    if (S_ISLNK(info.st_mode)) {
+        QByteArray target(qsizetype(info.st_size > 0 ? info.st_size : PATH_MAX), '\0');
+        const ssize_t got = ::readlink(name.constData(), target.data(), size_t(target.size()));
+        result.linkTarget = PathFromBytes(QByteArrayView(target).first(got > 0 ? got : 0));
+        if (::stat(name.constData(), &info) != 0) {
+            // A link that leads nowhere; one that goes round in a circle cannot be followed.
+            if (errno != ENOENT && errno != ENOTDIR) {
+                result.kind = FileKind::Unreachable;
+                result.error = errno;
+            }
+            return result;
+        }
+    }
+    if (S_ISREG(info.st_mode))
+        result.kind = FileKind::Regular;
+    else if (S_ISDIR(info.st_mode))
+        result.kind = FileKind::Folder;
+    else if (S_ISFIFO(info.st_mode))
+        result.kind = FileKind::Pipe;
+    else if (S_ISSOCK(info.st_mode))
+        result.kind = FileKind::Socket;
+    else if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+        result.kind = FileKind::Device;
+    else
+        result.kind = FileKind::Other;
+    return result;
+}
+
 namespace {
 
 // The whole file, or (past largest bytes, when given) nothing with tooLarge set.

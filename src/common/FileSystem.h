@@ -26,6 +26,15 @@ QString PathFromBytes(QByteArrayView bytes);
 // Whether the name is a regular file (or a link to one).
 bool IsRegularFile(const QString &path);
 
+// What a name leads to, for a message that says why it is no file to read.
+struct FileKind {
+    enum Kind { Missing, Regular, Folder, Pipe, Socket, Device, Other, Unreachable };
+    Kind kind = Missing; // of what the name leads to, links followed
+    QString linkTarget;  // where a link led, when the name is one
+    int error = 0;       // why a name that is there cannot be looked at (Unreachable)
+};
+FileKind KindOfFile(const QString &path);
+
 // The whole file; throws FileError with a German reason when it cannot be read.
 QByteArray ReadFileBytes(const QString &path);
 

@@ -12,15 +12,8 @@ namespace {
 // A buffer of this size holds many lines; reading through it keeps the memory flat.
 constexpr qsizetype kStreamBuffer = 256 * 1024;
 
-bool IsBreakUnit(const char *at, qsizetype unit, bool bigEndian, char c) {
-    const qsizetype low = bigEndian ? unit - 1 : 0;
-    if (at[low] != c)
-        return false;
-    for (qsizetype b = 0; b < unit; ++b)
-        if (b != low && at[b] != 0)
-            return false;
-    return true;
-}
+using text_units::BeginsBreak;
+using text_units::UnitIs;
 
 } // namespace
 
@@ -102,17 +95,34 @@ std::optional<QByteArrayView> TextFileStream::Next(bool &restarted) {
             cut = available - available % unit;
             form_.dangling = QByteArray(data + cut, available - cut);
         } else {
-            // After the last line break, unless it is a CR at the very end: its LF may follow.
-            for (qsizetype at = available - available % unit - unit; at >= 0; at -= unit) {
-                const bool lf = IsBreakUnit(data + at, unit, bigEndian, '\n');
-                const bool cr = !lf && IsBreakUnit(data + at, unit, bigEndian, '\r');
-                if (lf || (cr && at + unit < available)) {
+            // After the last line break, unless it is a CR at the very end: its LF may follow;
+            // or after a NUL that no CR or LF follows, which would make a line of its own.
+            const qsizetype whole = available - available % unit;
+            for (qsizetype at = whole - unit; at >= 0; at -= unit) {
+                const bool known = at + unit < whole;
+                const bool lf = UnitIs(data + at, unit, bigEndian, '\n');
+                const bool cr = !lf && UnitIs(data + at, unit, bigEndian, '\r');
+                const bool nul = !lf && !cr && known && UnitIs(data + at, unit, bigEndian, '\0') &&
+                                 !BeginsBreak(data + at + unit, unit, bigEndian);
+                if (lf || (cr && at + unit < available) || nul) {
                     cut = at + unit;
                     break;
                 }
             }
-            if (cut < 0)
+            if (cut < 0) {
+                // A long run of NULs is one line break, as one NUL is: only its last stays,
+                // so that a gap a stale write left does not fill the memory.
+                qsizetype run = whole;
+                while (run >= unit && UnitIs(data + run - unit, unit, bigEndian, '\0'))
+                    run -= unit;
+                const qsizetype drop = whole - run - unit;
+                if (drop > 0) {
+                    char *tail = buffer_.data() + start_ + whole;
+                    std::memmove(tail - drop, tail, size_t(available - whole));
+                    filled_ -= drop;
+                }
                 continue; // the line goes on: read more
+            }
         }
         const QByteArrayView piece(data, cut);
         if (mayBeUtf8_) {
@@ -138,8 +148,7 @@ std::optional<QByteArrayView> TextFileStream::Next(bool &restarted) {
         if (cut > 0) {
             form_.hasText = true;
             const char *last = data + cut - unit;
-            form_.endsWithLineBreak = IsBreakUnit(last, unit, bigEndian, '\n') ||
-                                      IsBreakUnit(last, unit, bigEndian, '\r');
+            form_.endsWithLineBreak = BeginsBreak(last, unit, bigEndian);
             return piece;
         }
         return std::nullopt; // at the end, with no whole code unit left
@@ -163,14 +172,9 @@ TextFileContent DecodeTextFile(const QByteArray &bytes) {
         content.encoding = IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
     const QByteArrayView units = content.Units();
     const qsizetype unit = CodeUnitSize(content.encoding);
-    if (units.size() >= unit) {
-        const QByteArrayView last = units.last(unit);
-        const qsizetype low = IsBigEndian(content.encoding) ? unit - 1 : 0;
-        bool othersZero = true;
-        for (qsizetype b = 0; b < unit; ++b)
-            othersZero = othersZero && (b == low || last[b] == 0);
-        content.endsWithLineBreak = othersZero && (last[low] == '\n' || last[low] == '\r');
-    }
+    if (units.size() >= unit)
+        content.endsWithLineBreak =
+            BeginsBreak(units.last(unit).data(), unit, IsBigEndian(content.encoding));
     return content;
 }
 

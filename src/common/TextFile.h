@@ -36,8 +36,12 @@ template <typename Keep, typename Fn>
 void ForEachLineWhereIn(QByteArrayView units, TextEncoding encoding, Keep &&keep, Fn &&fn);
 
 // A text file as read: its bytes and how they are encoded. Lines are split at CR LF, CR
-// or LF; a final line break does not start another line. Bytes at the end that make no
-// whole code unit of UTF-16 or UTF-32 belong to no line.
+// or LF; a final line break does not start another line. A run of NUL code units is a line
+// break too, and one beside a CR or LF belongs to that line break: a program that wrote
+// at a stale place of the file (behind a purge that shortened it) left them between two
+// lines, and they are never part of a line; before the first line they end none and are
+// passed over. Bytes at the end that make no whole code unit of UTF-16 or UTF-32 belong to
+// no line.
 struct TextFileContent {
     QByteArray rawBytes; // the file as it was on disk
     TextEncoding encoding = TextEncoding::Utf8;
@@ -162,33 +166,67 @@ class LineDecoder {
     std::optional<QStringDecoder> decoder_;
 };
 
+namespace text_units {
+
+// A code unit is CR, LF or NUL when its low byte is and its other bytes are zero.
+inline bool UnitIs(const char *at, qsizetype unit, bool bigEndian, char c) {
+    const qsizetype low = bigEndian ? unit - 1 : 0;
+    if (at[low] != c)
+        return false;
+    for (qsizetype b = 0; b < unit; ++b)
+        if (b != low && at[b] != 0)
+            return false;
+    return true;
+}
+
+// Whether a line break begins at the code unit: CR, LF or NUL.
+inline bool BeginsBreak(const char *at, qsizetype unit, bool bigEndian) {
+    return UnitIs(at, unit, bigEndian, '\r') || UnitIs(at, unit, bigEndian, '\n') ||
+           UnitIs(at, unit, bigEndian, '\0');
+}
+
+// Past the NUL units from at on, up to n.
+inline qsizetype SkipNuls(const char *data, qsizetype at, qsizetype n, qsizetype unit,
+                          bool bigEndian) {
+    while (at + unit <= n && UnitIs(data + at, unit, bigEndian, '\0'))
+        at += unit;
+    return at;
+}
+
+// The end of the line break that begins at at: NULs, then CR LF, CR or LF, then NULs.
+inline qsizetype BreakEnd(const char *data, qsizetype at, qsizetype n, qsizetype unit,
+                          bool bigEndian) {
+    at = SkipNuls(data, at, n, unit, bigEndian);
+    if (at + unit <= n && UnitIs(data + at, unit, bigEndian, '\r')) {
+        at += unit;
+        if (at + unit <= n && UnitIs(data + at, unit, bigEndian, '\n'))
+            at += unit;
+    } else if (at + unit <= n && UnitIs(data + at, unit, bigEndian, '\n')) {
+        at += unit;
+    }
+    return SkipNuls(data, at, n, unit, bigEndian);
+}
+
+} // namespace text_units
+
 template <typename Fn> void ForEachRawLineIn(QByteArrayView body, TextEncoding encoding, Fn &&fn) {
     const char *data = body.data();
     const qsizetype n = body.size();
     const qsizetype unit = CodeUnitSize(encoding);
-    const qsizetype low = IsBigEndian(encoding) ? unit - 1 : 0; // the byte that holds CR/LF
-    // A code unit is CR or LF when its low byte is and its other bytes are zero.
-    const auto isBreak = [&](qsizetype at, char c) {
-        if (data[at + low] != c)
-            return false;
-        for (qsizetype b = 0; b < unit; ++b)
-            if (b != low && data[at + b] != 0)
-                return false;
-        return true;
-    };
+    const bool bigEndian = IsBigEndian(encoding);
     const auto handOver = [&](qsizetype from, qsizetype to, qsizetype next) {
         fn(QByteArrayView(data + from, to - from), QByteArrayView(data + to, next - to));
     };
-    qsizetype start = 0;
-    for (qsizetype i = 0; i + unit <= n; i += unit) {
-        const bool cr = isBreak(i, '\r');
-        if (!cr && !isBreak(i, '\n'))
-            continue;
-        const qsizetype lineEnd = i;
-        if (cr && i + 2 * unit <= n && isBreak(i + unit, '\n'))
+    // NULs before the first line end no line.
+    qsizetype start = text_units::SkipNuls(data, 0, n, unit, bigEndian);
+    for (qsizetype i = start; i + unit <= n;) {
+        if (!text_units::BeginsBreak(data + i, unit, bigEndian)) {
             i += unit;
-        handOver(start, lineEnd, i + unit);
-        start = i + unit;
+            continue;
+        }
+        const qsizetype next = text_units::BreakEnd(data, i, n, unit, bigEndian);
+        handOver(start, i, next);
+        start = i = next;
     }
     if (start < n)
         handOver(start, n, n);
@@ -268,43 +306,44 @@ void ForEachLineWhereIn(QByteArrayView body, TextEncoding encoding, Keep &&keep,
         if (settled || keep(text))
             fn(TextLine{raw, text, QByteArrayView(data + to, next - to)});
     };
+    // NULs before the first line end no line.
+    qsizetype start = text_units::SkipNuls(data, 0, n, unit, bigEndian);
     if (unit == 1) {
         // Line breaks found with memchr; each search runs on from where the last one ended.
         qsizetype nextCr = -1;
         qsizetype nextLf = -1;
+        qsizetype nextNul = -1;
         const auto find = [&](char c, qsizetype from) {
             const void *at = std::memchr(data + from, c, size_t(n - from));
             return at ? static_cast<const char *>(at) - data : n;
         };
-        qsizetype start = 0;
         while (start < n) {
             if (nextCr < start)
                 nextCr = find('\r', start);
             if (nextLf < start)
                 nextLf = find('\n', start);
-            const qsizetype lineEnd = std::min(nextCr, nextLf);
+            if (nextNul < start)
+                nextNul = find('\0', start);
+            const qsizetype lineEnd = std::min({nextCr, nextLf, nextNul});
             if (lineEnd == n) {
                 handOver(start, n, n);
                 break;
             }
-            qsizetype next = lineEnd + 1;
-            if (data[lineEnd] == '\r' && next < n && data[next] == '\n')
-                ++next;
+            const qsizetype next = text_units::BreakEnd(data, lineEnd, n, 1, false);
             handOver(start, lineEnd, next);
             start = next;
         }
         return;
     }
-    qsizetype start = 0;
-    for (qsizetype i = 0; i + unit <= n; i += unit) {
+    for (qsizetype i = start; i + unit <= n;) {
         const char32_t c = unitAt(i);
-        if (c != '\r' && c != '\n')
-            continue;
-        const qsizetype lineEnd = i;
-        if (c == '\r' && i + 2 * unit <= n && unitAt(i + unit) == '\n')
+        if (c != '\r' && c != '\n' && c != 0) {
             i += unit;
-        handOver(start, lineEnd, i + unit);
-        start = i + unit;
+            continue;
+        }
+        const qsizetype next = text_units::BreakEnd(data, i, n, unit, bigEndian);
+        handOver(start, i, next);
+        start = i = next;
     }
     if (start < n)
         handOver(start, n, n);

@@ -127,7 +127,7 @@ QString ShowControlsAsSigns(QString text) {
         else if (u == 0x7F)
             c = QChar(char16_t(0x2421));
         else if ((u >= 0x80 && u <= 0x9F) || (u >= 0x202A && u <= 0x202E) ||
-                 (u >= 0x2066 && u <= 0x2069))
+                 (u >= 0x2066 && u <= 0x2069) || u == 0x200F || u == 0x061C)
             c = QChar(char16_t(0xFFFD));
     }
     return text;

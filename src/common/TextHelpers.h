@@ -36,8 +36,9 @@ QStringView TrimControlView(QStringView text);
 // Outside text (a calendar's summary, a card's name) made safe to show: every control
 // character but the line feed and the tab becomes a visible sign, so that none switches a
 // terminal's screen, rings its bell or cuts the text: C0 and DEL as their pictures
-// (U+2400-U+2421), C1 and the bidirectional embeddings, overrides and isolates (U+202A-
-// U+202E, U+2066-U+2069), which would turn the text around it, as U+FFFD.
+// (U+2400-U+2421), C1, the bidirectional embeddings, overrides and isolates (U+202A-
+// U+202E, U+2066-U+2069) and the right-to-left marks (U+200F, U+061C), which would turn the
+// text around it, as U+FFFD. The left-to-right mark only keeps the terminal's own direction.
 QString ShowControlsAsSigns(QString text);
 
 // Upper-cases the ASCII letters a-z only.

@@ -25,8 +25,8 @@ QString DayKey(const QString &line) {
 
 // The rows of a list in two columns: the left column takes the entries 0 to h, the right
 // one the rest, so that the left one holds one entry more for an odd count.
-template <typename Pair, typename Single>
-QStringList TwoColumnRows(const QStringList &entries, Pair pair, Single single) {
+template <typename Entries, typename Pair, typename Single>
+QStringList TwoColumnRows(const Entries &entries, Pair pair, Single single) {
     QStringList rows;
     const qsizetype n = entries.size();
     if (n == 0)
@@ -85,15 +85,26 @@ QStringList RtfList(const QStringList &ordered, const QStringList &labels, bool 
     return lines;
 }
 
+// The characters of an entry that fit the width of its table column: in one column beside
+// the month labels, or in one of two side by side.
+constexpr qsizetype kTexEntryWidth = 90;
+constexpr qsizetype kTexTwoColumnEntryWidth = 45;
+
 QStringList TexList(const QStringList &ordered, const QStringList &labels, bool twoColumns,
                     const QDate &today, bool *replaced) {
-    QStringList entries;
+    // Each entry as its table rows: label and first line, then the lines it wraps to.
+    QList<QStringList> entries;
     entries.reserve(ordered.size());
     for (qsizetype i = 0; i < ordered.size(); ++i) {
-        const QString text = EscapeTexSpecials(TrimControl(ordered.at(i)), replaced);
-        entries << (labels.at(i).isEmpty() ? QStringLiteral(" & ") + text
-                                           : QStringLiteral(R"(\textbf{)") + labels.at(i) +
-                                                 QStringLiteral("} & ") + text);
+        QStringList rows =
+            EscapedTexLines(TrimControl(ordered.at(i)),
+                            twoColumns ? kTexTwoColumnEntryWidth : kTexEntryWidth, replaced);
+        for (qsizetype row = 0; row < rows.size(); ++row)
+            rows[row].prepend(row > 0 || labels.at(i).isEmpty()
+                                  ? QStringLiteral(" & ")
+                                  : QStringLiteral(R"(\textbf{)") + labels.at(i) +
+                                        QStringLiteral("} & "));
+        entries << rows;
     }
 
     // Two columns of label and entry side by side make four table columns.
@@ -110,15 +121,28 @@ QStringList TexList(const QStringList &ordered, const QStringList &labels, bool 
           << QStringLiteral(R"(\multicolumn{%1}{|c|}{}\\)").arg(span) << QStringLiteral(R"(\hline)")
           << spacer;
     if (twoColumns) {
+        // A wrapped entry beside a shorter one: the other side's cells stay empty.
+        const QString empty = QStringLiteral("&");
         lines << TwoColumnRows(
             entries,
-            [&](const QString &a, const QString &b) {
-                return TrimControl(a + QStringLiteral(" & ") + b) + rowEnd;
+            [&](const QStringList &a, const QStringList &b) {
+                QStringList rows;
+                for (qsizetype r = 0; r < std::max(a.size(), b.size()); ++r)
+                    rows << TrimControl((r < a.size() ? a.at(r) : empty) + QStringLiteral(" & ") +
+                                        (r < b.size() ? b.at(r) : empty)) +
+                                rowEnd;
+                return rows;
             },
-            [](const QString &a) { return TrimControl(a) + QStringLiteral(R"( & &\\)"); });
+            [](const QStringList &a) {
+                QStringList rows;
+                for (const QString &row : a)
+                    rows << TrimControl(row) + QStringLiteral(R"( & &\\)");
+                return rows;
+            });
     } else {
-        for (const QString &entry : std::as_const(entries))
-            lines << TrimControl(entry) + rowEnd;
+        for (const QStringList &rows : std::as_const(entries))
+            for (const QString &row : rows)
+                lines << TrimControl(row) + rowEnd;
     }
     lines << spacer << QStringLiteral(R"(\hline)") << QStringLiteral(R"(\end{longtable})")
           << QStringLiteral(R"(\end{document})");

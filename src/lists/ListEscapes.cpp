@@ -146,4 +146,40 @@ QString EscapeTexSpecials(const QString &input, bool *replaced) {
     return result;
 }
 
+QStringList EscapedTexLines(const QString &input, qsizetype width, bool *replaced) {
+    const QString text = input.normalized(QString::NormalizationForm_C);
+    const qsizetype n = text.size();
+    QStringList lines;
+    qsizetype start = 0;
+    for (;;) {
+        // The end after width characters: a pair of surrogates is one, and the accents
+        // that follow a character go with it.
+        qsizetype end = start;
+        for (qsizetype count = 0; end < n && count < width; ++count) {
+            end +=
+                text.at(end).isHighSurrogate() && end + 1 < n && text.at(end + 1).isLowSurrogate()
+                    ? 2
+                    : 1;
+            while (end < n && text.at(end).isMark())
+                ++end;
+        }
+        if (end >= n) {
+            lines << EscapeTexSpecials(text.sliced(start), replaced);
+            return lines;
+        }
+        const qsizetype blank = text.lastIndexOf(QLatin1Char(' '), end);
+        if (blank > start) {
+            lines << EscapeTexSpecials(text.sliced(start, blank - start), replaced);
+            start = blank + 1;
+            while (start < n && text.at(start) == QLatin1Char(' '))
+                ++start;
+            if (start == n)
+                return lines;
+        } else {
+            lines << EscapeTexSpecials(text.sliced(start, end - start), replaced);
+            start = end;
+        }
+    }
+}
+
 } // namespace wfw

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace wfw {
 
@@ -19,6 +20,13 @@ QString EscapeRtfUmlauts(const QString &text);
 // preamble cannot set (DEL, U+0080-U+009F, symbols and emoji its fonts lack) becomes
 // kTexReplacement, and *replaced is then set.
 QString EscapeTexSpecials(const QString &text, bool *replaced = nullptr);
+
+// The text cut into lines of at most width characters, each escaped as above, for the rows
+// of a LaTeX list: a table cell does not wrap, and one that grows wider than TeX can measure
+// stops the list. A line ends at its last blank (which the cut takes the place of), a word
+// longer than a line between two of its characters; a character and its accents stay
+// together. A text that fits is one line.
+QStringList EscapedTexLines(const QString &text, qsizetype width, bool *replaced = nullptr);
 
 // What stands in a LaTeX list for a character the preamble cannot set.
 inline constexpr char16_t kTexReplacement = u'?';

@@ -101,14 +101,31 @@ QStringList RtfList(const std::vector<PhoneContact> &contacts, bool withEmail) {
     return lines;
 }
 
+// The characters of a name and of a number or address that fit their table columns, two
+// contacts side by side on a landscape page.
+constexpr qsizetype kTexNameWidth = 36;
+constexpr qsizetype kTexNumberWidth = 28;
+
 // The four table lines of a contact, three cells each: initial, last name and private
-// number; first name and business number; the mobile number; the e-mail address.
-using TexParts = std::array<QString, 4>;
+// number; first name and business number; the mobile number; the e-mail address. A name or
+// number too long for its column wraps to further rows of its line.
+using TexParts = std::array<QStringList, 4>;
 
 QStringList TexList(const std::vector<PhoneContact> &contacts, bool withEmail, const QDate &today,
                     bool *replaced) {
     const auto escape = [replaced](const QString &text) {
         return EscapeTexSpecials(text, replaced);
+    };
+    // The line's first row begins with first; each row holds a piece of name and number.
+    const auto rows = [replaced](const QString &first, const QString &name, const QString &number) {
+        const QStringList names = EscapedTexLines(name, kTexNameWidth, replaced);
+        const QStringList numbers = EscapedTexLines(number, kTexNumberWidth, replaced);
+        QStringList result;
+        for (qsizetype r = 0; r < std::max(names.size(), numbers.size()); ++r)
+            result << (r == 0 ? first : QStringLiteral(" & ")) +
+                          (r < names.size() ? names.at(r) : QString()) + QStringLiteral(" & ") +
+                          (r < numbers.size() ? numbers.at(r) : QString());
+        return result;
     };
     std::vector<TexParts> parts;
     parts.reserve(contacts.size());
@@ -120,11 +137,10 @@ QStringList TexList(const std::vector<PhoneContact> &contacts, bool withEmail, c
             prefix = escape(initial) + prefix;
             shown = initial;
         }
-        parts.push_back({prefix + escape(c.lastName) + QStringLiteral(" & ") + escape(c.homePhone),
-                         QStringLiteral(" &") + escape(c.firstName) + QStringLiteral(" & ") +
-                             escape(c.businessPhone),
-                         QStringLiteral(" & & ") + escape(c.mobilePhone),
-                         QStringLiteral(" & & ") + (withEmail ? escape(c.email) : QString())});
+        parts.push_back({rows(prefix, c.lastName, c.homePhone),
+                         rows(QStringLiteral(" &"), c.firstName, c.businessPhone),
+                         rows(QStringLiteral(" &"), QString(), c.mobilePhone),
+                         rows(QStringLiteral(" &"), QString(), withEmail ? c.email : QString())});
     }
 
     QStringList lines = TexHead();
@@ -137,13 +153,19 @@ QStringList TexList(const std::vector<PhoneContact> &contacts, bool withEmail, c
     // The left half of the contacts down the left side, the rest beside them.
     const size_t n = parts.size();
     const size_t k = (n + 1) / 2;
+    const QString noRow = QStringLiteral(" & & ");
     for (size_t j = 0; j < k; ++j) {
         for (size_t p = 0; p < 4; ++p) {
-            if (k + j < n)
-                lines << parts[j][p] + QStringLiteral(" & ") + parts[k + j][p] +
-                             QStringLiteral(R"(\\)");
-            else
-                lines << parts[j][p] + QStringLiteral(R"(&&\\)");
+            const QStringList &left = parts[j][p];
+            if (k + j >= n) {
+                for (const QString &row : left)
+                    lines << row + QStringLiteral(R"(&&\\)");
+                continue;
+            }
+            const QStringList &right = parts[k + j][p];
+            for (qsizetype r = 0; r < std::max(left.size(), right.size()); ++r)
+                lines << (r < left.size() ? left.at(r) : noRow) + QStringLiteral(" & ") +
+                             (r < right.size() ? right.at(r) : noRow) + QStringLiteral(R"(\\)");
         }
         lines << QStringLiteral(R"(\hline)");
     }

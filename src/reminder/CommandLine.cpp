@@ -26,6 +26,50 @@ void ResetSources(RunOptions &options, const ParseEnvironment &environment) {
     options.IcsForBirthdays = false;
 }
 
+// The report line for a list or calendar file that could not be used: missing, or the name
+// leads to something that is no file to read (a folder, a pipe, a socket, a device), so
+// that the user does not look for a file that is there.
+QString NoFileLine(const QString &label, const QString &path) {
+    const FileKind found = KindOfFile(path);
+    const bool link = !found.linkTarget.isEmpty();
+    QString what;    // as the subject
+    QString thatOne; // after "auf"
+    switch (found.kind) {
+    case FileKind::Folder:
+        what = QStringLiteral("ein Ordner");
+        thatOne = QStringLiteral("den Ordner");
+        break;
+    case FileKind::Pipe:
+        what = QStringLiteral("eine benannte Pipe (FIFO)");
+        thatOne = QStringLiteral("die benannte Pipe (FIFO)");
+        break;
+    case FileKind::Socket:
+        what = QStringLiteral("ein Socket");
+        thatOne = QStringLiteral("den Socket");
+        break;
+    case FileKind::Device:
+        what = QStringLiteral("ein Gerät");
+        thatOne = QStringLiteral("das Gerät");
+        break;
+    case FileKind::Other:
+        return label + path + QStringLiteral(" ist keine gewöhnliche Datei!");
+    case FileKind::Unreachable:
+        return label + path + QStringLiteral(" kann nicht geprüft werden: ") +
+               SysErrorText(found.error).trimmed();
+    case FileKind::Missing:
+        if (link)
+            return label + path + QStringLiteral(" nicht gefunden: die Verknüpfung führt zu ") +
+                   found.linkTarget + QStringLiteral(", das es nicht gibt!");
+        [[fallthrough]];
+    case FileKind::Regular: // there now, but not when it was looked for
+        return label + path + QStringLiteral(" nicht gefunden!");
+    }
+    if (link)
+        return path + QStringLiteral(" ist keine Datei, sondern eine Verknüpfung auf ") + thatOne +
+               QLatin1Char(' ') + found.linkTarget + QLatin1Char('!');
+    return path + QStringLiteral(" ist keine Datei, sondern ") + what + QLatin1Char('!');
+}
+
 } // namespace
 
 ParseEnvironment SystemEnvironment() {
@@ -153,15 +197,13 @@ QString ParameterErrorText(int errors, bool forCommandLine, const RunOptions &op
     if (errors & UnknownOption)
         lines << QStringLiteral("falscher Parameter, nur /o /g /t /n /r /i /e /p zulässig!");
     if (errors & BirthdayFileMissing)
-        lines << QStringLiteral("Datei ") + dir +
-                     QStringLiteral("Wiegenfestwacht.dat nicht gefunden!");
+        lines << NoFileLine(QStringLiteral("Datei "), dir + kBirthdayFileName);
     if (errors & AppointmentFileMissing)
-        lines << QStringLiteral("Datei ") + dir + QStringLiteral("Termine.dat nicht gefunden!");
+        lines << NoFileLine(QStringLiteral("Datei "), dir + kAppointmentFileName);
     if (errors & OutlookMissing)
         lines << QStringLiteral("Outlook nicht oder unkorrekt installiert!");
     if (errors & IcsFileMissing)
-        lines << QStringLiteral("ICS-Datei ") + options.IcsFileName +
-                     QStringLiteral(" nicht gefunden!");
+        lines << NoFileLine(QStringLiteral("ICS-Datei "), options.IcsFileName);
     lines << QString();
     if (forCommandLine) {
         lines << QString(54, QLatin1Char('_')) << QString()

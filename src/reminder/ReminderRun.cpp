@@ -199,6 +199,11 @@ int RunReminderMode(const RunOptions &options, const QDate &today, Dialogs &dial
     if (options.UseAppointmentFile) {
         try {
             PurgeExpiredAppointments(options.ProgramDir, today, &appointmentFile);
+        } catch (const std::bad_alloc &) {
+            dialogs.ShowMessage(
+                reminder_texts::kPurgeOutOfMemory.arg(options.ProgramDir + kAppointmentFileName),
+                MessageKind::Error);
+            exitCode = 1;
         } catch (const std::exception &error) {
             dialogs.ShowMessage(QString::fromStdString(error.what()), MessageKind::Error);
             exitCode = 1;

@@ -53,5 +53,10 @@ inline const QString kAddressBookUnreadable =
     QStringLiteral("Das Adressbuch kann nicht gelesen werden: %1; es wurde übersprungen.");
 inline const QString kOutOfMemory =
     QStringLiteral("Der freie Arbeitsspeicher reicht für die Erinnerung nicht aus.");
+// The purge after the reminder ran out of memory; %1 is the appointment file. Its rewrite
+// is undone, so the expired entries wait for the next run.
+inline const QString kPurgeOutOfMemory =
+    QStringLiteral("Der freie Arbeitsspeicher reicht nicht aus, um die abgelaufenen Termine "
+                   "aus %1 zu entfernen. Sie bleiben bis zum nächsten Lauf in der Datei.");
 
 } // namespace wfw::reminder_texts

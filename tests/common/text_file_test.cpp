@@ -156,3 +156,60 @@ TEST(TextFile, StreamedLinesAreTheLinesOfTheWholeFile) {
         EXPECT_EQ(form.dangling, whole.Dangling().toByteArray()) << c.name;
     }
 }
+
+// A program that ignored the lock and wrote at a stale place left NUL bytes before its line,
+// and the line was shown with them. A run of NULs is a line break: beside a CR or LF it is
+// part of that one, before the first line it ends none; a real blank line stays. The whole
+// file, the stream (also across its buffer's edges and with a gap larger than the buffer)
+// and the reader that judges lines by their beginning all give the same lines.
+TEST(TextFile, RunOfNulBytesSeparatesLinesAndIsNeverPartOfOne) {
+    const QByteArray nuls(3, '\0');
+    const QByteArray nul(1, '\0');
+    QByteArray atEdges;
+    QStringList atEdgesLines;
+    for (int i = 0; atEdges.size() < 700 * 1024; ++i) {
+        atEdgesLines << QString(i % 89 + 1, 'x');
+        atEdges += QByteArray(i % 89 + 1, 'x') + (i % 3 ? "\r\n" + nuls : i % 2 ? nuls : nul);
+    }
+    const QByteArray gap = "a\r\n" + QByteArray(600 * 1024, '\0') + "14.12.0000 Feier\r\n";
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QStringList lines;
+    } cases[] = {
+        {"after the last line break",
+         "A\r\nC\r\n" + nuls + "14.12.0000 D\r\n",
+         {"A", "C", "14.12.0000 D"}},
+        {"between, before and after lines",
+         nuls + "A" + nuls + QByteArray("B\0\r\n\0C", 6) + nuls,
+         {"A", "B", "C"}},
+        {"a blank line stays", "A\r\n" + nuls + "\r\nB\n", {"A", "", "B"}},
+        {"gap larger than the buffer", gap, {"a", "14.12.0000 Feier"}},
+        {"at the buffer's edges", atEdges, atEdgesLines},
+        {"UTF-16",
+         ByteOrderMark(TextEncoding::Utf16LE) + QByteArray("A\0\0\0\0\0B\0\r\0\n\0", 12),
+         {"A", "B"}},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Termine.dat");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileAtomic(path, c.bytes);
+        const TextFileContent whole = ReadTextFile(path);
+        EXPECT_EQ(whole.Lines(), c.lines);
+        EXPECT_TRUE(whole.endsWithLineBreak || !c.bytes.endsWith('\0'));
+        QStringList judged;
+        whole.ForEachLineWhere([](QStringView) { return true; },
+                               [&](const TextLine &line) { judged += line.text.toString(); });
+        EXPECT_EQ(judged, c.lines);
+        const OpenedFile file(path);
+        TextFileStream stream(file.Descriptor(), path);
+        QStringList streamed;
+        ForEachStreamedLineWhere(
+            stream, [](QStringView) { return true; },
+            [&](const TextLine &line) { streamed += line.text.toString(); },
+            [&] { streamed.clear(); });
+        EXPECT_EQ(streamed, c.lines);
+        EXPECT_EQ(stream.Form().endsWithLineBreak, whole.endsWithLineBreak);
+    }
+}

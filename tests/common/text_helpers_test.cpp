@@ -71,9 +71,10 @@ TEST(TextHelpers, ShowControlsAsSignsShowsBidirectionalControlsToo) {
         {u"Anna \u202Egnuldeirf\u202C Alt", u"Anna \uFFFDgnuldeirf\uFFFD Alt"},
         {u"\u202A\u202B\u202D \u2066\u2067\u2068\u2069",
          u"\uFFFD\uFFFD\uFFFD \uFFFD\uFFFD\uFFFD\uFFFD"},
-        // Marks that only lean a neutral character one way, and Arabic and Hebrew text, stay.
-        {u"\u200E\u200F\u2029\u061C \u05E9\u05DC\u05D5\u05DD",
-         u"\u200E\u200F\u2029\u061C \u05E9\u05DC\u05D5\u05DD"},
+        // A right-to-left mark after a name turns the date and the count behind it around.
+        {u"Max\u200F 14.12. \u061C45.", u"Max\uFFFD 14.12. \uFFFD45."},
+        // The left-to-right mark keeps the terminal's direction; Arabic and Hebrew text stay.
+        {u"\u200E\u2029 \u05E9\u05DC\u05D5\u05DD", u"\u200E\u2029 \u05E9\u05DC\u05D5\u05DD"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ShowControlsAsSigns(QString::fromUtf16(c.text)), QString::fromUtf16(c.shown));

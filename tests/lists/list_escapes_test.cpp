@@ -81,5 +81,31 @@ TEST(ListEscapes, TexReplacesWhatThePreambleCannotSet) {
     }
 }
 
+// The rows of a long LaTeX entry: cut at the last blank that lets a row fit, else between
+// two characters, never inside a character of two code units or before its accent; each
+// row escaped on its own.
+TEST(ListEscapes, EscapedTexLinesWrapAtBlanksAndKeepCharactersWhole) {
+    const struct {
+        const char *text;
+        qsizetype width;
+        QStringList lines; // before escaping
+    } cases[] = {
+        {"kurz", 90, {"kurz"}},
+        {"", 5, {""}},
+        {"ab cd  ef", 5, {"ab cd", "ef"}},
+        {"abcdef gh", 4, {"abcd", "ef", "gh"}},
+        {"a & b_c", 3, {"a &", "b_c"}},
+        {"q\xCC\x81q\xCC\x81q\xCC\x81", 2, {"q\xCC\x81q\xCC\x81", "q\xCC\x81"}},
+        {"\xC5\x81\xC5\x81\xC5\x81", 2, {"\xC5\x81\xC5\x81", "\xC5\x81"}},
+        {"\xF0\x9D\x90\x80\xF0\x9D\x90\x80x", 1, {"\xF0\x9D\x90\x80", "\xF0\x9D\x90\x80", "x"}},
+    };
+    for (const auto &c : cases) {
+        QStringList expected;
+        for (const QString &line : c.lines)
+            expected << EscapeTexSpecials(line);
+        EXPECT_EQ(EscapedTexLines(QString::fromUtf8(c.text), c.width), expected) << c.text;
+    }
+}
+
 } // namespace
 } // namespace wfw

@@ -190,6 +190,54 @@ TEST(TexList, CharactersLatexCannotSetAreReplacedAndTheListCompiles) {
     }
 }
 
+// One entry of some thousand characters stopped pdflatex ("Dimension too large", no PDF): a
+// table cell does not wrap. Long entries now wrap to further rows and a word longer than a
+// row is broken: every list compiles and shows every word and every character.
+TEST(TexList, LongEntriesWrapAndTheListCompiles) {
+    QStringList words;
+    for (int i = 0; i < 600; ++i)
+        words << QStringLiteral("Wort%1").arg(i);
+    const QString unbroken(3000, QLatin1Char('q')); // no blank to wrap at
+    ListFolder lists;
+    WriteBytes(lists.ProgramDir() + QStringLiteral("Wiegenfestwacht.dat"),
+               ("03.05.1980 Herr " + words.join(' ') + "\r\n04.05.1980 Frau " + unbroken +
+                "\r\n05.05.1980 Herr Kurz\r\n")
+                   .toUtf8());
+    QTemporaryDir work;
+    WriteBytes(work.filePath(QStringLiteral("kontakte.vcf")),
+               ("BEGIN:VCARD\r\nVERSION:3.0\r\nN:" + words.join(' ') +
+                ";Anna\r\nTEL;TYPE=home:" + unbroken + "\r\nEND:VCARD\r\n")
+                   .toUtf8());
+    lists.SetContacts(work.filePath(QStringLiteral("kontakte.vcf")));
+
+    for (const auto &[kind, twoColumns] :
+         {std::pair(ListKind::BirthdayList, false), std::pair(ListKind::BirthdayList, true),
+          std::pair(ListKind::PhoneList, false)}) {
+        const PrintableListResult result = CreatePrintableList(
+            lists.Request(kind, ListFormat::Tex, twoColumns), [] { return true; });
+        SCOPED_TRACE(result.message.toStdString() + (twoColumns ? " zweispaltig" : ""));
+        ASSERT_FALSE(result.fileName.isEmpty());
+        QFile::remove(work.filePath(result.fileName));
+        ASSERT_TRUE(
+            QFile::copy(lists.ProgramDir() + result.fileName, work.filePath(result.fileName)));
+        RunTool(QStringLiteral("pdflatex"),
+                {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"),
+                 result.fileName},
+                work.path());
+        const QString pdf =
+            work.filePath(QFileInfo(result.fileName).completeBaseName() + QStringLiteral(".pdf"));
+        ASSERT_TRUE(QFileInfo::exists(pdf));
+        const QString text = Words(QString::fromUtf8(
+            RunTool(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")},
+                    work.path())));
+        const QStringList shown = text.split(QLatin1Char(' '));
+        for (const QString &word : std::as_const(words))
+            EXPECT_TRUE(shown.contains(word)) << word.toStdString() << " missing";
+        EXPECT_EQ(text.count(QLatin1Char('q')), unbroken.size());
+    }
+}
+
 class RtfList : public testing::TestWithParam<ListFile> {};
 
 TEST_P(RtfList, ReadersShowEveryNameAlike) {

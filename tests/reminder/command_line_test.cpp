@@ -1,9 +1,17 @@
 // The command line and the test check boxes -> run options, and the German error report.
+#include "common/FileSystem.h"
 #include "platform/ScriptedDialogs.h"
 #include "reminder/CommandLine.h"
 
+#include <QFile>
 #include <QSet>
+#include <QTemporaryDir>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace wfw;
 
@@ -157,6 +165,83 @@ TEST(CommandLine, ErrorBitsAndTheirReportLines) {
         EXPECT_EQ(lines[2 + c.lines.size()], "");
         EXPECT_EQ(lines[3 + c.lines.size()], QString(54, '_'));
     }
+}
+
+// A folder, a pipe, a socket or a device where a list file belongs was reported "nicht
+// gefunden", and the user looked for a file that is there. Each kind is named, through a link
+// too; a link that leads nowhere and a name that is truly missing are not found, and one that
+// cannot be looked at says why.
+TEST(CommandLine, ListFileThatIsNoFileIsNamedForWhatItIs) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path() + "/";
+    const auto at = [&](const QString &name) { return folder + name; };
+    ASSERT_EQ(::mkdir(PathBytes(at("ordner")).constData(), 0700), 0);
+    ASSERT_EQ(::mkfifo(PathBytes(at("pipe")).constData(), 0600), 0);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketName = PathBytes(at("socket"));
+    ASSERT_LT(size_t(socketName.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketName.constData(), size_t(socketName.size()));
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ASSERT_TRUE(QFile::link("/dev/null", at("geraet")));
+    ASSERT_TRUE(QFile::link(at("fehlt"), at("insleere")));
+    // Made the list file, it leads round in a circle.
+    ASSERT_TRUE(QFile::link(at("kreis"), at("schleife")));
+    ASSERT_TRUE(QFile::link(at("Termine.dat"), at("kreis")));
+
+    const struct {
+        QString name; // made the list file
+        QString line; // the report's line for it
+    } cases[] = {
+        {"ordner", at("Termine.dat") + " ist keine Datei, sondern ein Ordner!"},
+        {"pipe", at("Termine.dat") + " ist keine Datei, sondern eine benannte Pipe (FIFO)!"},
+        {"socket", at("Termine.dat") + " ist keine Datei, sondern ein Socket!"},
+        {"geraet",
+         at("Termine.dat") + " ist keine Datei, sondern eine Verknüpfung auf das Gerät /dev/null!"},
+        {"insleere", "Datei " + at("Termine.dat") + " nicht gefunden: die Verknüpfung führt zu " +
+                         at("fehlt") + ", das es nicht gibt!"},
+        {"schleife", "Datei " + at("Termine.dat") +
+                         " kann nicht geprüft werden: Zu viele symbolische Verknüpfungen im Pfad."},
+        {"", "Datei " + at("Termine.dat") + " nicht gefunden!"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        QFile::remove(at("Termine.dat"));
+        if (!c.name.isEmpty()) {
+            ASSERT_EQ(::rename(PathBytes(at(c.name)).constData(),
+                               PathBytes(at("Termine.dat")).constData()),
+                      0);
+        }
+        ScriptedDialogs dialogs;
+        RunOptions options;
+        ParseEnvironment environment = SystemEnvironment();
+        environment.programDir = folder;
+        EXPECT_TRUE(ParseParameters({"/t"}, environment, options, dialogs));
+        EXPECT_EQ(options.ParameterErrors, AppointmentFileMissing);
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text.split("\r\n").at(2), c.line);
+        // The birthday file and the calendar the same way, in the test run's report too.
+        if (c.name == "ordner") {
+            ::rename(PathBytes(at("Termine.dat")).constData(),
+                     PathBytes(at("Wiegenfestwacht.dat")).constData());
+            ASSERT_TRUE(QFile::link(at("Wiegenfestwacht.dat"), at("Kalender.ics")));
+            options.IcsFileName = at("Kalender.ics"); // the window's field
+            EXPECT_FALSE(CheckTestParameters(false, true, false, true, false, true,
+                                             at("Kalender.ics"), 3, environment, options, dialogs));
+            ASSERT_EQ(dialogs.messages.size(), 2u);
+            const QStringList lines = dialogs.messages[1].text.split("\r\n");
+            EXPECT_EQ(lines.at(2),
+                      at("Wiegenfestwacht.dat") + " ist keine Datei, sondern ein Ordner!");
+            EXPECT_EQ(lines.at(3),
+                      at("Kalender.ics") +
+                          " ist keine Datei, sondern eine Verknüpfung auf den Ordner " +
+                          at("Wiegenfestwacht.dat") + "!");
+        }
+    }
+    ::close(listener);
 }
 
 TEST(CommandLine, FullReportWithUsageBlock) {

@@ -236,3 +236,54 @@ TEST(AppointmentFile, Utf32FileIsReadAndPurgedInItsEncoding) {
                       *EncodeText(QStringLiteral("14.12.0000 Fest 😀\r\n"), encoding));
     }
 }
+
+// NUL bytes that a writer at a stale place left before its line: the run reader and both
+// list readers hand on the line without them, and the purge writes CR LF where a run stood
+// (a run before the first line ends none and is dropped), keeping every character of the
+// lines that stay; where CR LF would make the file longer than it was, each line keeps the
+// line end it had, a NUL run as well.
+TEST(AppointmentFile, NulRunLeftByAStaleWriterIsALineBreak) {
+    QTemporaryDir dir;
+    const QString programDir = dir.path() + "/";
+    const QString path = programDir + kAppointmentFileName;
+    const QByteArray nuls(4, '\0');
+    const QDate today(2025, 3, 10);
+
+    WriteBytes(path, "09.03.2025 @Arzt\r\n" + nuls + "10.03.0000 Feier\r\n");
+    QStringList due;
+    ReadAppointmentFile(programDir, today, due);
+    EXPECT_EQ(due, QStringList({"09.03.2025 @Arzt", "10.03.0000 Feier"}));
+    WriteBytes(programDir + kBirthdayFileName,
+               "01.01.1990 Herr A\r\n" + nuls + "10.03.1980 Frau B");
+    QStringList birthdays;
+    ReadBirthdayFile(programDir, birthdays);
+    EXPECT_EQ(birthdays, QStringList({"01.01.1990 Herr A", "10.03.1980 Frau B"}));
+    BirthdayDays days;
+    days.Add(today);
+    QStringList dueBirthdays;
+    ReadBirthdayFile(programDir, days, dueBirthdays);
+    EXPECT_EQ(dueBirthdays, QStringList({"10.03.1980 Frau B"}));
+
+    QByteArray lfLines;
+    for (int i = 0; i < 14; ++i)
+        lfLines += "x\n";
+    const struct {
+        const char *name;
+        QByteArray before;
+        QByteArray after;
+    } cases[] = {
+        {"run after a line break", "a\r\n01.03.2025 @alt\r\n" + nuls + "B\xFC\r\n",
+         "a\r\nB\xFC\r\n"},
+        {"run inside a line's place and at the end",
+         nuls + "a" + nuls + "b \xE4\r\n01.03.2025 @alt\r\n" + nuls, "a\r\nb \xE4\r\n"},
+        {"run before an expired line", "a\r\n" + nuls + "01.03.2025 @alt" + nuls + "c",
+         "a\r\nc\r\n"},
+        {"CR LF would grow the file", lfLines + "y" + QByteArray(2, '\0') + "z\n01.03.2025 @\n",
+         lfLines + "y" + QByteArray(2, '\0') + "z\n"},
+    };
+    for (const auto &c : cases) {
+        WriteBytes(path, c.before);
+        PurgeExpiredAppointments(programDir, today);
+        EXPECT_EQ(ReadBytes(path), c.after) << c.name;
+    }
+}
