@@ -14,30 +14,31 @@ namespace wfw {
 
 // How far the searches of one reading may go (a calendar file, or all files of a store),
 // counted in steps of the search, never in time: the same file gives the same reminder on
-// every run and machine, however busy. A step of libical's iterator counts as many steps
-// as it takes about as long as (see kIteratorStep).
+// every run and machine, however busy. A step counts by what it costs: one of libical's
+// iterator far more than one of the search's own arithmetic.
 //
 // A real rule is decided within a few steps of the iterator, or a few dozen of the search's
-// own arithmetic. A search may take up to an ordinary
-// rule's steps at any time; beyond them it draws on an allowance of its own for costly
-// searches, up to a fixed bound. Once that allowance is used up, a search ends at the
-// ordinary steps, so that rules which never or seldom match cannot take from the events
-// after them what those need. Once all searches together have used the reading's
-// allowance, which no real calendar comes near, no further search is made. An event whose
-// search ended at a bound before it decided, or was not made, is left out and counted.
+// own. A search may take up to an ordinary rule's steps at any time; beyond them it draws
+// on an allowance of its own for costly searches, up to a fixed bound. Once that allowance
+// is used up, a search ends at the ordinary steps, so that rules which never or seldom
+// match cannot take from the events after them what those need. Once all searches together
+// have used the reading's allowance, which no real calendar comes near, no further search
+// is made. An event whose search ended at a bound before it decided, or was not made, is
+// left out and counted.
 class RecurrenceBudget {
   public:
-    // One step of libical's iterator, in steps of the search's own arithmetic: it costs
-    // about 1 to 5 µs, a step worked out here 0.03 to 0.08 µs.
+    // What a step costs, in units of about 40 ns: one of the search's own arithmetic takes
+    // 50 to 80 ns, one of libical's iterator 1 to 5 µs.
+    static constexpr int kOwnStep = 2;
     static constexpr int kIteratorStep = 64;
-    // The steps any search may take: 64 of the iterator's.
+    // What any search may take: 64 steps of the iterator.
     static constexpr int kOrdinarySteps = 64 * kIteratorStep;
-    // The steps one search may take at most, while the allowance for costly ones lasts:
-    // about 10 ms.
+    // What one search may take at most, while the allowance for costly ones lasts: about
+    // 10 ms.
     static constexpr int kMostSteps = 200'000;
     // Fifty searches to their bound, half a second at most; and all searches together,
-    // two to three seconds at most. A real calendar of 50,000 weekly events, each with
-    // days of the week and each falling due in the span, needs a quarter of it.
+    // two seconds at most. A real calendar of 50,000 weekly events, each with days of the
+    // week and each falling due in the span, needs a quarter of it.
     static constexpr qint64 kCostlyAllowance = 50 * qint64(kMostSteps);
     static constexpr qint64 kAllowance = 50'000'000;
 
@@ -53,9 +54,9 @@ class RecurrenceBudget {
         ~Search();
         Search(const Search &) = delete;
         Search &operator=(const Search &) = delete;
-        // Counts a step of that many; false once the search has reached its bound and must
-        // end.
-        bool Step(int steps = 1);
+        // Counts a step of that cost; false once the search has reached its bound and
+        // must end.
+        bool Step(int cost = kOwnStep);
         // The search reached its bound: it ended before it could decide.
         bool CutShort() const { return cutShort_; }
 

@@ -15,12 +15,12 @@ RecurrenceBudget::Search::~Search() {
     budget_.costlySpent_ += std::max<qint64>(steps_ - kOrdinarySteps, 0);
 }
 
-bool RecurrenceBudget::Search::Step(int steps) {
-    if (steps_ + steps > bound_) {
+bool RecurrenceBudget::Search::Step(int cost) {
+    if (steps_ + cost > bound_) {
         cutShort_ = true;
         return false;
     }
-    steps_ += steps;
+    steps_ += cost;
     return true;
 }
 
