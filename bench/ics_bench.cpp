@@ -147,8 +147,8 @@ void BM_ReadHostileCalendar(benchmark::State &state) {
 BENCHMARK(BM_ReadHostileCalendar)->Unit(benchmark::kMillisecond);
 
 // 20,000 hostile rules in one file of about 2.3 MB, which took 41 s while each search was
-// bounded on its own: the reading's budget ends the searching after about half a
-// second, the rest is named as skipped.
+// bounded on its own: the reading's budget, counted in steps, lets fifty of them search to
+// their bound and the others as far as a real rule needs; those it leaves out are named.
 QString ManyHostileRulesFile() {
     static QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("regeln.ics"));
@@ -158,8 +158,8 @@ QString ManyHostileRulesFile() {
     // Secondly rules whose count binds from days back: each search walks until its bound.
     for (int i = 0; i < 20000; ++i)
         text += "BEGIN:VEVENT\r\nUID:regel-" + QByteArray::number(i) +
-                "@bench\r\nSUMMARY:Feindlich\r\nDTSTART:20251212T000000\r\n"
-                "RRULE:FREQ=SECONDLY;COUNT=100000\r\nEND:VEVENT\r\n";
+                "@bench\r\nSUMMARY:Feindlich\r\nDTSTART:20251201T000000\r\n"
+                "RRULE:FREQ=SECONDLY;COUNT=1200000\r\nEND:VEVENT\r\n";
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(text + "END:VCALENDAR\r\n");

@@ -10,6 +10,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace wfw {
 namespace {
 
@@ -55,16 +57,42 @@ std::vector<CalendarEvent> ReadCalendarEvents(const QByteArray &ics, const QTime
     return events;
 }
 
-QString SkippedRepetitionsNote(const QString &file, int skipped) {
+QString SkippedRepetitionsNote(const QString &file, int skipped, const QStringList &summaries) {
     if (skipped <= 0)
         return {};
-    return (skipped == 1
-                ? QStringLiteral("In \u201E%1\u201C wurde 1 wiederkehrender Termin übersprungen")
-                      .arg(file)
-                : QStringLiteral("In \u201E%1\u201C wurden %2 wiederkehrende Termine übersprungen")
-                      .arg(file)
-                      .arg(skipped)) +
-           QStringLiteral(": ihre Wiederholungen zu berechnen dauerte zu lange.");
+    // The first few by name, so that the reader knows which; the rest as a count.
+    constexpr int kNamed = 3;
+    constexpr int kLongestName = 60;
+    QStringList names;
+    for (const QString &summary : summaries.mid(0, std::min(skipped, kNamed))) {
+        const QString text = summary.trimmed();
+        names << (text.isEmpty() ? QStringLiteral("ein Termin ohne Titel")
+                  : text.size() > kLongestName
+                      ? QStringLiteral("\u201E%1…\u201C")
+                            .arg(text.left(kLongestName -
+                                           int(text[kLongestName - 1].isHighSurrogate()))
+                                     .trimmed())
+                      : QStringLiteral("\u201E%1\u201C").arg(text));
+    }
+    const qsizetype rest = skipped - names.size();
+    QString named;
+    if (rest == 0 && names.size() > 1)
+        named = names.mid(0, names.size() - 1).join(QStringLiteral(", ")) +
+                QStringLiteral(" und ") + names.last();
+    else if (!names.isEmpty())
+        named = names.join(QStringLiteral(", ")) +
+                (rest == 0   ? QString()
+                 : rest == 1 ? QStringLiteral(" und 1 weiterer")
+                             : QStringLiteral(" und %1 weitere").arg(rest));
+    if (!named.isEmpty())
+        named = QLatin1Char(' ') + named + QLatin1Char(';');
+    return skipped == 1
+               ? QStringLiteral("In \u201E%1\u201C wurde 1 wiederkehrender Termin übersprungen:"
+                                "%2 seine Wiederholungen zu berechnen dauerte zu lange.")
+                     .arg(file, named)
+               : QStringLiteral("In \u201E%1\u201C wurden %2 wiederkehrende Termine übersprungen:"
+                                "%3 ihre Wiederholungen zu berechnen dauerte zu lange.")
+                     .arg(file, QString::number(skipped), named);
 }
 
 QString CalendarTooLargeNote(const QString &file) {

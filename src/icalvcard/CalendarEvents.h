@@ -34,7 +34,8 @@ struct CalendarEvent {
     // the occurrences other events of the series replace). Nothing when none lies in the
     // span, or no span was asked for.
     std::optional<QDateTime> occurrence;
-    // Its occurrence was not looked for: the reading's budget for repetitions was spent.
+    // Left out: it has no occurrence, and the search for one ended at the reading's bounds
+    // for repetitions or was not made (see RecurrenceBudget).
     bool searchSkipped = false;
 };
 
@@ -51,10 +52,10 @@ using CalendarSpanFor = std::function<std::optional<CalendarSpan>(const Calendar
 // The events of a calendar file (see ScanCalendar for how damaged files are read), in
 // file order. Cancelled events (STATUS:CANCELLED) are left out, and so are events without
 // a valid start; a cancelled occurrence of a series leaves that occurrence out. The search
-// for occurrences is bounded (see RecurrenceBudget): an event whose rules it cannot finish
-// has no occurrence, and the rest of the file is read; once the budget (the file's own,
-// or the one given for several files) is spent, repeating events are passed on with
-// searchSkipped set.
+// for occurrences is bounded in steps (see RecurrenceBudget; the file's own budget, or the
+// one given for several files): an event whose search ends at a bound, or is not made once
+// the budget is spent, has no occurrence and is passed on with searchSkipped set; the rest
+// of the file is read.
 std::vector<CalendarEvent> ReadCalendarEvents(const QByteArray &ics, const QTimeZone &localZone,
                                               const CalendarSpanFor &spanFor,
                                               RecurrenceBudget *budget = nullptr);
@@ -75,9 +76,22 @@ std::vector<CalendarEvent> ReadCalendarEvents(const QByteArray &ics, const QTime
                                               const std::optional<CalendarSpan> &span,
                                               RecurrenceBudget *budget = nullptr);
 
-// "In „file“ wurden 3 wiederkehrende Termine übersprungen: …", naming what a spent budget
-// left out of a reading; empty when nothing.
-QString SkippedRepetitionsNote(const QString &file, int skipped);
+// A repeating event a reading left out: the search for its occurrences ended at the
+// budget's bounds (see RecurrenceBudget), so whether it falls due is not known.
+struct LeftOutEvent {
+    QString file;    // the calendar file; empty for a calendar not read from a file
+    QString summary; // SUMMARY, escapes undone; empty without one
+};
+
+// A reading keeps this many left-out events by name and only counts the rest: a file of a
+// million hostile rules does not fill the memory with their summaries.
+constexpr int kLeftOutEventsKept = 1000;
+
+// "In „k.ics“ wurden 5 wiederkehrende Termine übersprungen: „Chor“, „Skat“, „Sport“ und 2
+// weitere; ihre Wiederholungen zu berechnen dauerte zu lange.", naming the first few of
+// the skipped events by summary (summaries: theirs in file order, at least the first few);
+// empty when nothing was skipped.
+QString SkippedRepetitionsNote(const QString &file, int skipped, const QStringList &summaries);
 
 // A calendar file larger than this is passed over and named: read to its end it would hold
 // the login reminder for a second and more (about 2 s a GB), and no calendar kept by a

@@ -1,6 +1,6 @@
 // The first occurrence of a repeating event in a span of time: daily and longer rules
 // through libical's iterator, shorter ones period by period here; every search ends
-// within a fixed number of steps and a fixed time, whatever the rule.
+// within a fixed number of steps, whatever the rule.
 //
 // One call of libical's iterator loops inside until it finds an occurrence or passes the
 // year 2582, checking the rule's limiting parts (BYMONTH for a monthly rule; BYMONTH,
@@ -16,7 +16,7 @@
 //
 // Here are the search of one event and what a rule names; the rule's limits and the starts
 // left out are in RecurrenceLimits, one rule's search in RecurrenceSearch (rules below a
-// day: RecurrenceBelowADay.cpp), the time and step allowances in RecurrenceBudget.cpp.
+// day: RecurrenceBelowADay.cpp), the step allowances in RecurrenceBudget.cpp.
 #include "icalvcard/CalendarRecurrence.h"
 
 #include "icalvcard/IcalLibrary.h"
@@ -28,10 +28,6 @@ namespace wfw {
 std::optional<QDateTime> FirstOccurrence(const Repetition &repetition, const QDateTime &from,
                                          const QDateTime &before, const CalendarZones &zones,
                                          RecurrenceBudget &budget) {
-    if (!repetition.rules.empty() && budget.Spent()) {
-        budget.NoteSkipped();
-        return std::nullopt;
-    }
     const recurrence_detail::Exclusions exclusions(repetition.exceptions, zones,
                                                    repetition.start.dateOnly);
     std::optional<QDateTime> best;
@@ -44,22 +40,25 @@ std::optional<QDateTime> FirstOccurrence(const Repetition &repetition, const QDa
     consider(repetition.start);
     for (const CalendarTime &date : repetition.dates)
         consider(date);
+    bool undecided = false; // a rule's search was not made or ended at its bound
     for (const QByteArray &text : repetition.rules) {
-        const icalrecurrencetype recurrence = Ical().recurrencetype_from_string(text.constData());
-        // A search the clock cut short after a few steps is made once more: the machine may
-        // have been busy elsewhere, or it was the first search of the run, which pays for
-        // loading the calendar data. A rule that is slow by itself is cut short again.
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            RecurrenceBudget::Search search(budget);
-            recurrence_detail::RuleSearch rule(repetition.start, from, best ? *best : before, zones,
-                                               exclusions, search);
-            const std::optional<QDateTime> found = rule.Run(recurrence);
-            if (found)
-                best = found;
-            if (found || !search.CutShortEarly())
-                break;
+        if (budget.Spent()) {
+            undecided = true;
+            break;
         }
+        const icalrecurrencetype recurrence = Ical().recurrencetype_from_string(text.constData());
+        RecurrenceBudget::Search search(budget);
+        recurrence_detail::RuleSearch rule(repetition.start, from, best ? *best : before, zones,
+                                           exclusions, search);
+        const std::optional<QDateTime> found = rule.Run(recurrence);
+        if (found)
+            best = found;
+        undecided = undecided || search.CutShort();
     }
+    // An occurrence another part of the event gave still reminds; without one the event is
+    // left out, not known to have none.
+    if (undecided && !best)
+        budget.NoteSkipped();
     return best;
 }
 

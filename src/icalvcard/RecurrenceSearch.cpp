@@ -244,12 +244,15 @@ std::optional<QDateTime> RuleSearch::DayOrLonger(icalrecurrencetype rule) {
         begin.minute = start_.time.minute();
         begin.second = start_.time.second();
     }
+    // Setting the iterator up works out its first period: a step of its own.
+    if (!search_.Step(RecurrenceBudget::kIteratorStep))
+        return std::nullopt;
     std::unique_ptr<icalrecur_iterator, IteratorDeleter> iterator(
         Ical().recur_iterator_new(rule, begin));
     if (!iterator)
         return std::nullopt;
     int counted = 0;
-    while (search_.Step()) {
+    while (search_.Step(RecurrenceBudget::kIteratorStep)) {
         const icaltimetype next = Ical().recur_iterator_next(iterator.get());
         if (Ical().time_is_null_time(next))
             break;

@@ -381,6 +381,7 @@ bool OutlookStore::ReadCalendarFile(const QString &file, const QTimeZone &localZ
                                     const std::optional<CalendarSpan> &span,
                                     std::vector<AppointmentEntry> &appointments) {
     int skipped = 0;
+    QStringList summaries;
     const bool read = ReadOrNote([&] {
         // Read a piece at a time: a large calendar need not fit into the memory whole.
         const PieceReader reader(file, kLargestCalendarFile);
@@ -393,14 +394,19 @@ bool OutlookStore::ReadCalendarFile(const QString &file, const QTimeZone &localZ
             span ? CalendarSpanFor([&span](const CalendarEvent &) { return span; })
                  : CalendarSpanFor(),
             [&](CalendarEvent &&event) {
-                skipped += event.searchSkipped ? 1 : 0;
+                if (event.searchSkipped) {
+                    if (++skipped <= kLeftOutEventsKept)
+                        summaries << event.subject;
+                    if (leftOutEvents_.size() < size_t(kLeftOutEventsKept))
+                        leftOutEvents_.push_back({file, event.subject});
+                }
                 if (const auto appointment = ToAppointment(event))
                     appointments.push_back(*appointment);
             },
             &repetitionBudget_);
     });
     if (read && skipped > 0)
-        skippedFiles_ << SkippedRepetitionsNote(file, skipped);
+        skippedFiles_ << SkippedRepetitionsNote(file, skipped, summaries);
     return read;
 }
 

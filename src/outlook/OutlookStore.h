@@ -74,6 +74,10 @@ class OutlookStore {
     // The card and calendar files that could not be read, each once, with the reason in
     // German; their folders show the other files' items.
     const QStringList &SkippedFiles() const { return skippedFiles_; }
+    // The repeating events of the calendar files left out so far, since the search for
+    // their occurrences ended at the store's bounds: in reading order, kLeftOutEventsKept
+    // of them at most (SkippedFiles names each file's count).
+    const std::vector<LeftOutEvent> &LeftOutEvents() const { return leftOutEvents_; }
 
     // Writes the contact's gender into its card, changing nothing else in the file. A card
     // that already has that gender is not written. Throws AutomationError with a German
@@ -115,6 +119,7 @@ class OutlookStore {
     // One allowance for the repetitions of all calendar files: a store of a thousand
     // files of hostile rules holds the reminder up no longer than one such file.
     RecurrenceBudget repetitionBudget_;
+    std::vector<LeftOutEvent> leftOutEvents_;
     QHash<QString, std::vector<ContactRef>> contacts_;
     QHash<QString, std::vector<AppointmentEntry>> appointments_;
 };

@@ -40,11 +40,12 @@ std::vector<ListFinding> CheckSources(const RunOptions &options, const QDate &to
                  FindingReason::BirthdayUnreadable});
     }
     if (options.UseIcs) {
-        // The events the reminder passes over because their repetitions took too long.
+        // The events the reminder passes over because their repetitions cost too much.
         const IcsRecords records = ReadIcsRecords(options.IcsFileName, today, false, true);
-        for (const QString &summary : records.skippedSummaries)
-            findings.push_back({options.IcsFileName, 0, summary, FindingReason::EventLeftOut});
-        const qsizetype unnamed = records.skippedRepetitions - records.skippedSummaries.size();
+        for (const LeftOutEvent &event : records.leftOut)
+            findings.push_back(
+                {options.IcsFileName, 0, event.summary, FindingReason::EventLeftOut});
+        const qsizetype unnamed = records.skippedRepetitions - qsizetype(records.leftOut.size());
         if (unnamed > 0)
             findings.push_back({options.IcsFileName, 0,
                                 QStringLiteral("%1 weitere wiederkehrende Termine").arg(unnamed),

@@ -138,11 +138,9 @@ IcsRecords IcsReminderRecords(const CalendarBytesAt &ics, const QDate &today,
             if (birthdays)
                 if (std::optional<QString> record = BirthdayRecord(event, days))
                     records.birthdays.append(std::move(*record));
-            if (appointments && event.searchSkipped) {
-                ++records.skippedRepetitions;
-                if (records.skippedSummaries.size() < IcsRecords::kSkippedSummariesKept)
-                    records.skippedSummaries.append(event.subject);
-            }
+            if (appointments && event.searchSkipped &&
+                ++records.skippedRepetitions <= kLeftOutEventsKept)
+                records.leftOut.push_back({QString(), event.subject});
             if (appointments)
                 if (std::optional<QString> record = AppointmentRecord(event, today, localZone))
                     records.appointments.append(std::move(*record));
@@ -170,8 +168,13 @@ IcsRecords ReadIcsRecords(const QString &fileName, const QDate &today, bool birt
     }
     IcsRecords records = IcsReminderRecords(CalendarBytesInFile(file), today, ProcessTimeZone(),
                                             birthdays, appointments, days);
+    QStringList summaries;
+    for (LeftOutEvent &event : records.leftOut) {
+        event.file = fileName;
+        summaries << event.summary;
+    }
     if (records.skippedRepetitions > 0)
-        records.notes << SkippedRepetitionsNote(fileName, records.skippedRepetitions);
+        records.notes << SkippedRepetitionsNote(fileName, records.skippedRepetitions, summaries);
     return records;
 }
 

@@ -1,6 +1,7 @@
 // Birthdays and appointments from a calendar file in iCalendar form, as record lines.
 #pragma once
 
+#include "icalvcard/CalendarEvents.h"
 #include "icalvcard/CalendarText.h"
 #include "sources/ListFiles.h"
 
@@ -9,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTimeZone>
+
+#include <vector>
 
 namespace wfw {
 
@@ -36,12 +39,11 @@ QStringList IcsAppointmentRecords(const QStringList &lines, const QDate &today,
 struct IcsRecords {
     QStringList birthdays;
     QStringList appointments;
-    // Repeating events passed over once the search for occurrences had used its time.
+    // Repeating appointments left out: the search for their occurrences ended at its
+    // bounds (see RecurrenceBudget). How many, and the first of them (kLeftOutEventsKept at
+    // most) in file order, with ReadIcsRecords's file name.
     int skippedRepetitions = 0;
-    // The summaries of the first of them, in file order, for the check of the lists; a
-    // hostile file's millions are only counted.
-    QStringList skippedSummaries;
-    static constexpr qsizetype kSkippedSummariesKept = 1000;
+    std::vector<LeftOutEvent> leftOut;
     // What the reminder names under its text: ReadIcsRecords's note on skipped events.
     QStringList notes;
 };

@@ -181,7 +181,7 @@ QString FindingReasonText(FindingReason reason) {
     case FindingReason::BirthdayUnreadable:
         return QStringLiteral("Geburtstag nicht lesbar");
     case FindingReason::EventLeftOut:
-        return QStringLiteral("Wiederholungen aus Zeitgründen übergangen");
+        return QStringLiteral("Wiederholungen zu aufwendig, übergangen");
     case FindingReason::IndentedDate:
         return QStringLiteral("Leerzeichen vor dem Datum, wird ohne Tag erinnert");
     case FindingReason::YearNotFourDigits:

@@ -18,7 +18,7 @@ enum class FindingReason {
     DateNotAtStart,     // a date further on in the line, none at its start
     GluedToComment,     // a comment with an entry glued to its end
     BirthdayUnreadable, // a contact whose birthday cannot be read
-    EventLeftOut,       // repeating events passed over for want of time
+    EventLeftOut,       // repeating events whose repetitions cost too much to find
     // Reminds, but not as meant:
     IndentedDate, // an appointment behind blanks: shown without its day
     YearNotFourDigits,

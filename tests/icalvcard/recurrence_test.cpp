@@ -3,6 +3,7 @@
 #include "icalvcard/CalendarEvents.h"
 #include "icalvcard/CalendarRecurrence.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryFile>
 #include <gtest/gtest.h>
@@ -345,22 +346,84 @@ TEST(RecurrenceBounds, EventsBeyondTheBudgetAreSkippedAndMarked) {
               At("2025-12-15T10:00:00"));
 }
 
-// A secondly rule whose count binds from a start days back is walked second by second
-// until its bound: hundreds of them use up the standard budget (in steps, if not in time
-// first), most are skipped, and the event after them is read.
-TEST(RecurrenceBounds, HundredsOfHostileRulesUseUpTheStandardBudget) {
+// A few thousand impossible rules ahead of the real events once used up a budget counted
+// in time, and the birthday tomorrow was missing in most runs, depending on the machine's
+// load. In steps, each costly search draws on an allowance of its own and, once that is
+// gone, ends where an ordinary rule would have decided: every hostile event is left out
+// and marked, every real one after them found, and the work stays bounded.
+TEST(RecurrenceBounds, HostileRulesNeverStarveTheRealEventsAfterThem) {
     QByteArray events;
-    for (int i = 0; i < 300; ++i)
-        events += Event(
-            {"SUMMARY:feindlich", "DTSTART:20251212T000000", "RRULE:FREQ=SECONDLY;COUNT=100000"});
-    events += Event({"SUMMARY:danach", "DTSTART:20251215T100000"});
+    // Counts that bind from far back: each search walks from the start until its bound.
+    const std::pair<const char *, const char *> hostile[] = {
+        {"DTSTART:20251201T000000", "RRULE:FREQ=SECONDLY;COUNT=1200000"},
+        {"DTSTART:20241212T000000", "RRULE:FREQ=MINUTELY;COUNT=1000000"},
+        {"DTSTART:19000101T100000", "RRULE:FREQ=DAILY;BYDAY=MO;COUNT=10000"},
+    };
+    for (int i = 0; i < 1000; ++i)
+        events += Event({"SUMMARY:feindlich", hostile[i % 3].first, hostile[i % 3].second});
+    events += Event({"SUMMARY:Geburtstag", "DTSTART;VALUE=DATE:19801214", "RRULE:FREQ=YEARLY"}) +
+              Event({"SUMMARY:Chor", "DTSTART:20240102T190000", "RRULE:FREQ=WEEKLY;BYDAY=TU,TH"}) +
+              Event({"SUMMARY:Müll", "DTSTART:20250106T070000",
+                     "RRULE:FREQ=MONTHLY;BYDAY=2MO;UNTIL=20261231T000000Z"});
     RecurrenceBudget budget;
     const std::vector<CalendarEvent> read =
         ReadCalendarEvents(Calendar(events), kBerlin, kYear, &budget);
-    ASSERT_EQ(read.size(), 301u);
-    EXPECT_TRUE(budget.Spent());
-    EXPECT_GE(budget.Skipped(), 200);
-    EXPECT_EQ(read.back().occurrence, At("2025-12-15T10:00:00"));
+    ASSERT_EQ(read.size(), 1003u);
+    for (size_t i = 0; i < 1000; ++i)
+        ASSERT_TRUE(read[i].searchSkipped && !read[i].occurrence) << i;
+    EXPECT_EQ(budget.Skipped(), 1000);
+    EXPECT_LE(budget.StepsSpent(), RecurrenceBudget::kCostlyAllowance +
+                                       1000 * RecurrenceBudget::kOrdinarySteps +
+                                       RecurrenceBudget::kMostSteps);
+    EXPECT_EQ(read[1000].occurrence, At("2025-12-14T00:00:00"));
+    EXPECT_EQ(read[1001].occurrence, At("2025-12-16T19:00:00"));
+    EXPECT_EQ(read[1002].occurrence, At("2026-01-12T07:00:00"));
+    for (size_t i = 1000; i < 1003; ++i)
+        EXPECT_FALSE(read[i].searchSkipped) << i;
+}
+
+// The allowances leave room for large real calendars: 50,000 weekly events on days of the
+// week, each due in the span and so searched through libical, are all found.
+TEST(RecurrenceBounds, LargeRealCalendarIsNeverCut) {
+    QByteArray events;
+    const char *days[] = {"RRULE:FREQ=WEEKLY;BYDAY=MO,TH", "RRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=TU",
+                          "RRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR,SA,SU"};
+    for (int i = 0; i < 50000; ++i)
+        events +=
+            Event({"SUMMARY:Probe", i % 2 ? "DTSTART:20150105T183000" : "DTSTART:20240102T183000",
+                   days[i % 3]});
+    RecurrenceBudget budget;
+    const std::vector<CalendarEvent> read =
+        ReadCalendarEvents(Calendar(events), kBerlin, kYear, &budget);
+    ASSERT_EQ(read.size(), 50000u);
+    EXPECT_EQ(budget.Skipped(), 0);
+    for (const CalendarEvent &event : read)
+        ASSERT_TRUE(event.occurrence.has_value());
+}
+
+// A search that reached its bound gave "no occurrence" as if the rule had none, and the
+// event went missing unnamed: now it is left out and marked. A rule known to have no
+// occurrence in the span, however odd, is not.
+TEST(RecurrenceBounds, SearchEndedAtItsBoundIsMarkedLeftOut) {
+    const struct {
+        const char *start;
+        const char *rule;
+        bool leftOut;
+    } cases[] = {
+        {"DTSTART:20251201T000000", "RRULE:FREQ=SECONDLY;COUNT=1200000", true},
+        {"DTSTART:20250101T100000", "RRULE:FREQ=DAILY;BYMONTH=2;BYMONTHDAY=30", false},
+        {"DTSTART:00010101T100000", "RRULE:FREQ=DAILY;COUNT=700000", false},
+        {"DTSTART:20200101T100000", "RRULE:FREQ=WEEKLY;UNTIL=20210101T000000Z", false},
+    };
+    for (const auto &c : cases) {
+        RecurrenceBudget budget;
+        const std::vector<CalendarEvent> read = ReadCalendarEvents(
+            Calendar(Event({"SUMMARY:A", c.start, c.rule})), kBerlin, kYear, &budget);
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_FALSE(read[0].occurrence.has_value()) << c.rule;
+        EXPECT_EQ(read[0].searchSkipped, c.leftOut) << c.rule;
+        EXPECT_EQ(budget.Skipped(), c.leftOut ? 1 : 0) << c.rule;
+    }
 }
 
 // A zone's change rule repeating every second made libical spin while it worked out the

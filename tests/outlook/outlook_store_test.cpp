@@ -1,5 +1,6 @@
 // The store as Outlook's object model: folders, items and members by name, and saving a gender.
 #include "outlook/Outlook.h"
+#include "outlook/OutlookStore.h"
 #include "reminder/BirthdayRules.h"
 #include "sources/ListFiles.h"
 #include "sources/OutlookAppointments.h"
@@ -215,6 +216,31 @@ TEST_F(Store, ReadersOverTheStore) {
                      QStringLiteral("15.12.2025 @10:30:00 Zahnarzt, Praxis Dr. Weh, Dauer: 45 min"),
                      QStringLiteral("16.12.2025@ Kino, Dauer: 120 min"),
                      QStringLiteral("16.12.2025 Betriebsausflug")}));
+}
+
+// A calendar of the store with a rule whose search ends at its bound: the store hands the
+// event on by summary and file, the reminder's note names it, the other calendars remind.
+TEST_F(Store, LeftOutRepeatingEventIsNamedWithItsFile) {
+    const QString hostile = root_ + QStringLiteral("/Kalender/feind.ics");
+    QFile file(hostile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:Feind\r\nDTSTART:20251201T000000\r\n"
+               "RRULE:FREQ=SECONDLY;COUNT=1200000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    file.close();
+    OutlookStore store(root_, QDateTime(kToday.addDays(-1), QTime(0, 0)));
+    store.Appointments(root_ + QStringLiteral("/Kalender"));
+    ASSERT_EQ(store.LeftOutEvents().size(), 1u);
+    EXPECT_EQ(store.LeftOutEvents()[0].file, hostile);
+    EXPECT_EQ(store.LeftOutEvents()[0].summary, QStringLiteral("Feind"));
+
+    const auto use = UseStore();
+    QStringList appointments, notes;
+    ReadOutlookAppointments(appointments, kToday, &notes);
+    EXPECT_EQ(appointments.size(), 4);
+    EXPECT_EQ(notes, QStringList{QStringLiteral("In \u201E%1\u201C wurde 1 wiederkehrender Termin "
+                                                "übersprungen: \u201EFeind\u201C; seine "
+                                                "Wiederholungen zu berechnen dauerte zu lange.")
+                                     .arg(hostile)});
 }
 
 // A year no one can have been born in, or one the card marks as a stand-in, is no year:

@@ -200,9 +200,9 @@ const Case kLineCases[] = {
 INSTANTIATE_TEST_SUITE_P(Line, IcsAppointmentCase, testing::ValuesIn(kLineCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// Repeating events the reading's budget leaves unsearched are counted, and the reminder
-// names them with the file; the other events are read.
-TEST(IcsAppointments, RepeatingEventsBeyondTheBudgetAreCountedAndNamed) {
+// Repeating events the reading's budget leaves unsearched are counted and kept by summary
+// for the reminder's note; the other events are read.
+TEST(IcsAppointments, RepeatingEventsBeyondTheBudgetAreCountedAndKept) {
     const QStringList calendar = test::Events(
         {P({"SUMMARY:Chor", "DTSTART;TZID=Europe/Berlin:20251202T190000", "RRULE:FREQ=WEEKLY"}),
          P({"SUMMARY:Sport", "DTSTART;TZID=Europe/Berlin:20251201T180000", "RRULE:FREQ=WEEKLY"}),
@@ -215,14 +215,54 @@ TEST(IcsAppointments, RepeatingEventsBeyondTheBudgetAreCountedAndNamed) {
     EXPECT_EQ(records.appointments, QStringList({QStringLiteral("16.12.0000 19:00:00 Chor"),
                                                  QStringLiteral("15.12.0000 10:00:00 Zahnarzt")}));
     EXPECT_EQ(records.skippedRepetitions, 2);
-    EXPECT_EQ(records.skippedSummaries, QStringList({"Sport", "Skat"})) << "named by the check";
-    EXPECT_EQ(SkippedRepetitionsNote(QStringLiteral("/home/anna/k.ics"), 2),
-              QStringLiteral("In \u201E/home/anna/k.ics\u201C wurden 2 wiederkehrende Termine "
-                             "übersprungen: ihre Wiederholungen zu berechnen dauerte zu lange."));
-    EXPECT_EQ(SkippedRepetitionsNote(QStringLiteral("k.ics"), 1),
-              QStringLiteral("In \u201Ek.ics\u201C wurde 1 wiederkehrender Termin übersprungen: "
-                             "ihre Wiederholungen zu berechnen dauerte zu lange."));
-    EXPECT_EQ(SkippedRepetitionsNote(QStringLiteral("k.ics"), 0), QString());
+    ASSERT_EQ(records.leftOut.size(), 2u);
+    EXPECT_EQ(records.leftOut[0].summary, QStringLiteral("Sport"));
+    EXPECT_EQ(records.leftOut[1].summary, QStringLiteral("Skat"));
+}
+
+// The note said only how many events were skipped, so a missing birthday could not be
+// told from a hostile rule: it names the first few by summary, then counts the rest.
+TEST(IcsAppointments, SkippedRepetitionsNoteNamesTheFirstFew) {
+    const QString tooLong(70, QLatin1Char('x'));
+    const struct {
+        int skipped;
+        QStringList summaries;
+        QString expected;
+    } cases[] = {
+        {0, {}, QString()},
+        {1,
+         {"Chor"},
+         "In \u201Ek.ics\u201C wurde 1 wiederkehrender Termin übersprungen: \u201EChor\u201C; "
+         "seine Wiederholungen zu berechnen dauerte zu lange."},
+        {2,
+         {"Chor", "Sport"},
+         "In \u201Ek.ics\u201C wurden 2 wiederkehrende Termine übersprungen: \u201EChor\u201C und "
+         "\u201ESport\u201C; ihre Wiederholungen zu berechnen dauerte zu lange."},
+        {3,
+         {"Chor", "", "Skat"},
+         "In \u201Ek.ics\u201C wurden 3 wiederkehrende Termine übersprungen: \u201EChor\u201C, ein "
+         "Termin ohne Titel und \u201ESkat\u201C; ihre Wiederholungen zu berechnen dauerte zu "
+         "lange."},
+        {4,
+         {"Chor", "Sport", "Skat", "Kegeln"},
+         "In \u201Ek.ics\u201C wurden 4 wiederkehrende Termine übersprungen: \u201EChor\u201C, "
+         "\u201ESport\u201C, \u201ESkat\u201C und 1 weiterer; ihre Wiederholungen zu berechnen "
+         "dauerte zu lange."},
+        {20000,
+         {tooLong, "Sport", "Skat", "Kegeln"},
+         "In \u201Ek.ics\u201C wurden 20000 wiederkehrende Termine übersprungen: \u201E" +
+             tooLong.left(60) +
+             "…\u201C, \u201ESport\u201C, \u201ESkat\u201C und 19997 weitere; ihre Wiederholungen "
+             "zu berechnen dauerte zu lange."},
+        // Without their summaries only the count.
+        {2,
+         {},
+         "In \u201Ek.ics\u201C wurden 2 wiederkehrende Termine übersprungen: ihre Wiederholungen "
+         "zu berechnen dauerte zu lange."},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SkippedRepetitionsNote(QStringLiteral("k.ics"), c.skipped, c.summaries),
+                  c.expected);
 }
 
 } // namespace

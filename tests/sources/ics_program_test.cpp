@@ -4,7 +4,6 @@
 #include "sanitizer.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -58,14 +57,16 @@ TEST(IcsProgram, MinusLeavesTheBirthdaysOut) {
     EXPECT_EQ(minus.out, QString()) << minus.out.toStdString();
 }
 
-// A file of hundreds of hostile rules: the events the reading's budget left unsearched are
-// named under the reminder, and the file's other appointments are reminded of.
+// A file of hundreds of hostile rules: the events the reading's budget left out are named
+// under the reminder, the first few by summary, and the file's other appointments are
+// reminded of.
 TEST(IcsProgram, RepeatingEventsBeyondTheBudgetAreNamed) {
     ProgramFolder folder;
     QByteArray calendar = "BEGIN:VCALENDAR\r\n";
     for (int i = 0; i < 300; ++i)
-        calendar += "BEGIN:VEVENT\r\nSUMMARY:x\r\nDTSTART:20251212T000000\r\n"
-                    "RRULE:FREQ=SECONDLY;COUNT=100000\r\nEND:VEVENT\r\n";
+        calendar += "BEGIN:VEVENT\r\nSUMMARY:Regel " + QByteArray::number(i) +
+                    "\r\nDTSTART:20251201T000000\r\nRRULE:FREQ=SECONDLY;COUNT=1200000\r\n"
+                    "END:VEVENT\r\n";
     calendar += "BEGIN:VEVENT\r\nSUMMARY:Zahnarzt\r\nDTSTART;TZID=Europe/Berlin:20251215T100000"
                 "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
     folder.write(QStringLiteral("regeln.ics"), calendar);
@@ -74,20 +75,21 @@ TEST(IcsProgram, RepeatingEventsBeyondTheBudgetAreNamed) {
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("Morgen: 10:00:00 Zahnarzt")))
         << run.out.toStdString();
-    const QRegularExpression note(
-        QStringLiteral("^In \u201E%1\u201C wurden [0-9]+ wiederkehrende Termine übersprungen: "
-                       "ihre Wiederholungen zu berechnen dauerte zu lange\\.\n$")
-            .arg(QRegularExpression::escape(folder.file(QStringLiteral("regeln.ics")))));
-    EXPECT_TRUE(note.match(run.err).hasMatch()) << run.err.toStdString();
+    EXPECT_EQ(run.err,
+              QStringLiteral("In \u201E%1\u201C wurden 300 wiederkehrende Termine übersprungen: "
+                             "\u201ERegel 0\u201C, \u201ERegel 1\u201C, \u201ERegel 2\u201C und "
+                             "297 weitere; ihre Wiederholungen zu berechnen dauerte zu lange.\n")
+                  .arg(folder.file(QStringLiteral("regeln.ics"))));
 
     // The check of the lists names each of them by its summary.
     const ProgramResult check = folder.run(
         {QStringLiteral("/i-:") + folder.file(QStringLiteral("regeln.ics")), "/p"}, "2025-12-14");
     EXPECT_EQ(check.exitCode, 1) << check.err.toStdString();
-    const QString finding = folder.file(QStringLiteral("regeln.ics")) +
-                            QStringLiteral(": Wiederholungen aus Zeitgründen übergangen: x\n");
-    EXPECT_TRUE(check.out.startsWith(finding)) << check.out.toStdString();
-    EXPECT_EQ(check.out.count(finding) * finding.size(), check.out.size()) << "one line each";
+    const QString where = folder.file(QStringLiteral("regeln.ics")) +
+                          QStringLiteral(": Wiederholungen zu aufwendig, übergangen: Regel ");
+    EXPECT_TRUE(check.out.startsWith(where + QStringLiteral("0\n"))) << check.out.toStdString();
+    EXPECT_EQ(check.out.count(where), 300) << "one line each";
+    EXPECT_EQ(check.out.count(QLatin1Char('\n')), 300);
     EXPECT_FALSE(check.out.contains(QStringLiteral("Zahnarzt")));
 }
 

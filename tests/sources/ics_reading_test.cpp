@@ -189,6 +189,25 @@ TEST_F(IcsFile, ByteOrderMarksAndLineEnds) {
     }
 }
 
+// An event whose search for occurrences ends at its bound is named with its file, in the
+// reading's note and to the caller; the file's other events remind.
+TEST_F(IcsFile, LeftOutEventIsNamedWithItsFile) {
+    const QString path = Write("BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:Feind\r\n"
+                               "DTSTART:20251201T000000\r\nRRULE:FREQ=SECONDLY;COUNT=1200000\r\n"
+                               "END:VEVENT\r\nBEGIN:VEVENT\r\nSUMMARY:Zahnarzt\r\n"
+                               "DTSTART:20251215T100000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    const IcsRecords records = ReadIcsRecords(path, kToday, false, true);
+    EXPECT_EQ(records.appointments, QStringList{"15.12.0000 10:00:00 Zahnarzt"});
+    ASSERT_EQ(records.leftOut.size(), 1u);
+    EXPECT_EQ(records.leftOut[0].file, path);
+    EXPECT_EQ(records.leftOut[0].summary, QStringLiteral("Feind"));
+    EXPECT_EQ(records.notes,
+              QStringList{QStringLiteral("In \u201E%1\u201C wurde 1 wiederkehrender Termin "
+                                         "übersprungen: \u201EFeind\u201C; seine Wiederholungen "
+                                         "zu berechnen dauerte zu lange.")
+                              .arg(path)});
+}
+
 TEST_F(IcsFile, UnreadableFileRaisesItsError) {
     QStringList records{QStringLiteral("alt")};
     const QString missing = dir_.filePath(QStringLiteral("fehlt.ics"));
