@@ -50,7 +50,8 @@ QStringList BuildAppointmentReminders(QStringList records, const QDate &today) {
         // Each record goes once it is read: a long list's records and reminders are not all
         // held at once.
         const QString record = std::exchange(entry, QString());
-        const RecordLine line(record);
+        // The list file's reading takes an entry behind blanks by its trimmed line.
+        const RecordLine line(TrimControlView(record));
         QString text = line.Text().toString();
         const bool oneTime = line.IsOneTime();
         const std::optional<QDate> date = AppointmentOccurrence(line.DayMonthDot(), oneTime, today);

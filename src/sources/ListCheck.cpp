@@ -131,12 +131,10 @@ std::optional<FindingReason> CheckAppointmentLine(QStringView line) {
         // Without the dot after the month the reading sees no date at all.
         return WhyNever(trimmed, record.DayMonthDot().isEmpty() ? std::nullopt : record.DayMonth());
     }
-    // The day is read from the trimmed line, the rest from the line as it stands.
-    if (trimmed.data() != line.data())
-        return FindingReason::IndentedDate;
-    if (!HasFourDigitYear(line))
+    // An entry behind blanks is read as the entry itself.
+    if (!HasFourDigitYear(trimmed))
         return FindingReason::YearNotFourDigits;
-    if (MissesBlankAfterDate(line))
+    if (MissesBlankAfterDate(trimmed))
         return FindingReason::MissingBlank;
     QStringView text = record.Text();
     if (text.startsWith(QLatin1Char('@')))
@@ -157,7 +155,6 @@ bool NeverReminds(FindingReason reason) {
     case FindingReason::BirthdayUnreadable:
     case FindingReason::EventLeftOut:
         return true;
-    case FindingReason::IndentedDate:
     case FindingReason::YearNotFourDigits:
     case FindingReason::MissingBlank:
     case FindingReason::MissingName:
@@ -182,8 +179,6 @@ QString FindingReasonText(FindingReason reason) {
         return QStringLiteral("Geburtstag nicht lesbar");
     case FindingReason::EventLeftOut:
         return QStringLiteral("Wiederholungen zu aufwendig, übergangen");
-    case FindingReason::IndentedDate:
-        return QStringLiteral("Leerzeichen vor dem Datum, wird ohne Tag erinnert");
     case FindingReason::YearNotFourDigits:
         return QStringLiteral("Jahr nicht vierstellig, wird verstümmelt erinnert");
     case FindingReason::MissingBlank:

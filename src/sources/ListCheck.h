@@ -20,7 +20,6 @@ enum class FindingReason {
     BirthdayUnreadable, // a contact whose birthday cannot be read
     EventLeftOut,       // repeating events whose repetitions cost too much to find
     // Reminds, but not as meant:
-    IndentedDate, // an appointment behind blanks: shown without its day
     YearNotFourDigits,
     MissingBlank, // the text's first character is taken as the blank
     MissingName,

@@ -28,6 +28,9 @@ TEST(AppointmentRules, LabelsCountsAndOneTimeEntries) {
         {kSunday, "1.12.2000  Ohne Null", "Ohne Null"},
         {kSunday, "01.06.0000 Sommerfest", "Sommerfest"},
         {kSunday, "01.06.0000", ""},
+        // The list file takes an entry behind blanks; it was shown as "0 eingerückt".
+        {kSunday, "  14.12.0000 eingerückt", "Heute: eingerückt"},
+        {kSunday, "\t13.12.2007 @eingerückt einmalig", "Gestern: eingerückt einmalig"},
         // Outer days only on Monday and Friday.
         {QDate(2025, 12, 15), "12.12.0000 Weit zurück", "Vorvorgestern: Weit zurück"},
         {QDate(2025, 12, 19), "22.12.0000 Weit voraus", "Überübermorgen: Weit voraus"},

@@ -45,7 +45,6 @@ const Case kCases[] = {
     {kAppointments, "; Hier können eigene Einträge stehen24.12.0000 Weihnachten",
      R::GluedToComment},
     // Reminds, but not as meant.
-    {kAppointments, "  14.12.0000 eingerückt", R::IndentedDate},
     {kBirthdays, "14.12.80 Herr Zweistellig", R::YearNotFourDigits},
     {kAppointments, "24.12.00 Weihnachten", R::YearNotFourDigits},
     {kBirthdays, "14.12.1980Herr Angeklebt", R::MissingBlank},
