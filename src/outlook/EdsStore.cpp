@@ -102,12 +102,6 @@ QDateTime Wall(const QDateTime &local) {
     return QDateTime(local.date(), local.time(), Qt::UTC);
 }
 
-QString ContactName(const ContactEntry &contact) {
-    return contact.fields.fullName.isEmpty()
-               ? (contact.fields.firstName + QLatin1Char(' ') + contact.fields.lastName).trimmed()
-               : contact.fields.fullName;
-}
-
 // What a card says, whatever its spelling: the service hands out the same contact with its
 // parameters in another order, or with an empty value more, depending on how it was read.
 QStringList CardContent(const QString &text) {
@@ -225,7 +219,7 @@ class EdsStore : public ItemStore {
     QStringList SkippedFiles() const override { return skipped_; }
 
     void SaveGender(ContactEntry &contact, const QString &gender) override {
-        const QString name = ContactName(contact);
+        const QString name = ContactDisplayName(contact.fields);
         const auto refuse = [&name](const QString &why) {
             return AutomationError(
                 QStringLiteral("Der Kontakt \u201E%1\u201C kann nicht gespeichert werden: %2")
