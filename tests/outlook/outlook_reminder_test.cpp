@@ -59,10 +59,14 @@ TEST(OutlookReminder, ContactFilesRemindWithFlatMemoryAndOneTooLargeIsNamed) {
         const QString store = folder.file(QStringLiteral("pim"));
         const QString cards = store + QStringLiteral("/Kontakte/a-viele.vcf");
         if (endlessLine) {
-            // 300 MB of one line, sparse: no room taken on the disk.
+            // 300 MB of one line. (Not a sparse file: its NUL bytes would be line breaks.)
             WriteBytes(cards, "BEGIN:VCARD\r\nPHOTO:");
             QFile file(cards);
-            ASSERT_TRUE(file.resize(qint64(300) << 20));
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            const QByteArray block(1 << 20, 'A');
+            for (int i = 0; i < 300; ++i)
+                ASSERT_EQ(file.write(block), block.size());
+            file.close();
             WriteBytes(store + QStringLiteral("/Kontakte/b-erika.vcf"), erika);
         } else {
             QByteArray text;

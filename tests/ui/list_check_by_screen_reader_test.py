@@ -57,8 +57,12 @@ def main():
         button = wait_for(lambda: find(app, "push button", "Listen prüfen"))
         check(showing(button), "a showing push button named 'Listen prüfen'")
         do_action(button, "Press")
-        view = wait_for(lambda: find(app, "list", "Ergebnis der Prüfung"))
-        check(view is not None and showing(view), "the findings show in a list")
+        # The list is there, hidden, before the first check: wait until it shows.
+        def shown_view():
+            found = find(app, "list", "Ergebnis der Prüfung")
+            return found if found is not None and showing(found) else None
+        view = wait_for(shown_view)
+        check(view is not None, "the findings show in a list")
         if view is None:
             return
         expected = os.path.join(folder, "Wiegenfestwacht.dat") + \
