@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Generated birthday and appointment list files of any size, the same every time.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The terminal reminder beside other reminder tools, in one interleaved run per size: N
 # birthdays plus N yearly appointments, each tool reading them in its own format, the same
 # entries due (at the real date, from yesterday to three days ahead). Beside them a Qt Core

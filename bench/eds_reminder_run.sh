@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Birthdays of the desktop's address book service through /o, whole program in a fresh
 # process, against the folder store holding the same contacts: 1,000 and 10,000 contacts.
 # The service cold (its daemons stopped before each run, so that the bus starts them again)

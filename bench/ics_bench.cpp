@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading time of generated calendar files: a third weekly, a third yearly, a third single
 // events, as a calendar program writes them; a third of the repeating events use INTERVAL,
 // COUNT or BYDAY. And the time a file of hostile rules takes, and one of 20,000 of them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs whole programs side by side: each round starts every command once, one after the other
 // (every other round in reverse order), so that a machine that speeds up or slows down
 // meanwhile weighs on all of them alike (a block of runs per command, as hyperfine does, lets

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the printable lists: each form of the birthday list over generated record lines
 // and of the phone list over generated contacts, and both whole builds from a birthday
 // list file and a contacts store to the written file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the Outlook readers over a generated store: contacts and calendar events.
 #include "outlook/Outlook.h"
 #include "sources/OutlookAppointments.h"

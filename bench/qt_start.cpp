@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Qt Core program that only starts and ends: the floor a terminal run of the reminder
 // stands on.
 #include <QCoreApplication>

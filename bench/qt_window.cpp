@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A minimal Qt window program, the floor the configuration window (a main window) and the
 // reminder (with "box": a message box) stand on when they are mapped. With "text" the main
 // window shows one line of text: the floor of any window with text, which needs the fonts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reminder's gathering and rules over generated list files of growing size.
 #include "GeneratedLists.h"
 #include "reminder/ReminderRun.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Whole reminder runs of the built program in terminal mode over generated list files:
 # median wall time (hyperfine) and peak memory (GNU time) for 10,000 and 100,000 lines each.
 set -euo pipefail

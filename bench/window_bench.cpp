@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration window: creation to first paint, and the test button over large list
 // files compared with the same reminder run without the window.
 #include "platform/ScriptedDialogs.h"

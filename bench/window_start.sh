@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Whole-program start of the configuration window under Xvfb: milliseconds from starting the
 # program until its window is mapped and visible (polled every few milliseconds, so the
 # figures run a little high). With "reminder" the same for the reminder's message box.

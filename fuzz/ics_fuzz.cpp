@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: any bytes as a calendar file through both calendar readers and through the
 // store's reading of a calendar file.
 #include "icalvcard/CalendarEvents.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the RTF reader and its output back through the writer and reader.
 #include "ui/rtf/RtfReader.h"
 #include "ui/rtf/RtfWriter.h"

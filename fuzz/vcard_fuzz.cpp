@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the contact card reader, whole and in pieces, and the gender writer.
 #include "common/TextFile.h"
 #include "icalvcard/ContactCard.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Access to the resources compiled into the program, by type and name.
 #include "Resources.h"
 

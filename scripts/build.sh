@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds one build tree: scripts/build.sh [normal|asan] [cmake options...]
 #   normal: build/, the program as users build it (the default compiler, optimised).
 #   asan:   build-asan/, clang at -O1 with AddressSanitizer, UndefinedBehaviorSanitizer and

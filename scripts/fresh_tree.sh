@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Empties a build tree so that it is configured afresh: scripts/fresh_tree.sh <tree>. The
 # user's list files and printable lists in its program folder (bin/) stay where they are.
 set -euo pipefail

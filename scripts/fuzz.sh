@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs each libFuzzer target of the sanitizer tree (build-asan/bin/fuzz_<name>, from
 # fuzz/<name>_fuzz.cpp) over its corpus (fuzz/corpus/<name>/) and then fuzzes it for a
 # bounded time: FUZZ_SECONDS each (default 20). Build the tree first (scripts/build.sh asan).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian source and binary packages from the working tree:
 # scripts/package.sh [output folder] (default build-deb/). The tests are not run again (they
 # ran in the test command); the packages land in the output folder, the .deb's name printed

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building and running the program need:
 #   scripts/setup.sh          what the build and the program need
 #   scripts/setup.sh --tests  that and the test toolchain (compilers, desktops, TeX, servers,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building and running need, builds the program (without its tests) and
 # starts it with the given parameters.
 set -euo pipefail

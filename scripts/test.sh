@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up everything, checks the formatting, builds the normal tree and the sanitizer tree
 # (warnings are errors in both), runs every test in both, then runs each fuzz target over
 # its corpus and fuzzes it for a bounded time, and builds the Debian package and tries it in
@@ -20,6 +21,9 @@ check() { # check <what> <command...>: one counted test outside CTest
 
 phase formatting
 check formatting bash -c 'git ls-files -z "*.cpp" "*.h" | xargs -0 clang-format --dry-run --Werror'
+# Every source file names its licence.
+check licence-lines bash -c '! git ls-files -z "*.cpp" "*.h" "*.sh" "*.py" "*CMakeLists.txt" |
+  xargs -0 grep -L "SPDX-License-Identifier: GPL-3.0-or-later" | grep .'
 
 log=$(mktemp)
 for kind in normal asan; do

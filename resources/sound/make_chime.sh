@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the reminder chime ERINNER.wav: three soft bell tones (C, E, G rising), each
 # struck a quarter second after the one before and dying away, as mono Microsoft ADPCM
 # at 22050 Hz, exactly 46806 frames long. Needs sox; the output is reproducible (no dither).

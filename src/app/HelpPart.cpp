@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help PDF's view in the configuration window: a part of its own, opened when the help
 // is first shown, so that the PDF libraries are not loaded before the window is painted.
 #include "platform/ProgramParts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chime of a reminder in a terminal: a part of its own, opened when a reminder sounds.
 #include "platform/ProgramParts.h"
 #include "platform_sound/AlsaSound.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows of the program: the configuration window, and the reminder as a message box.
 // A part of its own, opened by the program file when a display is there.
 #include "platform/Display.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry point: reminder mode from valid parameters, configuration mode otherwise. In a
 // terminal the program loads only what the reminder uses; the windows are a part of their
 // own, opened when a display is there.

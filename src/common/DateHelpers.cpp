@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Date helpers: serial day numbers, the German date form, weekdays.
 #include "common/DateHelpers.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's files on disk: names taken as bytes, whole-file reads, atomic replacement that
 // keeps owner, group and mode, and an advisory lock for writers of the same file.
 #include "common/FileSystem.h"

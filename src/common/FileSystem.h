@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's files on disk: names taken as bytes, whole-file reads, atomic replacement that
 // keeps owner, group and mode, an in-place rewrite with a recovery copy, and an advisory
 // lock for writers of the same file.

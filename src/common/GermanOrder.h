@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The order of German texts wherever the program sorts them (the reminder's appointments,
 // the printable lists): Qt's collator for German, with case ignored.
 #pragma once

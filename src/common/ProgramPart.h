@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one loader of the program's run-time parts: shared libraries beside the program file,
 // opened only when needed, their functions looked up by name.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A record line, "DD.MM.YYYY text": its day and month, year and text read at their places.
 #include "common/RecordLine.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The days around today that a reminder covers, defined once for the readers and the rules.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte <-> text conversion for the encodings the list files come in.
 #include "common/TextCodec.h"
 

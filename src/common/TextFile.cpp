@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and atomically replacing the user's text files, keeping their encoding.
 #include "common/TextFile.h"
 

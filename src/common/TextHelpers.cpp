@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small text and path routines with 1-based positions in UTF-16 text.
 #include "common/TextHelpers.h"
 

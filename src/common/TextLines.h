@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Many lines of text held one after another in UTF-8.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's address book service (Evolution Data Server) behind a plain C interface.
 #include "eds/EdsPlugin.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The desktop's address book service (Evolution Data Server) as a plugin of our own: a plain
  * C interface, so that the program loads the service's libraries only when it reads from it,
  * and runs on without them. Texts are UTF-8; every text the plugin hands out is freed with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The events of a calendar file (iCalendar) in local time, each with its first occurrence
 // in a span of time: the one reading of calendars behind the store's calendar folders and
 // the calendar file reader.

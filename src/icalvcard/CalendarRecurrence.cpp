@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first occurrence of a repeating event in a span of time: daily and longer rules
 // through libical's iterator, shorter ones period by period here; every search ends
 // within a fixed number of steps, whatever the rule.

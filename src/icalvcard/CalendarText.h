@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text of a calendar file (iCalendar): decoded, unfolded and split into its events and
 // time zones, tolerant of every damage a file may carry.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Date-time values of a calendar and their time zones, turned into local time: zones the
 // system knows come from its zone data, others from the calendar's own definitions
 // (through libical).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A contact as the address book holds it: its fields read from a card, its gender written back.
 #pragma once
 

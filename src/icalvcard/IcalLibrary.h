@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libical, opened the first time a calendar is read: a run that reads no calendar (the list
 // files alone, at every login) does not load it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search for hourly, minutely and secondly rules, worked out here period by period
 // rather than through libical's iterator.
 #include "icalvcard/RecurrenceSearch.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How far the recurrence searches may go, in steps: each one, and all of one reading.
 #include "icalvcard/CalendarRecurrence.h"
 

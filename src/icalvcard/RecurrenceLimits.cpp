@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rule's limiting parts checked day by day, and the starts an event leaves out.
 #include "icalvcard/RecurrenceLimits.h"
 

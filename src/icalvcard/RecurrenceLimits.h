@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parts of a rule that limit its occurrences, checked by the recurrence search itself
 // rather than by libical, and the starts a repeating event leaves out. Internal to the
 // recurrence search (see CalendarRecurrence.h for what the library offers).

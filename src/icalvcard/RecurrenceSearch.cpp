@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search for daily, weekly, monthly and yearly rules, through libical's iterator once
 // the limits checked here are out of the rule, or without it for plain weekly and yearly
 // ones; and what the searches of all rules share.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One rule's search for the first occurrence of a repeating event: what all rules share,
 // daily and longer rules through libical's iterator (RecurrenceSearch.cpp), shorter ones
 // period by period (RecurrenceBelowADay.cpp). Internal to the recurrence search (see

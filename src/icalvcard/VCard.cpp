@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading contact cards (vCard 2.1, 3.0, 4.0): cards, their properties and where they stand.
 #include "icalvcard/VCard.h"
 

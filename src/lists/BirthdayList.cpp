@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printable birthday list: its entries in calendar order under month labels, as plain
 // text, RTF or LaTeX.
 #include "lists/BirthdayList.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Escaping of entry texts for the RTF and LaTeX forms of the printable lists.
 #include "lists/ListEscapes.h"
 

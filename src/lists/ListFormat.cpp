@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the printable lists share: their forms, file names, file bytes and errors.
 #include "lists/ListFormat.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every German text of the printable lists in one place: the month labels, the phone list's
 // field labels, the messages of "anlegen" and the errors of a list that cannot be built.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printable phone list: the contacts of Outlook's default contacts folder in
 // alphabetical order under their initials, as plain text, RTF or LaTeX.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The click on "anlegen": builds the chosen printable list into the program folder and
 // says what the window shows and where the list is published in "Daten".
 #include "lists/PrintableList.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Late-bound automation objects: members called by name, results as variants.
 #pragma once
 

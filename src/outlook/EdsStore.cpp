@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's address book service (Evolution Data Server) as the store behind Outlook.
 #include "outlook/EdsStore.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the automation objects read their folders and items from.
 #include "outlook/ItemStore.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Outlook.Application" over the PIM store, and the availability probe.
 #pragma once
 

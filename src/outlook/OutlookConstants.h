@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Outlook's numbers, as its automation takes and reports them, under Outlook's own names.
 #pragma once
 

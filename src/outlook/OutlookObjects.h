@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The automation objects of the store: folders, collections, contacts and appointments.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state behind one Outlook connection: the store's folders and items, read once.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder of standard contact and calendar files that plays Outlook's store.
 #pragma once
 

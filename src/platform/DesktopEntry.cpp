@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shortcuts as XDG desktop entries: the autostart entry and the desktop launcher.
 #include "platform/DesktopEntry.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every modal interaction of the program goes through this interface.
 #pragma once
 

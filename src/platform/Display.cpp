@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether a graphical display can be reached, decided before the GUI toolkit starts.
 #include "platform/Display.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program speaks German whatever the system language says.
 #pragma once
 

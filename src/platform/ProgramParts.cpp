@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parts of the program that are opened only when they are needed.
 #include "platform/ProgramParts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialogs for tests: record every message and answer from a script.
 #include "platform/ScriptedDialogs.h"
 

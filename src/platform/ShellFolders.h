@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's special folders (documents, desktop, autostart) from the XDG user directories.
 #pragma once
 

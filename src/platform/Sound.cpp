@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reminder sound: count of output devices, synchronous wave playback, the beep.
 #include "platform/Sound.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The daily reminder as a systemd user timer and service: writing, reading back and removing
 // the two units, quoting their command by systemd's rules, and asking systemctl.
 #pragma once

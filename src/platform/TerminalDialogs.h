@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialogs for a session without a graphical display: messages go to the terminal.
 #pragma once
 

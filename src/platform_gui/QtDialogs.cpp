@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real modal dialogs of the desktop.
 #include "platform_gui/QtDialogs.h"
 

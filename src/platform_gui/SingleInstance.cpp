@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One configuration window per program folder: a second start brings the first to the front.
 #include "platform_gui/SingleInstance.h"
 

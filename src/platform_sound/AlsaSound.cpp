@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wave playback on ALSA's default device, decoded with libsndfile.
 #include "platform_sound/AlsaSound.h"
 

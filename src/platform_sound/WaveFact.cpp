@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The true length of a compressed RIFF wave, as its "fact" chunk records it.
 #include "platform_sound/WaveFact.h"
 

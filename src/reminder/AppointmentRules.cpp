@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Appointment record lines -> labelled reminder lines, sorted and without duplicates.
 #include "reminder/AppointmentRules.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Birthday record lines -> German day sentences and round-birthday pre-warnings.
 #include "reminder/BirthdayRules.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's parameters and the test run's check boxes -> the run options.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The German words for the days around today, as both kinds of reminder name them.
 #pragma once
 

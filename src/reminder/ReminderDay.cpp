@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The day of the last reminder on the desktop, kept in the user's state folder, so that the
 // daily run shows nothing on a day that was reminded already.
 #include "reminder/ReminderDay.h"

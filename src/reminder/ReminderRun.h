@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One reminder run: gather the sources, build the sentences, sound, show.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every sentence of the reminder in one place: the day words, the parts of the birthday and
 // appointment sentences, the headings and the closing line.
 #pragma once

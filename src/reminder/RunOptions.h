@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run options: which sources a reminder run reads and how it reminds.
 #pragma once
 

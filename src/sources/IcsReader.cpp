@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Birthdays and appointments from a calendar file in iCalendar form, as record lines.
 #include "sources/IcsReader.h"
 

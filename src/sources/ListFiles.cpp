@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The birthday list file and the appointment list file in the program folder.
 #include "sources/ListFiles.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Appointment record lines from every calendar folder of Outlook.
 #include "sources/OutlookAppointments.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Birthday record lines from the contacts of Outlook's default contacts folder.
 #include "sources/OutlookBirthdays.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The autostart entry and the desktop launcher: the parameters from the option boxes, the
 // option boxes from an entry's parameters, and writing, finding and deleting the entries.
 #include "ui/AutostartLogic.h"

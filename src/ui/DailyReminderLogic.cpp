@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The daily reminder beside the autostart entry: its parameters and what the window says
 // about it.
 #include "ui/DailyReminderLogic.h"

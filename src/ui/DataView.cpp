@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Daten" view: help, list files and printable lists in the shared editor; save,
 // print, clipboard and the template buttons.
 #include "ui/MainWindow.h"

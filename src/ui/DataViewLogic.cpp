@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decisions of the "Daten" view that need no widgets: texts, file names, save target.
 #include "ui/DataViewLogic.h"
 

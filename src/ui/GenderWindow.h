@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gender window: the contacts of the default contacts folder with their gender, set one
 // at a time or for all from the salutations in their full names.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gender window's rules that need no widgets.
 #include "ui/GenderWindowLogic.h"
 

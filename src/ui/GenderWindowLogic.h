@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gender window's rules that need no widgets: the text of a gender code, and the gender
 // that the salutation in a full name gives.
 #pragma once

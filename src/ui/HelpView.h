@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help PDF inside the window: reached by Tab, scrolled by keys, its text read by a
 // screen reader.
 #pragma once

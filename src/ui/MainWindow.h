@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration window: options and test run, the data view and editor, installation.
 #pragma once
 

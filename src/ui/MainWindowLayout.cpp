@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration window's controls in their groups and order, laid out to fit any screen,
 // and its window events.
 #include "ui/MainWindow.h"

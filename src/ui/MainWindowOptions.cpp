@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration window's life and options: creation, activation, closing, the test
 // run, the ICS box and the round-birthday counter.
 #include "ui/MainWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared editor: plain-text or RTF mode, keeps a loaded file's encoding, one change
 // event per load, clear or edit.
 #pragma once

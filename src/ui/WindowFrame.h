@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Room for a window's frame, before the desktop tells its size.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every message the windows show in one place: notes, questions and errors of the main
 // window and the gender window, and the captions that change while the window is open.
 #pragma once

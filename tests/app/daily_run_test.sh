@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The daily timer's run (/e) as the whole program on a display, on fixed days:
 # quiet after the login run or another daily run of the same day, a reminder the next day,
 # a reminder also when the day cannot be kept, and nothing at all without a display. A shown

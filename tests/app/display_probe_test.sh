@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # On an X server where no other program runs, the program's check that the display answers
 # stays connected until the window has its own connection: a server whose last client
 # leaves resets itself, and the window would wait for that (about 50 ms).

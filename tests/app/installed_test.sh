@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installation as `cmake --install` lays it out, and the installed program at work: an
 # install into any prefix (--prefix P) or a staging folder (DESTDIR) writes only there; the
 # command is a relative link into the private program folder; the desktop's files pass

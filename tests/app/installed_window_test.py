@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The installed program's window, started from its menu entry as a desktop starts it: it
 makes the appointment list from its template in the user's data folder, and its autostart
 button writes an entry that runs the installed command there, read back by the window.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # With a display the reminder appears as a window captioned "Wiegenfestwacht"; Enter closes
 # it and the program ends with exit code 0. Run on an X display of its own (on_display.sh).
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # QT_QPA_PLATFORM=wayland while Qt's Wayland plug-in is missing: with an X server beside the
 # compositor the reminder box appears there, without one the reminder goes to the terminal;
 # the program never aborts. Run on a Wayland desktop with XWayland (on_wayland.sh

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built program finds its own folder, whatever its name, and never reads the lists of
 // the folder it happens to be started in.
 #include "program_run.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built program in terminal mode: reminder text, purge, error report, exit codes.
 #include "program_run.h"
 #include "sanitizer.h"

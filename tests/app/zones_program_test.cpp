@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-program runs in zones other than Berlin: west of UTC (New York) and far east
 // (Auckland), over events of a calendar file and of the store given in UTC, with a TZID and
 // as all-day events, around midnight and a daylight-saving change.

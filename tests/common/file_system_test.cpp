@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files on disk: names as bytes, atomic replacement that keeps owner and mode and says what
 // went wrong in German, and the lock of the list files' writers.
 #include "common/FileSystem.h"

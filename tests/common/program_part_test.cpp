@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Why a part of the program could not be loaded, told in German whatever the loader said.
 #include "common/ProgramPart.h"
 

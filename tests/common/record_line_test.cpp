@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record line's parts, also of lines too short to hold them all.
 #include "common/RecordLine.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text files: encoding detection, lines, encoding back, atomic replacement.
 #include "common/TextFile.h"
 #include "full_disk.h"

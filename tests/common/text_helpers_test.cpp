@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text, path and date helpers: positions, tokens, separators, the German date form.
 #include "common/DateHelpers.h"
 #include "common/TextHelpers.h"

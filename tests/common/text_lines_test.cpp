@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reminder's lines held in UTF-8 blocks come back as they went in, in the order asked.
 #include "common/TextLines.h"
 

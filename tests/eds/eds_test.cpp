@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's address book service (Evolution Data Server) behind Outlook. Each test runs on
 // a private session bus of its own (tests/support/on_eds_bus.sh), the service started from its
 // service files on first use, with the contacts and events of the folder store's fixture.

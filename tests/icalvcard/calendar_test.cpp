@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Calendar files: local times, all-day events, repeating events and changed occurrences.
 #include "common/FileSystem.h"
 #include "icalvcard/CalendarEvents.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Repeating events: the first occurrence in a span for every kind of rule, and the bounds
 // that keep any rule, however hostile, from holding the reading up.
 #include "icalvcard/CalendarEvents.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Contact cards: their forms, the fields read from them, and writing the gender back.
 #include "icalvcard/ContactCard.h"
 

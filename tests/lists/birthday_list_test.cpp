@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ordering, month labels and columns of the birthday list.
 #include "lists/BirthdayList.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Escaping of entry texts for the RTF and LaTeX lists.
 #include "lists/ListEscapes.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every form of both lists, written on 14 December 2025, byte for byte against the expected
 // files beside their input: data/geburtstage/<case>/Wiegenfestwacht.dat and
 // data/telefon/<case>/kontakte.vcf. WFW_WRITE_GOLDEN=1 writes the expected files anew.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The expected lists read by real readers: every .tex compiles with pdflatex and its PDF
 // holds every name; every .rtf gives every name through unrtf and through our own RTF
 // reader, and both readers give the same text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixtures of the list tests: birthday files and contact stores beside their lists.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the contacts for the phone list, their order and their initials.
 #include "lists/PhoneList.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The click on "anlegen" without the window: the choice, the sources, the messages, the
 // entry in "Daten" and failed writes.
 #include "list_test_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program with /o: the reminder in the terminal from a store on a fixed day.
 #include "program_run.h"
 #include "sanitizer.h"

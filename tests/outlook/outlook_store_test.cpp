@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The store as Outlook's object model: folders, items and members by name, and saving a gender.
 #include "outlook/Outlook.h"
 #include "outlook/OutlookStore.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stores written by real address book and calendar programs, read (and written) by ours.
 #include "outlook/Outlook.h"
 #include "sources/IcsReader.h"

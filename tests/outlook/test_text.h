@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small helpers of the store tests: files in temporary folders.
 #pragma once
 

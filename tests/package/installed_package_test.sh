@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package as a user gets it: built once, checked by lintian and the desktop's
 # validators, then installed into a fresh Debian 12 root with only its declared dependencies
 # and used there by a normal user: the reminder in a terminal from the data folder, the

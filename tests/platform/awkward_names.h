@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ICS file names that a command line could take apart or run, for the tests of the
 // autostart entry's command.
 #pragma once

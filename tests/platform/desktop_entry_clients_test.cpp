@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop entries as real clients take them: desktop-file-validate checks them, dex
 // and GLib's launcher start them, and the program started gets exactly the arguments
 // written (a stand-in that prints its arguments, and the built program on a fixed day).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Desktop entries: the quoting of the command, writing and reading back, entries edited by
 // hand, entries switched off, failed writes, the user's folders and the launcher's marks.
 #include "awkward_names.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which of Qt's platforms the program asks for: never one that makes Qt abort.
 #include "platform/Display.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which folder holds the user's list files: the installed program's data folder, or an
 // unpacked program folder itself.
 #include "platform/ProgramInfo.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The daily timer's units: systemd's quoting of the command and its reading, what
 // systemd-analyze says of the written units, the command run as systemd would run it, and
 // the calls of systemctl.

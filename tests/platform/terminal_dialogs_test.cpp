@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Messages and reminders in the terminal: written in pieces, they come out as the whole text
 // would.
 #include "platform/TerminalDialogs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's dialogs: German whatever the system language, message boxes that keep their
 // lines and scroll, save questions that can be dismissed, a plain ICS file filter.
 #include "platform/GermanLocale.h"

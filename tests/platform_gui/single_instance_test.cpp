@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One window per program folder: a second start hands over to the first and ends; a channel
 // left behind is taken over; only "nach vorn" from the same user brings a window forward.
 #include "platform_gui/SingleInstance.h"

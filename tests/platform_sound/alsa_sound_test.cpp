@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playback on ALSA's default device, captured through a file sink instead of a sound card.
 #include "platform_sound/AlsaSound.h"
 #include "sound_test_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a wave's true length from its fact chunk, on well-formed and broken headers.
 #include "platform_sound/WaveFact.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Appointment lines: day labels, anniversary counts, one-time entries, sort and duplicates.
 #include "reminder/AppointmentRules.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Birthday sentences: openings by weekday, ages, pronouns, 29 February, pre-warnings.
 #include "reminder/BirthdayRules.h"
 

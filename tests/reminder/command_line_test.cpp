@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line and the test check boxes -> run options, and the German error report.
 #include "common/FileSystem.h"
 #include "platform/ScriptedDialogs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reminder run reads only the lines that can be due, judged by their bytes before they
 // are decoded: over generated list files in every encoding the reader knows, on many days,
 // it must give what reading every line gives, line for line and sentence for sentence.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The daily run's mark and the day of the last reminder: once a day, better twice than
 // never when the state cannot be kept, and the claim just before the reminder shows.
 #include "platform/ScriptedDialogs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The composed reminder message and one whole run over the list files.
 #include "outlook/Outlook.h"
 #include "platform/ScriptedDialogs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A reminder run sounds the chime, or three beeps without a sound card, before its message.
 #include "platform/ScriptedDialogs.h"
 #include "platform/Sound.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compiled-in reminder chime: its format and its true length.
 #include "platform_sound/WaveFact.h"
 #include "sound_test_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in help text: its outline, and the appendix that shows both list templates.
 #include "Resources.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list-file templates compiled into the program.
 #include "Resources.h"
 #include "sources/ListFiles.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The build command brings a tree of the same compiler up to date, whether CMake keeps the
 # compiler as given (c++) or as a path; only a tree of another compiler starts afresh (and
 # keeps the user's list file). CMake itself is a stand-in that notes its calls.

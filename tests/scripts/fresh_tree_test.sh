@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A build tree started afresh keeps the user's list files and printable lists of its program
 # folder, byte for byte, and loses everything the build made.
 set -euo pipefail

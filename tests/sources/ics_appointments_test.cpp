@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Appointment record lines of calendar events: zones, window, weekly and yearly moves,
 // durations and the line's parts.
 #include "icalvcard/CalendarEvents.h"

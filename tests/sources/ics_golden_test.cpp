@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Calendar files written by khal and Python's icalendar library against the record lines
 // expected of them on 14 December 2025: X.ics beside X.birthdays.txt and X.appointments.txt.
 #include "common/TextFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built program in terminal mode reminds of the birthdays and appointments of a
 // calendar file given with /i+: (on a fixed day: Sunday, 14 December 2025).
 #include "program_run.h"

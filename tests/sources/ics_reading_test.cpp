@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Birthday record lines, the event scan (folding, bad and unfinished events) and the files.
 #include "common/TextFile.h"
 #include "ics_test_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building calendar texts for the reader tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The birthday and appointment list files: entries, the due window, the purge.
 #include "sources/ListFiles.h"
 #include "test_files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Appointment record lines from all calendar folders, read through a scripted object model.
 #include "outlook_fakes.h"
 #include "sources/OutlookAppointments.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Birthday record lines from the default contacts folder, read through a scripted object model.
 #include "outlook_fakes.h"
 #include "sources/OutlookBirthdays.h"

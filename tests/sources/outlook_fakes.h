@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scripted Outlook object model for the readers' tests, with faults where a test wants them.
 #pragma once
 

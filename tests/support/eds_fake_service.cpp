@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // eds_fake_service MODE NAME: an address book service that hangs, started by the bus for NAME.
 // silent: takes the name and then stops, so that calls to it are never answered; absent:
 // never takes it, so that starting it does not finish. Either ends after two minutes.

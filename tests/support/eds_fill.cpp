@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // eds_fill contacts FILE... | events FILE... | card UID: puts the cards of vCard files into the
 // system address book, or the events of iCalendar files into the system calendar, of the
 // desktop's address book service on the session bus, or shows a contact as stored; for tests

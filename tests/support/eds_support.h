@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests over the desktop's address book service on their private bus (on_eds_bus.sh): its
 // system address book and calendar filled and read back with eds_fill.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preloaded in front of libfaketime by on_day: every process keeps a clock of its own.
 //
 // Left alone, libfaketime makes a semaphore and a shared-memory file in /dev/shm named after

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A disk that takes only a few bytes more, for tests of writes that fail half-way.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One QGuiApplication for the whole test program: documents need fonts, fonts need it.
 #include <QGuiApplication>
 #include <gtest/gtest.h>

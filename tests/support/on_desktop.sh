@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # on_desktop.sh WIDTHxHEIGHT SCALE command...: runs the command on a desktop of its own: an X
 # server of that size (Xvfb) with the openbox window manager, a private session bus (for
 # the accessibility bus) and Qt's scale factor SCALE.

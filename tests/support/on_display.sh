@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # on_display.sh WIDTHxHEIGHT command...: runs the command on an X server of its own (Xvfb) of
 # that size. Xvfb picks a free display number itself and names it once it accepts clients,
 # so that tests run side by side never share a server or race for a number. It keeps running

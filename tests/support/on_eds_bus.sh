@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # on_eds_bus.sh [--without-eds | --hung-eds FAKE] command...: runs the command on a private
 # session bus of its own, with HOME and the XDG folders in a new temporary folder, so that
 # the desktop's address book service the bus starts on demand (from its service files)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # on_wayland.sh [--xwayland] command...: runs the command on a Wayland desktop of its own, as
 # a GNOME Wayland session presents itself: a headless weston compositor (1600x1000), with an
 # X server for X11 clients when --xwayland is given, and a private session bus.

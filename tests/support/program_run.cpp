@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a copy of the built program in a folder of its own, in terminal mode, on a fixed date.
 #include "program_run.h"
 

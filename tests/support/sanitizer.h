@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether the test runs in the AddressSanitizer build: some measurements and some hidden
 // system folders mean something else there.
 #pragma once

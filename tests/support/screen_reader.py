@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What the desktop tests share: checks that collect their failures, waiting, the
 program's controls as a screen reader finds them on the accessibility bus (AT-SPI), and
 ending the processes a test started."""

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test helpers for the reminder sound: the chime's bytes and a decoder independent of the
 // player (libsndfile on a real file).
 #pragma once

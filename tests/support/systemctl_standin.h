@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in systemctl on PATH that writes down what it was asked and answers as told: the
 // user manager's answers without a user manager.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The autostart entry and the desktop launcher: parameters from the option boxes and back,
 // finding, switching off, deleting and failing to write the entries.
 #include "common/TextFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's autostart entry and desktop launcher: the buttons, their captions and the
 // label follow the entry on disk, and the entry carries the ticked options.
 #include "main_window_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Controls keep their place when options or texts appear or disappear, so that the pointer
 // never rests on another control than the one the user aimed at.
 #include "main_window_fixture.h"

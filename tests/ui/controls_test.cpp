@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls whose events follow every change, also from code.
 #include "main_window_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's daily reminder box: ticked where a systemd user manager answers, read back
 // from the timer on disk, written and removed with the autostart entry, and off with a hint
 // where there is no user manager. systemctl is a stand-in that writes down what it was asked.

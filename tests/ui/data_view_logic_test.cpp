@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decisions of the "Daten" view and the window's layout rules, without widgets.
 #include "ui/DataViewLogic.h"
 

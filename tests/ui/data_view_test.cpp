@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Daten" view: switching with save questions, creating list files, printable lists,
 // the help, save, print and clipboard.
 #include "full_disk.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The configuration window used as people use it, on a desktop of its own (on_desktop.sh):
 what a screen reader finds (AT-SPI), radio items chosen through the accessibility "Toggle"
 action, a walk by keyboard alone that reaches every control and saves an edit, and two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window tests on an X display share: the desktop they run on, what the X server
 // says of a window's frame, the check that a control lies inside its parent and beside its
 // siblings, and the screenshot of the screen.

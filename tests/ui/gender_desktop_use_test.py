@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The gender window used as people use it, on a desktop of its own (on_desktop.sh): opened
 from the main window by its mnemonic, read by a screen reader (AT-SPI: the table with its
 headings and cells, the buttons by name), a contact chosen and set by keyboard alone, closed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gender window over the desktop's address book service, as the program opens it: on a
 // private session bus of its own (tests/support/on_eds_bus.sh) with the service started there.
 #include "eds_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Contacts kept on a CardDAV server (Radicale on this machine) and synced into the store with
 // vdirsyncer: the reminder names them, and a gender set in the window goes back to the server
 // with nothing else of the card changed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gender window on a real desktop of a given size and scale (run through on_desktop.sh):
 // at its full size where the screen holds it, every control inside the window and beside its
 // siblings, no caption or wrapped text cut off, also at its smallest size; screenshots of both.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A gender window over a contacts store that khard wrote, with scripted dialogs; its
 // controls are found by their object names and pressed as the user presses them.
 #pragma once

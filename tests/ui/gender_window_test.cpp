@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gender window over a store that khard wrote: the grid, the three buttons, the
 // automatic setting from salutations, and what happens when the cards change under it.
 #include "../sources/outlook_fakes.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """\"Listen prüfen\" as a screen reader user meets it, on a desktop of its own
 (on_desktop.sh): the button pressed through AT-SPI, the findings read from the list one item
 a finding, Enter on one opening the list in the editor with the cursor on its line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration window on a real X display (run under Xvfb): size, screenshot,
 // printing, clipboard and the help PDF inside the window.
 #include "fit_checks.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A configuration window over a temporary program folder, with scripted dialogs; its
 // controls are found by their object names and pressed as the user presses them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration window's options, test run, activation and closing.
 #include "main_window_fixture.h"
 

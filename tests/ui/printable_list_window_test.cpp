@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "anlegen" on the page "Daten und Listen": the list is written into the program folder,
 // published in "Daten" and shown; the messages; the button is back after an error.
 #include "main_window_fixture.h"

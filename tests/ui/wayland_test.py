@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The configuration window on a Wayland desktop (run through on_wayland.sh, with and without
 XWayland): the help PDF is shown inside the window, the message box of a test run and the
 file and print dialogs can be answered, the gender window reads the store. A screenshot of

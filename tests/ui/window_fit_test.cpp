@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window on a real desktop of a given size and scale (run through on_desktop.sh): it
 // fits the screen, every control lies inside its parent and beside its siblings, every
 // control can be brought into view, no text is shrunk; also at the smallest window size.

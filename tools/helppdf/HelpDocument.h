@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lays out the plain help text as a formatted document for the help PDF.
 #pragma once
 

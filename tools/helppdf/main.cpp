@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build tool: turns the help text into the help PDF that lies beside the program.
 #include "HelpDocument.h"
 

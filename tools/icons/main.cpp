@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build tool: renders the program's SVG icon as the PNG sizes of the desktop's icon theme.
 #include <QDir>
 #include <QGuiApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A check box whose click event runs on every change of its tick, also from code.
 #include "ui/controls/CheckBox.h"
 

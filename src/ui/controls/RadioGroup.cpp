@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A captioned group of radio buttons whose click event follows every change of the selection.
 #include "ui/controls/RadioGroup.h"
 

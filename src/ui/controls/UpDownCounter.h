@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An up-down counter with its own edit field; its changing event sees the new value first.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The RTF parser: turns RTF bytes into paragraphs of formatted runs and tables, which the
 // reader then builds a document from.
 #pragma once

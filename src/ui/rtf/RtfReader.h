@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads RTF into a QTextDocument: paragraphs, character and paragraph formatting, tables.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Length units shared by the RTF reader and writer: twips in the file, pixels in the document.
 #include "ui/rtf/RtfUnits.h"
 

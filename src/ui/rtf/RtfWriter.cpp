@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a QTextDocument as RTF in code page 1252.
 #include "ui/rtf/RtfWriter.h"
 

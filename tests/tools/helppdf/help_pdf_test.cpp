@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help PDF beside the program: generated from the help text, readable, reproducible.
 #include "test_files.h"
 

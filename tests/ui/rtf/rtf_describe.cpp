@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A readable description of a QTextDocument's structure and formatting, for comparisons.
 #include "rtf_describe.h"
 

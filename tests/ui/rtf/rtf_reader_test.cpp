@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading RTF: the program's own lists and common writers' files as golden files, odd input.
 #include "rtf_describe.h"
 #include "test_files.h"

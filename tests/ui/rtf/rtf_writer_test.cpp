@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing RTF: an independent reader (unrtf) sees our text; code page 1252 and \uN escapes.
 #include "ui/rtf/RtfReader.h"
 #include "ui/rtf/RtfWriter.h"

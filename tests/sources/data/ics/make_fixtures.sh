@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the calendar files of the reader tests with real calendar software: khal (one
 # event a file, as in its vdir) and Python's icalendar library (one file, many events).
 # The files are committed; run this again only to renew them.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes a calendar of several events with Python's icalendar library to standard output:
 "mixed" (the default) single and simple events, "repeating" events of every kind of rule."""
 import sys
