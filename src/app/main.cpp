@@ -33,10 +33,19 @@ int RunInTerminal(int argc, char *argv[]) {
     PartSound sound(TerminalBeep);
     RunOptions options;
     if (ParseCommandLine(CommandLineArguments(argc, argv), options, dialogs)) {
+        // On a Wayland desktop without Qt's Wayland plug-in the desktop is there: the user
+        // needs the package, not a desktop.
         dialogs.ShowMessage(
-            QStringLiteral("Das Einstellungsfenster von Wiegenfestwacht braucht eine "
-                           "grafische Arbeitsoberfläche. Ohne sie erinnert das Programm nur "
-                           "mit gültigen Parametern, zum Beispiel: wiegenfestwacht /g /t"),
+            WaylandPluginMissing()
+                ? QStringLiteral("Die grafische Arbeitsoberfläche (Wayland) ist da, aber das "
+                                 "Wayland-Plug-in von Qt fehlt: Installieren Sie das Paket "
+                                 "qt6-wayland (sudo apt install qt6-wayland). Bis dahin "
+                                 "erinnert Wiegenfestwacht nur mit gültigen Parametern, zum "
+                                 "Beispiel: wiegenfestwacht /g /t")
+                : QStringLiteral("Das Einstellungsfenster von Wiegenfestwacht braucht eine "
+                                 "grafische Arbeitsoberfläche. Ohne sie erinnert das Programm "
+                                 "nur mit gültigen Parametern, zum Beispiel: wiegenfestwacht "
+                                 "/g /t"),
             MessageKind::Error);
         return 2;
     }
