@@ -15,6 +15,8 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include <cstdio>
+
 using namespace wfw;
 
 namespace {
@@ -31,10 +33,19 @@ int RunInTerminal(int argc, char *argv[]) {
     PartSound sound(TerminalBeep);
     RunOptions options;
     if (ParseCommandLine(CommandLineArguments(argc, argv), options, dialogs)) {
+        // On a Wayland desktop without Qt's Wayland plug-in the desktop is there: the user
+        // needs the package, not a desktop.
         dialogs.ShowMessage(
-            QStringLiteral("Das Einstellungsfenster von Wiegenfestwacht braucht eine "
-                           "grafische Arbeitsoberfläche. Ohne sie erinnert das Programm nur "
-                           "mit gültigen Parametern, zum Beispiel: wiegenfestwacht /g /t"),
+            WaylandPluginMissing()
+                ? QStringLiteral("Die grafische Arbeitsoberfläche (Wayland) ist da, aber das "
+                                 "Wayland-Plug-in von Qt fehlt: Installieren Sie das Paket "
+                                 "qt6-wayland (sudo apt install qt6-wayland). Bis dahin "
+                                 "erinnert Wiegenfestwacht nur mit gültigen Parametern, zum "
+                                 "Beispiel: wiegenfestwacht /g /t")
+                : QStringLiteral("Das Einstellungsfenster von Wiegenfestwacht braucht eine "
+                                 "grafische Arbeitsoberfläche. Ohne sie erinnert das Programm "
+                                 "nur mit gültigen Parametern, zum Beispiel: wiegenfestwacht "
+                                 "/g /t"),
             MessageKind::Error);
         return 2;
     }
@@ -43,15 +54,29 @@ int RunInTerminal(int argc, char *argv[]) {
     return RunReminderMode(options, QDate::currentDate(), dialogs, sound);
 }
 
+// --help and --version answer on standard output, as on any command line, also on a
+// desktop: no window opens. A failed write (a full disk, a closed pipe) fails the run.
+int PrintToStandardOutput(const QString &text) {
+    const QByteArray bytes = text.toUtf8();
+    const bool written =
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size());
+    return written && std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
     UseGermanLocale();
+    const InfoRequest info = RequestedInfo(CommandLineArguments(argc, argv));
+    if (info == InfoRequest::Version)
+        return PrintToStandardOutput(kApplicationTitle + QStringLiteral(" " WFW_VERSION "\n"));
     // Without its own folder the program would not know whose list files it reads.
     if (ProgramDirectory().isEmpty()) {
         TerminalDialogs().ShowMessage(kProgramFolderMissingText, MessageKind::Error);
         return 2;
     }
+    if (info == InfoRequest::Help)
+        return PrintToStandardOutput(HelpText(DataDirectory()));
     // Without TZ the C library looks at /etc/localtime again for every local time (once per
     // contact and event); named, the zone is read once. It is the same zone.
     if (!qEnvironmentVariableIsSet("TZ"))

@@ -122,6 +122,23 @@ QString PathFromBytes(QByteArrayView bytes) {
     return path;
 }
 
+QString FolderForMessage(const QString &folder, const QString &home) {
+    const auto withoutSeparator = [](QString path) {
+        while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+            path.chop(1);
+        return path;
+    };
+    const QString shown = withoutSeparator(folder);
+    const QString homeFolder = withoutSeparator(home);
+    if (homeFolder.isEmpty() || homeFolder == QStringLiteral("/"))
+        return shown;
+    if (shown == homeFolder)
+        return QStringLiteral("~");
+    if (shown.startsWith(homeFolder + QLatin1Char('/')))
+        return QLatin1Char('~') + shown.mid(homeFolder.size());
+    return shown;
+}
+
 bool IsRegularFile(const QString &path) {
     struct stat info {};
     return ::stat(PathBytes(path).constData(), &info) == 0 && S_ISREG(info.st_mode);

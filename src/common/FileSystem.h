@@ -24,6 +24,11 @@ QByteArray PathBytes(const QString &path);
 // The name of such bytes: their UTF-8, each byte that is none as U+DC80 + byte.
 QString PathFromBytes(QByteArrayView bytes);
 
+// A folder as a message names it: without its trailing separator, and "~" for the home
+// folder where it lies under home ("~/.local/share/wiegenfestwacht"); elsewhere, or without
+// a home folder (empty or "/"), the full path.
+QString FolderForMessage(const QString &folder, const QString &home);
+
 // Whether the name is a regular file (or a link to one).
 bool IsRegularFile(const QString &path);
 

@@ -41,6 +41,9 @@ inline const QString kOutlookMissing =
     QStringLiteral("Outlook ist nicht oder nicht korrekt installiert!");
 inline const QString kBirthdayListSaved = QStringLiteral("Ergebnis als \"%1\" gespeichert!");
 inline const QString kPhoneListSaved = QStringLiteral("Ergebnis in \"%1\" gespeichert!");
+// The line under a message on a file of the data folder, which the installed program keeps
+// hidden; %1 the folder (FolderForMessage).
+inline const QString kFolderLine = QStringLiteral("Ordner: %1");
 // After an RTF phone list. The line break before the last line is LF CR, as the message has
 // always had it.
 inline const QString kRtfPhoneListNote =

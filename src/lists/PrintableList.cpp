@@ -3,6 +3,7 @@
 // says what the window shows and where the list is published in "Daten".
 #include "lists/PrintableList.h"
 
+#include "common/FileSystem.h"
 #include "common/TextFile.h"
 #include "lists/BirthdayList.h"
 #include "lists/ListEscapes.h"
@@ -42,6 +43,10 @@ PrintableListResult Message(const QString &message, bool error = false) {
     return result;
 }
 
+QString ShownFolder(const PrintableListRequest &request) {
+    return FolderForMessage(request.programDir, request.homeDir);
+}
+
 PrintableListResult CreateBirthdayList(const PrintableListRequest &request,
                                        const std::function<bool()> &outlookAvailable) {
     const QStringList entries = GatherBirthdayEntries(request, outlookAvailable);
@@ -53,7 +58,8 @@ PrintableListResult CreateBirthdayList(const PrintableListRequest &request,
     const QString fileName = ListFileName(kBirthdayListName, request.format);
     WriteFileAtomic(request.programDir + fileName, bytes);
     return Written(request, kBirthdayListName, fileName,
-                   BirthdayListSavedMessage(fileName) + ReplacedNote(replaced));
+                   BirthdayListSavedMessage(fileName, ShownFolder(request)) +
+                       ReplacedNote(replaced));
 }
 
 PrintableListResult CreatePhoneList(const PrintableListRequest &request,
@@ -67,17 +73,20 @@ PrintableListResult CreatePhoneList(const PrintableListRequest &request,
     const QString fileName = ListFileName(kPhoneListName, request.format);
     WriteFileAtomic(request.programDir + fileName, bytes);
     return Written(request, kPhoneListName, fileName,
-                   PhoneListSavedMessage(fileName, request.format) + ReplacedNote(replaced));
+                   PhoneListSavedMessage(fileName, ShownFolder(request), request.format) +
+                       ReplacedNote(replaced));
 }
 
 } // namespace
 
-QString BirthdayListSavedMessage(const QString &fileName) {
-    return list_texts::kBirthdayListSaved.arg(fileName);
+QString BirthdayListSavedMessage(const QString &fileName, const QString &folder) {
+    return list_texts::kBirthdayListSaved.arg(fileName) + QStringLiteral("\r\n") +
+           list_texts::kFolderLine.arg(folder);
 }
 
-QString PhoneListSavedMessage(const QString &fileName, ListFormat format) {
-    QString message = list_texts::kPhoneListSaved.arg(fileName);
+QString PhoneListSavedMessage(const QString &fileName, const QString &folder, ListFormat format) {
+    QString message = list_texts::kPhoneListSaved.arg(fileName) + QStringLiteral("\r\n") +
+                      list_texts::kFolderLine.arg(folder);
     if (format == ListFormat::Rtf)
         message += list_texts::kRtfPhoneListNote;
     return message;

@@ -24,6 +24,7 @@ struct PrintableListRequest {
     bool useOutlook = true;              // "Outlook einbeziehen" (birthday list only)
     bool useBirthdayFile = true;         // "Geburtstagsliste verwenden" (birthday list only)
     QString programDir;                  // with trailing separator; the list is written there
+    QString homeDir;                     // the user's home, for "~" in the message
     QDate today;                         // for the titles and for Outlook
     QStringList dataItems;               // the items of "Daten" as they are now
 };
@@ -45,10 +46,12 @@ struct PrintableListResult {
 using list_texts::kNoDataFound;
 using list_texts::kNoListChosen;
 using list_texts::kOutlookMissing;
-// "Ergebnis als "Geburtstagsliste.txt" gespeichert!" and its kin.
-QString BirthdayListSavedMessage(const QString &fileName);
-// "Ergebnis in "Telefonliste.txt" gespeichert!"; for RTF with the note on the viewers.
-QString PhoneListSavedMessage(const QString &fileName, ListFormat format);
+// "Ergebnis als "Geburtstagsliste.txt" gespeichert!" and its kin, with the line naming the
+// folder (kFolderLine) under it; folder as FolderForMessage shows it.
+QString BirthdayListSavedMessage(const QString &fileName, const QString &folder);
+// "Ergebnis in "Telefonliste.txt" gespeichert!" and the folder; for RTF with the note on the
+// viewers.
+QString PhoneListSavedMessage(const QString &fileName, const QString &folder, ListFormat format);
 
 // The index of caption among the items, or the count of items when it has to be appended.
 int DataItemIndex(const QStringList &items, const QString &caption);

@@ -87,6 +87,20 @@ QByteArray UsablePlatforms(const QByteArray &requested, const DisplayFacts &fact
     return usable.join(';');
 }
 
+bool OnlyWaylandPluginMissing(const QByteArray &requested, const DisplayFacts &facts) {
+    if (!requested.trimmed().isEmpty() && !requested.toLower().contains("wayland"))
+        return false;
+    const bool x11Usable = facts.x11Answers && facts.pluginInstalled("xcb");
+    return facts.waylandSocket && !x11Usable && !facts.pluginInstalled("wayland");
+}
+
+bool WaylandPluginMissing() {
+    const QByteArray display = qgetenv("DISPLAY");
+    const DisplayFacts facts{!display.isEmpty() && X11DisplayAnswers(display),
+                             WaylandSocketExists(), PlatformPluginInstalled};
+    return OnlyWaylandPluginMissing(qgetenv("QT_QPA_PLATFORM"), facts);
+}
+
 bool PreferNativeWayland() {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !WaylandAvailable())
         return false;

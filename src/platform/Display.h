@@ -20,6 +20,13 @@ struct DisplayFacts {
 // server answers. Empty when none can start.
 QByteArray UsablePlatforms(const QByteArray &requested, const DisplayFacts &facts);
 
+// A Wayland desktop is there (its socket) and may be used (QT_QPA_PLATFORM unset or asking
+// for Wayland), but Qt's Wayland plug-in is not installed and no X server can stand in: the
+// one thing missing is the plug-in's package.
+bool OnlyWaylandPluginMissing(const QByteArray &requested, const DisplayFacts &facts);
+// The same for this process, asked when HasGraphicalDisplay found none.
+bool WaylandPluginMissing();
+
 // QT_QPA_PLATFORM naming a platform that can start (the variable is narrowed to those), an
 // X11 display that answers, or a Wayland socket with Qt's Wayland plug-in installed.
 bool HasGraphicalDisplay();

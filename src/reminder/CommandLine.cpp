@@ -71,6 +71,8 @@ QString NoFileLine(const QString &label, const QString &path) {
     return path + QStringLiteral(" ist keine Datei, sondern ") + what + QLatin1Char('!');
 }
 
+const QString kReadTheHelp = QStringLiteral("Lesen Sie auch die Hilfe zum Programm!");
+
 } // namespace
 
 ParseEnvironment SystemEnvironment() {
@@ -187,6 +189,44 @@ bool CheckTestParameters(bool useOutlook, bool useBirthdayFile, bool useAppointm
     return options.ParameterErrors == 0 && AnySource(options);
 }
 
+QStringList UsageLines(const QString &dataDir) {
+    return {
+        QStringLiteral("Ein richtiger Programmaufruf muss so aussehen:"),
+        QString(),
+        QStringLiteral("Wiegenfestwacht [/o] [/g] [/t] [/n] [/r#] [/i:icsdateiname] [/e] [/p]"),
+        QString(),
+        QStringLiteral("Dabei bedeuten:"),
+        QString(),
+        QStringLiteral("/o : Benutze Outlook-Daten"),
+        QStringLiteral("/g : Benutze die Datei ") + dataDir + QStringLiteral("Wiegenfestwacht.dat"),
+        QStringLiteral("/t : Benutze die Datei ") + dataDir + QStringLiteral("Termine.dat"),
+        QStringLiteral("/n : Stummschaltung (no sound)"),
+        QStringLiteral("/r0 : Keine lange Vorwarnung vor runden Geburtstagen"),
+        QStringLiteral("/r# : Vorwarnung vor runden Geburtstagen ab 60 Tagen vorher aller # Tage."),
+        QStringLiteral("/i:icsdateiname : Benutze die Kalender-Datei im ICS-Format"),
+        QStringLiteral("/e : Nur erinnern, wenn heute noch keine Erinnerung "
+                       "gezeigt wurde (tägliche Erinnerung)"),
+        QStringLiteral("/p : Listen prüfen: nennt jeden Eintrag, der nie erinnert "
+                       "wird, statt zu erinnern (ohne /g /t /o /i beide Listen)"),
+        QString(),
+        kReadTheHelp};
+}
+
+QString HelpText(const QString &dataDir) {
+    QString text;
+    for (const QString &line : UsageLines(dataDir))
+        text += line + QLatin1Char('\n');
+    return text;
+}
+
+InfoRequest RequestedInfo(const QStringList &arguments) {
+    if (arguments.contains(QStringLiteral("--help")))
+        return InfoRequest::Help;
+    if (arguments.contains(QStringLiteral("--version")))
+        return InfoRequest::Version;
+    return InfoRequest::None;
+}
+
 QString ParameterErrorText(int errors, bool forCommandLine, const RunOptions &options) {
     const QString &dir = options.ProgramDir;
     QStringList lines;
@@ -206,28 +246,10 @@ QString ParameterErrorText(int errors, bool forCommandLine, const RunOptions &op
     if (errors & IcsFileMissing)
         lines << NoFileLine(QStringLiteral("ICS-Datei "), options.IcsFileName);
     lines << QString();
-    if (forCommandLine) {
-        lines << QString(54, QLatin1Char('_')) << QString()
-              << QStringLiteral("Ein richtiger Programmaufruf muss so aussehen:") << QString()
-              << QStringLiteral(
-                     "Wiegenfestwacht [/o] [/g] [/t] [/n] [/r#] [/i:icsdateiname] [/e] [/p]")
-              << QString() << QStringLiteral("Dabei bedeuten:") << QString()
-              << QStringLiteral("/o : Benutze Outlook-Daten")
-              << QStringLiteral("/g : Benutze die Datei ") + dir +
-                     QStringLiteral("Wiegenfestwacht.dat")
-              << QStringLiteral("/t : Benutze die Datei ") + dir + QStringLiteral("Termine.dat")
-              << QStringLiteral("/n : Stummschaltung (no sound)")
-              << QStringLiteral("/r0 : Keine lange Vorwarnung vor runden Geburtstagen")
-              << QStringLiteral(
-                     "/r# : Vorwarnung vor runden Geburtstagen ab 60 Tagen vorher aller # Tage.")
-              << QStringLiteral("/i:icsdateiname : Benutze die Kalender-Datei im ICS-Format")
-              << QStringLiteral("/e : Nur erinnern, wenn heute noch keine Erinnerung "
-                                "gezeigt wurde (tägliche Erinnerung)")
-              << QStringLiteral("/p : Listen prüfen: nennt jeden Eintrag, der nie erinnert "
-                                "wird, statt zu erinnern (ohne /g /t /o /i beide Listen)")
-              << QString();
-    }
-    lines << QStringLiteral("Lesen Sie auch die Hilfe zum Programm!");
+    if (forCommandLine)
+        lines << QString(54, QLatin1Char('_')) << QString() << UsageLines(dir);
+    else
+        lines << kReadTheHelp;
     QString text;
     for (const QString &line : lines)
         text += line + QStringLiteral("\r\n");

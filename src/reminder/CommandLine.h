@@ -48,6 +48,17 @@ bool CheckTestParameters(bool useOutlook, bool useBirthdayFile, bool useAppointm
                          const ParseEnvironment &environment, RunOptions &options,
                          Dialogs &dialogs);
 
+// How the program is called and what each parameter means, one line each; dataDir names the
+// folder of the list files. The report of wrong parameters ends with it.
+QStringList UsageLines(const QString &dataDir);
+// The same lines for --help, each ended by a line feed.
+QString HelpText(const QString &dataDir);
+
+// What the arguments ask for besides reminding: --help wins over --version, wherever they
+// stand among the other parameters.
+enum class InfoRequest { None, Help, Version };
+InfoRequest RequestedInfo(const QStringList &arguments);
+
 // The German report of parameter errors; the usage block only for the command line.
 QString ParameterErrorText(int errors, bool forCommandLine, const RunOptions &options);
 // Shows that report in a message box.

@@ -4,6 +4,7 @@
 #include "ui/MainWindow.h"
 
 #include "Resources.h"
+#include "common/FileSystem.h"
 #include "common/TextFile.h"
 #include "lists/PrintableList.h"
 #include "platform/Dialogs.h"
@@ -25,6 +26,15 @@
 #include <QToolButton>
 
 namespace wfw {
+namespace {
+
+// The data folder as the messages on its list files name it: the installed program keeps it
+// hidden in the home folder.
+QString ShownDataFolder(const QString &dataDir) {
+    return FolderForMessage(dataDir, QDir::homePath());
+}
+
+} // namespace
 
 void MainWindow::BringEditorToFront() {
     helpPanel->hide();
@@ -159,7 +169,7 @@ void MainWindow::CreateListFromTemplate(int item, const QString &templateName) {
 void MainWindow::ShowListFile(int item) {
     const QString file = ListFileOfItem(item);
     if (!QFileInfo(ProgramFile(file)).isFile()) {
-        if (!environment_.dialogs.Confirm(CreateQuestion(file))) {
+        if (!environment_.dialogs.Confirm(CreateQuestion(file, ShownDataFolder(root)))) {
             dataItemGroup->SetItemIndex(HelpItem);
             return;
         }
@@ -257,7 +267,7 @@ void MainWindow::onPrintClicked() {
 void MainWindow::onNewBirthdayFileClicked() {
     const QString file = kBirthdayFileName;
     if (QFileInfo(ProgramFile(file)).isFile()) {
-        environment_.dialogs.ShowMessage(AlreadyExistsNote(file));
+        environment_.dialogs.ShowMessage(AlreadyExistsNote(file, ShownDataFolder(root)));
     } else {
         // Unsaved edits of the item shown are offered for saving before the template
         // takes the editor.
@@ -266,7 +276,7 @@ void MainWindow::onNewBirthdayFileClicked() {
         CreateListFromTemplate(BirthdayFileItem, QStringLiteral("GEBDATA"));
         editsUnsaved = false;
         saveButton->hide();
-        environment_.dialogs.ShowMessage(CreatedNote(file));
+        environment_.dialogs.ShowMessage(CreatedNote(file, ShownDataFolder(root)));
     }
     dataItemGroup->SetItemIndex(BirthdayFileItem);
     pages->setCurrentIndex(1);
@@ -277,14 +287,14 @@ void MainWindow::onNewBirthdayFileClicked() {
 void MainWindow::onNewAppointmentFileClicked() {
     const QString file = kAppointmentFileName;
     if (QFileInfo(ProgramFile(file)).isFile()) {
-        environment_.dialogs.ShowMessage(AlreadyExistsNote(file));
+        environment_.dialogs.ShowMessage(AlreadyExistsNote(file, ShownDataFolder(root)));
     } else {
         if (!AskToSave(shownItem))
             return;
         CreateListFromTemplate(AppointmentFileItem, QStringLiteral("TERMDATA"));
         editsUnsaved = false;
         saveButton->hide();
-        environment_.dialogs.ShowMessage(CreatedNote(file));
+        environment_.dialogs.ShowMessage(CreatedNote(file, ShownDataFolder(root)));
     }
     dataItemGroup->SetItemIndex(AppointmentFileItem);
     pages->setCurrentIndex(1);
@@ -303,6 +313,7 @@ void MainWindow::onCreateListClicked() {
     request.useOutlook = useOutlookBox->Checked();
     request.useBirthdayFile = useBirthdayFileBox->Checked();
     request.programDir = root;
+    request.homeDir = QDir::homePath();
     request.today = environment_.today();
     for (int i = 0; i < dataItemGroup->Count(); ++i)
         request.dataItems << dataItemGroup->Item(i);

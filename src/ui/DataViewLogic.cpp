@@ -39,19 +39,19 @@ QString CloseQuestion(int oldItem) {
     return window_messages::kSaveChangesQuestion.arg(file);
 }
 
-QString CreateQuestion(const QString &fileName) {
+QString CreateQuestion(const QString &fileName, const QString &folder) {
     return window_messages::kFileMissingLine.arg(fileName) + kCrLf +
-           window_messages::kCreateFileQuestion;
+           window_messages::kFolderLine.arg(folder) + kCrLf + window_messages::kCreateFileQuestion;
 }
 
-QString AlreadyExistsNote(const QString &fileName) {
+QString AlreadyExistsNote(const QString &fileName, const QString &folder) {
     return window_messages::kFileExistsLine.arg(fileName) + kCrLf +
-           window_messages::kEditFileQuestion;
+           window_messages::kFolderLine.arg(folder) + kCrLf + window_messages::kEditFileQuestion;
 }
 
-QString CreatedNote(const QString &fileName) {
+QString CreatedNote(const QString &fileName, const QString &folder) {
     return window_messages::kFileCreatedLine.arg(fileName) + kCrLf +
-           window_messages::kEditFileQuestion;
+           window_messages::kFolderLine.arg(folder) + kCrLf + window_messages::kEditFileQuestion;
 }
 
 PrintableList PrintableListFile(int item, int gebListIndex, int formatIndex) {

@@ -34,11 +34,12 @@ QString SaveQuestion(int oldItem, const QString &oldItemCaption);
 // The question at closing: only for the two list files.
 QString CloseQuestion(int oldItem);
 
-// "Die Datei <name> existiert nicht!" CR LF "Soll sie angelegt werden?"
-QString CreateQuestion(const QString &fileName);
-// The notes of the template buttons.
-QString AlreadyExistsNote(const QString &fileName);
-QString CreatedNote(const QString &fileName);
+// "Die Datei <name> existiert nicht!" CR LF "Ordner: <folder>" CR LF "Soll sie angelegt
+// werden?"; folder as FolderForMessage shows the data folder.
+QString CreateQuestion(const QString &fileName, const QString &folder);
+// The notes of the template buttons, with the folder's line under the file's.
+QString AlreadyExistsNote(const QString &fileName, const QString &folder);
+QString CreatedNote(const QString &fileName, const QString &folder);
 
 // The printable list a list item stands for, in the chosen format
 // (0 txt, 1 rtf, 2 tex).

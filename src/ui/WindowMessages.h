@@ -55,6 +55,7 @@ inline const QString kFileExistsLine = QStringLiteral("Die Datei %1 existiert be
 inline const QString kFileCreatedLine = QStringLiteral("Die Datei %1 wurde neu angelegt.");
 inline const QString kEditFileQuestion = QStringLiteral("Editieren Sie sie gegebenenfalls?");
 inline const QString kListMissingNote = QStringLiteral("\"%1\" existiert noch nicht");
+using list_texts::kFolderLine; // under the lines that name a list file
 
 // The gender window.
 inline const QString kContactGoneText = QStringLiteral("nicht mehr vorhanden");

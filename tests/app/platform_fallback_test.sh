@@ -48,4 +48,13 @@ status=0
 out=$(env -u DISPLAY "$on_day" '2025-12-14 08:00:00' "$work/wiegenfestwacht" /g /n) || status=$?
 [ "$status" = 0 ] || { echo "terminal run ended with $status"; exit 1; }
 grep -q 'Herr Max Mustermann' <<<"$out" || { echo "no reminder in the terminal: $out"; exit 1; }
-echo "fell back to X11 and to the terminal"
+
+# Without an X server and without parameters: the message names the missing package, whether
+# Wayland was asked for or not.
+for platform in wayland ""; do
+  status=0
+  out=$(env -u DISPLAY QT_QPA_PLATFORM="$platform" "$work/wiegenfestwacht" 2>&1) || status=$?
+  [ "$status" = 2 ] || { echo "settings without a window ended with $status: $out"; exit 1; }
+  grep -q 'qt6-wayland' <<<"$out" || { echo "the message names no package: $out"; exit 1; }
+done
+echo "fell back to X11 and to the terminal; the missing plug-in's package named"

@@ -37,6 +37,26 @@ TEST(FileSystem, NamesThatAreNoUtf8KeepTheirBytes) {
     EXPECT_EQ(access((QFile::encodeName(dir.path()) + "/" + raw).constData(), F_OK), 0);
 }
 
+TEST(FileSystem, FolderForMessageShortensTheHomeFolderToTilde) {
+    const struct {
+        const char *folder, *home, *shown;
+    } cases[] = {
+        {"/home/anna/.local/share/wiegenfestwacht/", "/home/anna",
+         "~/.local/share/wiegenfestwacht"},
+        {"/home/anna/Listen", "/home/anna/", "~/Listen"},
+        {"/home/anna/", "/home/anna", "~"},
+        {"/home/annabell/Listen/", "/home/anna", "/home/annabell/Listen"}, // only whole names
+        {"/opt/wfw/", "/home/anna", "/opt/wfw"},
+        {"/opt/wfw/", "/", "/opt/wfw"}, // no home folder: nothing is "~"
+        {"/opt/wfw/", "", "/opt/wfw"},
+        {"/", "/home/anna", "/"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FolderForMessage(QString::fromUtf8(c.folder), QString::fromUtf8(c.home)),
+                  QString::fromUtf8(c.shown))
+            << c.folder << " under " << c.home;
+}
+
 TEST(FileSystem, FileTooLargeForTheMemoryIsClosedAgain) {
     if (kUnderAddressSanitizer)
         GTEST_SKIP() << "AddressSanitizer stops at an allocation this large instead of failing it";

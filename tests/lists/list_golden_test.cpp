@@ -31,7 +31,9 @@ TEST_P(BirthdayListGolden, WritesTheExpectedFile) {
     const PrintableListResult result = CreatePrintableList(
         lists.Request(ListKind::BirthdayList, form.format, form.option), [] { return false; });
     const QString fileName = ListFileName(kBirthdayListName, form.format);
-    ASSERT_EQ(result.message, QStringLiteral("Ergebnis als \"%1\" gespeichert!").arg(fileName));
+    ASSERT_EQ(
+        result.message,
+        QStringLiteral("Ergebnis als \"%1\" gespeichert!\r\nOrdner: ~/programm").arg(fileName));
     EXPECT_EQ(result.fileName, fileName);
     CompareWithExpected(lists.ProgramDir() + fileName,
                         folder + QLatin1Char('/') + QString::fromLatin1(form.expectedFile));
@@ -49,8 +51,8 @@ TEST_P(PhoneListGolden, WritesTheExpectedFile) {
         CreatePrintableList(lists.Request(ListKind::PhoneList, form.format, form.option),
                             [&lists] { return lists.StoreAvailable(); });
     const QString fileName = ListFileName(kPhoneListName, form.format);
-    ASSERT_TRUE(
-        result.message.startsWith(QStringLiteral("Ergebnis in \"%1\" gespeichert!").arg(fileName)))
+    ASSERT_TRUE(result.message.startsWith(
+        QStringLiteral("Ergebnis in \"%1\" gespeichert!\r\nOrdner: ~/programm").arg(fileName)))
         << result.message.toStdString();
     EXPECT_EQ(result.fileName, fileName);
     CompareWithExpected(lists.ProgramDir() + fileName,

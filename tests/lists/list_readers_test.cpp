@@ -169,7 +169,7 @@ TEST(TexList, CharactersLatexCannotSetAreReplacedAndTheListCompiles) {
         SCOPED_TRACE(saved.toStdString() + (twoColumns ? " zweispaltig" : ""));
         const PrintableListResult result = CreatePrintableList(
             lists.Request(kind, ListFormat::Tex, twoColumns), [] { return true; });
-        EXPECT_EQ(result.message, saved + note);
+        EXPECT_EQ(result.message, saved + QStringLiteral("\r\nOrdner: ~/programm") + note);
         ASSERT_FALSE(result.fileName.isEmpty());
         QFile::remove(work.filePath(result.fileName));
         ASSERT_TRUE(

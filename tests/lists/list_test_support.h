@@ -87,6 +87,7 @@ class ListFolder {
         request.twoColumns = kind == ListKind::BirthdayList && option;
         request.withEmail = kind == ListKind::PhoneList && option;
         request.programDir = programDir_;
+        request.homeDir = dir_.path(); // messages name the folder "~/programm"
         request.today = kToday;
         request.dataItems = {QStringLiteral("Hilfe-Datei ansehen"),
                              QStringLiteral("Geburtstagsdaten editieren"),

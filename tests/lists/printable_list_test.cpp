@@ -81,12 +81,16 @@ TEST(PrintableList, PhoneListTellsWhenOutlookIsMissing) {
 }
 
 TEST(PrintableList, ResultMessages) {
-    EXPECT_EQ(BirthdayListSavedMessage(QStringLiteral("Geburtstagsliste.tex")),
-              QStringLiteral("Ergebnis als \"Geburtstagsliste.tex\" gespeichert!"));
-    EXPECT_EQ(PhoneListSavedMessage(QStringLiteral("Telefonliste.txt"), ListFormat::Txt),
-              QStringLiteral("Ergebnis in \"Telefonliste.txt\" gespeichert!"));
-    EXPECT_EQ(PhoneListSavedMessage(QStringLiteral("Telefonliste.rtf"), ListFormat::Rtf),
-              QStringLiteral("Ergebnis in \"Telefonliste.rtf\" gespeichert!\r\n\r\n"
+    const QString folder = QStringLiteral("~/.local/share/wiegenfestwacht");
+    EXPECT_EQ(BirthdayListSavedMessage(QStringLiteral("Geburtstagsliste.tex"), folder),
+              QStringLiteral("Ergebnis als \"Geburtstagsliste.tex\" gespeichert!\r\n"
+                             "Ordner: ~/.local/share/wiegenfestwacht"));
+    EXPECT_EQ(PhoneListSavedMessage(QStringLiteral("Telefonliste.txt"), folder, ListFormat::Txt),
+              QStringLiteral("Ergebnis in \"Telefonliste.txt\" gespeichert!\r\n"
+                             "Ordner: ~/.local/share/wiegenfestwacht"));
+    EXPECT_EQ(PhoneListSavedMessage(QStringLiteral("Telefonliste.rtf"), folder, ListFormat::Rtf),
+              QStringLiteral("Ergebnis in \"Telefonliste.rtf\" gespeichert!\r\n"
+                             "Ordner: ~/.local/share/wiegenfestwacht\r\n\r\n"
                              "Beachten Sie:\r\n\r\nDie Formatierung mit mehrzeiligen Spalten\n\r"
                              "wird nur in einem Textverarbeitungsprogramm wie LibreOffice Writer "
                              "korrekt angezeigt."));

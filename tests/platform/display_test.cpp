@@ -44,3 +44,29 @@ INSTANTIATE_TEST_SUITE_P(
         PlatformCase{" ; minimal", false, false, false, "minimal"}));
 
 } // namespace
+
+TEST(WaylandPluginMissing, OnlyWhenWaylandIsThereAndNoXServerStandsIn) {
+    const struct {
+        const char *requested;
+        bool x11Answers, waylandSocket, waylandPlugin, xcbPlugin;
+        bool missing;
+    } cases[] = {
+        {"", false, true, false, true, true},            // the Wayland desktop without the plug-in
+        {"wayland", false, true, false, true, true},     // asked for Wayland
+        {"Wayland;xcb", true, true, false, false, true}, // an X server, but no plug-in for it
+        {"", true, true, false, true, false},            // XWayland stands in
+        {"", false, true, true, true, false},            // the plug-in is there
+        {"", false, false, false, true, false},          // no Wayland desktop: no desktop at all
+        {"xcb", false, true, false, true, false},        // Wayland not asked for
+        {"offscreen", false, true, false, true, false},
+    };
+    for (const auto &c : cases) {
+        const DisplayFacts facts{c.x11Answers, c.waylandSocket, [&c](const QByteArray &name) {
+                                     return name.startsWith("wayland") ? c.waylandPlugin
+                                                                       : c.xcbPlugin;
+                                 }};
+        EXPECT_EQ(OnlyWaylandPluginMissing(c.requested, facts), c.missing)
+            << "'" << c.requested << "' X11 " << c.x11Answers << " socket " << c.waylandSocket
+            << " plug-in " << c.waylandPlugin << " xcb " << c.xcbPlugin;
+    }
+}

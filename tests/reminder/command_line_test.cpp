@@ -274,6 +274,36 @@ TEST(CommandLine, FullReportWithUsageBlock) {
         "Lesen Sie auch die Hilfe zum Programm!\r\n");
 }
 
+TEST(CommandLine, HelpIsTheReportsUsageBlockWithLineFeeds) {
+    RunOptions options;
+    options.ProgramDir = "/opt/wfw/";
+    const QString help = HelpText("/opt/wfw/");
+    EXPECT_TRUE(help.startsWith("Ein richtiger Programmaufruf muss so aussehen:\n\n"));
+    EXPECT_FALSE(help.contains('\r'));
+    QString withCrLf = help;
+    withCrLf.replace("\n", "\r\n");
+    EXPECT_TRUE(ParameterErrorText(NoSlash, true, options).endsWith(withCrLf))
+        << "--help shows exactly the usage block of the parameter error report";
+}
+
+TEST(CommandLine, HelpAndVersionAreFoundAmongOtherParameters) {
+    const struct {
+        QStringList arguments;
+        InfoRequest expected;
+    } cases[] = {
+        {{}, InfoRequest::None},
+        {{"/g", "/t"}, InfoRequest::None},
+        {{"--help"}, InfoRequest::Help},
+        {{"/g", "--help", "/x"}, InfoRequest::Help},
+        {{"--version"}, InfoRequest::Version},
+        {{"/t", "--version"}, InfoRequest::Version},
+        {{"--version", "--help"}, InfoRequest::Help},
+        {{"--HELP", "-h", "/help", "--versions"}, InfoRequest::None},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(RequestedInfo(c.arguments), c.expected) << c.arguments.join(' ').toStdString();
+}
+
 TEST(CommandLine, TestParametersFromCheckBoxes) {
     ScriptedDialogs dialogs;
     FakeSystem system;

@@ -87,8 +87,10 @@ TEST(LeftPanelWidth, TwoThirdsUnlessThePagesGetTooNarrow) {
 
 TEST(DataViewTexts, QuestionsAndNotesWordForWord) {
     EXPECT_EQ(
-        CreateQuestion(QStringLiteral("Termine.dat")),
-        QStringLiteral("Die Datei Termine.dat existiert nicht!\r\nSoll sie angelegt werden?"));
+        CreateQuestion(QStringLiteral("Termine.dat"),
+                       QStringLiteral("~/.local/share/wiegenfestwacht")),
+        QStringLiteral("Die Datei Termine.dat existiert nicht!\r\n"
+                       "Ordner: ~/.local/share/wiegenfestwacht\r\nSoll sie angelegt werden?"));
     EXPECT_EQ(TestRoundBirthdayInterval(false, 7), 0);
     EXPECT_EQ(TestRoundBirthdayInterval(true, 7), 7);
 }

@@ -146,6 +146,7 @@ TEST_F(MainWindowTest, MissingListFileDeclinedGoesBackToTheHelp) {
     Select("dataItemGroup", 1);
     EXPECT_EQ(dialogs.questions,
               QStringList{QStringLiteral("Die Datei Wiegenfestwacht.dat existiert nicht!\r\n"
+                                         "Ordner: ~/Mein Programm\r\n"
                                          "Soll sie angelegt werden?")});
     EXPECT_EQ(Selected("dataItemGroup"), 0);
     EXPECT_EQ(form->shownItem, 0);
@@ -169,6 +170,7 @@ TEST_F(MainWindowTest, NewListButtonWritesThePlainTemplateAndShowsIt) {
     EXPECT_EQ(ReadFile(QStringLiteral("Wiegenfestwacht.dat")), TemplateBytes("GEBDATA"));
     EXPECT_EQ(Messages(),
               QStringList{QStringLiteral("Die Datei Wiegenfestwacht.dat wurde neu angelegt.\r\n"
+                                         "Ordner: ~/Mein Programm\r\n"
                                          "Editieren Sie sie gegebenenfalls?")});
     EXPECT_EQ(Selected("dataItemGroup"), 1);
     EXPECT_EQ(Control<QTabWidget>("pages")->currentIndex(), 1);
@@ -179,7 +181,18 @@ TEST_F(MainWindowTest, NewListButtonWritesThePlainTemplateAndShowsIt) {
     Click("newBirthdayFileButton");
     EXPECT_EQ(Messages().last(),
               QStringLiteral("Die Datei Wiegenfestwacht.dat existiert bereits!\r\n"
+                             "Ordner: ~/Mein Programm\r\n"
                              "Editieren Sie sie gegebenenfalls?"));
+
+    // A data folder outside the home folder is named in full.
+    qputenv("HOME", "/nirgendwo");
+    Click("newBirthdayFileButton");
+    EXPECT_EQ(Messages().last(),
+              QStringLiteral("Die Datei Wiegenfestwacht.dat existiert bereits!\r\n"
+                             "Ordner: ") +
+                  folder.path() +
+                  QStringLiteral("/Mein Programm\r\n"
+                                 "Editieren Sie sie gegebenenfalls?"));
 }
 
 // The regression of an entry typed at the end of a list made from its template, which

@@ -86,9 +86,13 @@ class MainWindowTest : public ::testing::Test {
         root = folder.path() + QStringLiteral("/Mein Programm/");
         ASSERT_TRUE(QDir().mkpath(root));
         qputenv("XDG_CONFIG_HOME", (folder.path() + QStringLiteral("/config")).toUtf8());
+        // The program folder lies in the home folder: messages name it "~/Mein Programm".
+        home = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(folder.path()));
     }
     void TearDown() override {
         form.reset();
+        qputenv("HOME", home);
         // The window makes its program folder the current one; it goes with the test.
         QDir::setCurrent(QDir::tempPath());
     }
@@ -164,6 +168,7 @@ class MainWindowTest : public ::testing::Test {
 
     QTemporaryDir folder;
     QString root;
+    QByteArray home; // HOME before the test
     bool outlook = true;
     RunOptions options;
     SilentSound silent;

@@ -39,7 +39,8 @@ TEST_F(PrintableListWindowTest, BuiltListIsPublishedInDatenAndShown) {
     Select("listKindGroup", 0);
     Click("createListButton");
     EXPECT_EQ(Messages(),
-              QStringList{BirthdayListSavedMessage(QStringLiteral("Geburtstagsliste.txt"))});
+              QStringList{BirthdayListSavedMessage(QStringLiteral("Geburtstagsliste.txt"),
+                                                   QStringLiteral("~/Mein Programm"))});
     ASSERT_TRUE(QFile::exists(root + QStringLiteral("Geburtstagsliste.txt")));
     auto *data = Control<RadioGroup>("dataItemGroup");
     ASSERT_EQ(data->Count(), 4);
@@ -75,7 +76,8 @@ TEST_F(PrintableListWindowTest, FailedWriteLeavesTheOldListAndTheButtonUsable) {
     EXPECT_EQ(Control<RadioGroup>("dataItemGroup")->Count(), 3);
     EXPECT_TRUE(Control("createListButton")->isEnabled());
     Click("createListButton");
-    EXPECT_EQ(Messages().last(), BirthdayListSavedMessage(QStringLiteral("Geburtstagsliste.txt")));
+    EXPECT_EQ(Messages().last(), BirthdayListSavedMessage(QStringLiteral("Geburtstagsliste.txt"),
+                                                          QStringLiteral("~/Mein Programm")));
 }
 
 } // namespace
