@@ -57,32 +57,21 @@ QString BirthdayGenderField(const QString &gender, const QString &fullName) {
     return {};
 }
 
-void ReadOutlookBirthdays(QStringList &list, const QDate &today, QStringList *skippedFiles,
-                          const BirthdayDays *days) {
+namespace {
+
+// Hands each contact of the default contacts folder to fn, one after the other as Outlook
+// hands them out, so that none need be held at once; then what the store skipped, where asked.
+template <typename Fn> void ForEachContact(const QDate &today, QStringList *skippedFiles, Fn &&fn) {
     ObjectRef application = CreateOleObject(QStringLiteral("Outlook.Application"), today);
     ObjectRef mapi = application->Call(QStringLiteral("GetNameSpace"), {"MAPI"}).ToObject();
     ObjectRef folder =
         mapi->Call(QStringLiteral("GetDefaultFolder"), {olFolderContacts}).ToObject();
-
-    // One contact after the other, as Outlook hands them out: none need be held at once.
     const ObjectRef items = folder->Get(QStringLiteral("Items")).ToObject();
     for (Variant item = items->Call(QStringLiteral("GetFirst")); !item.IsEmpty();
          item = items->Call(QStringLiteral("GetNext"))) {
         const ObjectRef contact = item.ToObject();
-        if (contact->Get(QStringLiteral("Class")).ToInt() != olContact)
-            continue;
-        const QString fullName = contact->Get(QStringLiteral("Fullname")).ToText();
-        const QString gender = contact->Get(QStringLiteral("Gender")).ToText().trimmed();
-        const QString first = contact->Get(QStringLiteral("FirstName")).ToText().trimmed();
-        const QString last = contact->Get(QStringLiteral("LastName")).ToText().trimmed();
-        const QString field = BirthdayGenderField(gender, fullName);
-        const QDate birthday = contact->Get(QStringLiteral("Birthday")).ToDateTime().date();
-        if (FormatDateDMY(birthday) == QLatin1String("01.01.4501"))
-            continue;
-        QString line = BirthdayText(birthday, today) + QLatin1Char(' ') +
-                       ReminderPerson(contact, field, first, last);
-        if (!days || days->MayRemind(line))
-            list << std::move(line);
+        if (contact->Get(QStringLiteral("Class")).ToInt() == olContact)
+            fn(contact);
     }
     if (skippedFiles)
         *skippedFiles << SkippedFilesOf(mapi);
@@ -92,31 +81,39 @@ void ReadOutlookBirthdays(QStringList &list, const QDate &today, QStringList *sk
     application.reset();
 }
 
+} // namespace
+
+void ReadOutlookBirthdays(QStringList &list, const QDate &today, QStringList *skippedFiles,
+                          const BirthdayDays *days) {
+    ForEachContact(today, skippedFiles, [&](const ObjectRef &contact) {
+        const QString fullName = contact->Get(QStringLiteral("Fullname")).ToText();
+        const QString gender = contact->Get(QStringLiteral("Gender")).ToText().trimmed();
+        const QString first = contact->Get(QStringLiteral("FirstName")).ToText().trimmed();
+        const QString last = contact->Get(QStringLiteral("LastName")).ToText().trimmed();
+        const QString field = BirthdayGenderField(gender, fullName);
+        const QDate birthday = contact->Get(QStringLiteral("Birthday")).ToDateTime().date();
+        if (FormatDateDMY(birthday) == QLatin1String("01.01.4501"))
+            return;
+        QString line = BirthdayText(birthday, today) + QLatin1Char(' ') +
+                       ReminderPerson(contact, field, first, last);
+        if (!days || days->MayRemind(line))
+            list << std::move(line);
+    });
+}
+
 std::vector<UnreadableBirthday> UnreadableContactBirthdays(const QDate &today) {
-    ObjectRef application = CreateOleObject(QStringLiteral("Outlook.Application"), today);
-    ObjectRef mapi = application->Call(QStringLiteral("GetNameSpace"), {"MAPI"}).ToObject();
-    ObjectRef folder =
-        mapi->Call(QStringLiteral("GetDefaultFolder"), {olFolderContacts}).ToObject();
     std::vector<UnreadableBirthday> found;
-    const ObjectRef items = folder->Get(QStringLiteral("Items")).ToObject();
-    for (Variant item = items->Call(QStringLiteral("GetFirst")); !item.IsEmpty();
-         item = items->Call(QStringLiteral("GetNext"))) {
-        const ObjectRef contact = item.ToObject();
-        if (contact->Get(QStringLiteral("Class")).ToInt() != olContact)
-            continue;
+    ForEachContact(today, nullptr, [&found](const ObjectRef &contact) {
         const QString value = contact->Get(QStringLiteral("UnreadableBirthday")).ToText();
         if (value.isEmpty())
-            continue;
+            return;
         QString name = (contact->Get(QStringLiteral("FirstName")).ToText().trimmed() +
                         QLatin1Char(' ') + contact->Get(QStringLiteral("LastName")).ToText())
                            .trimmed();
         if (name.isEmpty())
             name = contact->Get(QStringLiteral("Fullname")).ToText().trimmed();
         found.push_back({name, contact->Get(QStringLiteral("SourceFile")).ToText(), value});
-    }
-    folder.reset();
-    mapi.reset();
-    application.reset();
+    });
     return found;
 }
 
