@@ -10,6 +10,8 @@
 #include "sources/ListFiles.h"
 #include "ui/rtf/RtfReader.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTextDocument>
@@ -30,6 +32,19 @@ QByteArray RunTool(const QString &program, const QStringList &arguments, const Q
         << program.toStdString() << ' ' << arguments.join(' ').toStdString() << '\n'
         << output.right(3000).toStdString() << process.readAllStandardError().toStdString();
     return output;
+}
+
+// The text of a LaTeX list in the folder as pdflatex sets it and pdftotext reads it back.
+QString TexListText(const QString &file, const QString &folder) {
+    RunTool(QStringLiteral("pdflatex"),
+            {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"), file},
+            folder);
+    const QString pdf =
+        QDir(folder).filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".pdf"));
+    EXPECT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString();
+    return QString::fromUtf8(RunTool(
+        QStringLiteral("pdftotext"),
+        {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")}, folder));
 }
 
 // Text with every run of blanks, tabs, line breaks and no-break spaces made one blank, and
@@ -110,14 +125,7 @@ TEST_P(TexList, CompilesAndPrintsEveryName) {
     QTemporaryDir work;
     ASSERT_TRUE(QFile::copy(folder + QLatin1Char('/') + file, work.filePath(file)));
 
-    RunTool(QStringLiteral("pdflatex"),
-            {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"), file},
-            work.path());
-    const QString pdf = work.filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".pdf"));
-    ASSERT_TRUE(QFileInfo::exists(pdf));
-    const QString text = QString::fromUtf8(RunTool(
-        QStringLiteral("pdftotext"),
-        {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")}, work.path()));
+    const QString text = TexListText(file, work.path());
     EXPECT_TRUE(text.contains(QStringLiteral("Stand 14.12.2025"))) << text.toStdString();
     ExpectEveryName(Words(text), Names(folder, file), "pdftotext");
 }
@@ -174,16 +182,7 @@ TEST(TexList, CharactersLatexCannotSetAreReplacedAndTheListCompiles) {
         QFile::remove(work.filePath(result.fileName));
         ASSERT_TRUE(
             QFile::copy(lists.ProgramDir() + result.fileName, work.filePath(result.fileName)));
-        RunTool(QStringLiteral("pdflatex"),
-                {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"),
-                 result.fileName},
-                work.path());
-        const QString pdf =
-            work.filePath(QFileInfo(result.fileName).completeBaseName() + QStringLiteral(".pdf"));
-        const QString text = QString::fromUtf8(
-            RunTool(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")},
-                    work.path()));
+        const QString text = TexListText(result.fileName, work.path());
         for (const auto &n : names)
             EXPECT_TRUE(Words(text).contains(Words(QString::fromUtf8(n.shown))))
                 << n.shown << " missing in\n"
@@ -221,17 +220,7 @@ TEST(TexList, LongEntriesWrapAndTheListCompiles) {
         QFile::remove(work.filePath(result.fileName));
         ASSERT_TRUE(
             QFile::copy(lists.ProgramDir() + result.fileName, work.filePath(result.fileName)));
-        RunTool(QStringLiteral("pdflatex"),
-                {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"),
-                 result.fileName},
-                work.path());
-        const QString pdf =
-            work.filePath(QFileInfo(result.fileName).completeBaseName() + QStringLiteral(".pdf"));
-        ASSERT_TRUE(QFileInfo::exists(pdf));
-        const QString text = Words(QString::fromUtf8(
-            RunTool(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")},
-                    work.path())));
+        const QString text = Words(TexListText(result.fileName, work.path()));
         const QStringList shown = text.split(QLatin1Char(' '));
         for (const QString &word : std::as_const(words))
             EXPECT_TRUE(shown.contains(word)) << word.toStdString() << " missing";
