@@ -90,6 +90,29 @@ def active_window():
     return int(out) if out.strip() else 0
 
 
+def window(name):
+    """The X id of the visible window of that title; 0 where there is none."""
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{name}$"],
+                         capture_output=True, text=True).stdout
+    return int(out.split()[0]) if out.split() else 0
+
+
+def start_main_window(folder, env):
+    """Starts the program of the folder and brings its main window to the front. Returns the
+    process, the window's X id (0 where it did not open) and the program on the accessibility
+    bus (None where it is not there); each step is a check."""
+    process = subprocess.Popen([os.path.join(folder, "wiegenfestwacht")], cwd=folder, env=env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    main_window = wait_for(lambda: window("Wiegenfestwacht"))
+    check(main_window, "the main window opens")
+    app = application(process.pid)
+    check(app is not None, "the program is on the accessibility bus")
+    if main_window and app is not None:
+        subprocess.run(["xdotool", "windowactivate", "--sync", str(main_window)], check=True)
+        check(wait_for(lambda: active_window() == main_window, 5), "the main window is active")
+    return process, main_window, app
+
+
 def processes_in(folder):
     """The processes running a program file inside the folder (the test's copies)."""
     folder = os.path.realpath(folder) + os.sep

@@ -9,7 +9,6 @@ Usage: gender_desktop_use_test.py <build bin folder>"""
 
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
@@ -17,8 +16,8 @@ import pyatspi
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_reader import (  # noqa: E402
-    active_window, application, check, copy_program, descendants, end_processes, failures, find,
-    key, showing, wait_for)
+    active_window, check, copy_program, descendants, end_processes, failures, find, key, showing,
+    start_main_window, wait_for, window)
 
 BIN = sys.argv[1]
 TITLE = "Geschlechterkorrektur bei den Outlook-Daten"
@@ -31,12 +30,6 @@ def focused_name(root):
         if state.contains(pyatspi.STATE_FOCUSED) and accessible.getRoleName() == "push button":
             return accessible.name
     return None
-
-
-def window(name):
-    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{name}$"],
-                         capture_output=True, text=True).stdout
-    return int(out.split()[0]) if out.split() else 0
 
 
 def card(uid, name):
@@ -58,16 +51,9 @@ def main():
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", HOME=root,
                    XDG_CONFIG_HOME=os.path.join(root, "config"),
                    WIEGENFESTWACHT_PIM_DIR=os.path.join(root, "pim"))
-        process = subprocess.Popen([os.path.join(folder, "wiegenfestwacht")], cwd=folder, env=env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        main_window = wait_for(lambda: window("Wiegenfestwacht"))
-        check(main_window, "the main window opens")
-        app = application(process.pid)
-        check(app is not None, "the program is on the accessibility bus")
+        process, main_window, app = start_main_window(folder, env)
         if not main_window or app is None:
             return
-        subprocess.run(["xdotool", "windowactivate", "--sync", str(main_window)], check=True)
-        check(wait_for(lambda: active_window() == main_window, 5), "the main window is active")
         check(find(app, "dialog") is None, "no hidden dialog stands in the list before it opens")
         # "&Outlook - Geschlechtsdaten bearbeiten": its mnemonic opens the gender window.
         key("alt+o")

@@ -8,7 +8,6 @@ Usage: list_check_by_screen_reader_test.py <build bin folder>"""
 
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
@@ -16,18 +15,12 @@ import pyatspi
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_reader import (  # noqa: E402
-    active_window, application, check, copy_program, do_action, end_processes, failures, find,
-    key, showing, wait_for)
+    check, copy_program, do_action, end_processes, failures, find, key, showing,
+    start_main_window, wait_for)
 
 BIN = sys.argv[1]
 BIRTHDAYS = (b"; Geburtstagsliste\r\n14.12.1980 Herr Max Mustermann\r\n"
              b"31.04.1980 Frau April\r\n")
-
-
-def window(name):
-    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{name}$"],
-                         capture_output=True, text=True).stdout
-    return int(out.split()[0]) if out.split() else 0
 
 
 def items(view):
@@ -44,16 +37,9 @@ def main():
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", HOME=root,
                    XDG_CONFIG_HOME=os.path.join(root, "config"),
                    WIEGENFESTWACHT_PIM_DIR=os.path.join(root, "kein-speicher"))
-        process = subprocess.Popen([os.path.join(folder, "wiegenfestwacht")], cwd=folder, env=env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        main_window = wait_for(lambda: window("Wiegenfestwacht"))
-        check(main_window, "the main window opens")
-        app = application(process.pid)
-        check(app is not None, "the program is on the accessibility bus")
+        process, main_window, app = start_main_window(folder, env)
         if not main_window or app is None:
             return
-        subprocess.run(["xdotool", "windowactivate", "--sync", str(main_window)], check=True)
-        check(wait_for(lambda: active_window() == main_window, 5), "the main window is active")
         do_action(find(app, "page tab", "Daten und Listen"), "Press")
         button = wait_for(lambda: find(app, "push button", "Listen prüfen"))
         check(showing(button), "a showing push button named 'Listen prüfen'")
